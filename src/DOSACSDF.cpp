@@ -1,0 +1,28 @@
+// Opening a picture file: the previous one is closed first, so exactly one is open.
+#include "DOSACSDF.h"
+
+#include "GLOBALS.h"
+#include "graphics/graphics.h"
+#include "platform/console.h"
+#include "platform/dosexit.h"
+#include "platform/dosfile.h"
+
+void dosyaac(const char* fil) {
+    if (ac != nullptr) {
+        dos_fclose(ac);
+        ac = nullptr;
+    }
+    // Read only: the program never writes a picture, and a picture the user
+    // may not change (a read-only file or folder) must open all the same.
+    ac = dos_fopen(fil, "rb");
+    if (ac == nullptr) {
+        con_printf("DOSYA ACILAMADI!!!");
+        con_getch();
+        closegraph();
+        dos_exit(255);
+    }
+    std::fseek(ac, 0, SEEK_SET);
+    // A file shorter than the header leaves the fields beyond its end as the
+    // previous header had them.
+    std::fread(&sdfinfo, 1, sizeof sdfinfo, ac);
+}

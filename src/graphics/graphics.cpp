@@ -1,0 +1,232 @@
+// The graphics device: drawing colour, fill colour and viewport as persistent
+// state, and every operation the program uses, drawn into the frame in memory.
+// Whatever falls off the screen is dropped, whatever the viewport says.
+#include "graphics.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+const Rgb ega_palette[16] = {
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+
+namespace {
+
+std::uint8_t g_frame[kScreenHeight][kScreenWidth];
+bool g_dirty = true;
+bool g_on = false;
+int g_result = grNoInitGraph;
+std::string g_error;
+int g_color = WHITE;
+int g_fill_color = WHITE;
+struct Viewport { int left, top, right, bottom; } g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+bool on_screen(int px, int py) {
+    return px >= 0 && py >= 0 && px < kScreenWidth && py < kScreenHeight;
+}
+
+void plot(int px, int py, int colour) {
+    if (on_screen(px, py)) {
+        g_frame[py][px] = static_cast<std::uint8_t>(colour & 0x0F);
+        g_dirty = true;
+    }
+}
+
+void hline(int x1, int x2, int py, int colour) {
+    for (int px = x1; px <= x2; ++px) plot(px, py, colour);
+}
+
+void vline(int px, int y1, int y2, int colour) {
+    for (int py = y1; py <= y2; ++py) plot(px, py, colour);
+}
+
+// Span fill. `visit` stamps the pixels already taken, so a fill whose colour a
+// region already holds in places still ends and still covers the whole region.
+std::uint32_t g_visit[kScreenHeight][kScreenWidth];
+std::uint32_t g_generation = 0;
+struct Span { std::int16_t left, right, row; };
+std::vector<Span> g_spans;
+
+bool fillable(int px, int py, int border) {
+    return g_frame[py][px] != border && g_visit[py][px] != g_generation;
+}
+
+// Fills the run around (px, py) on its row; returns its ends.
+void take_run(int px, int py, int border, int colour, int& left, int& right) {
+    left = px;
+    while (left > 0 && fillable(left - 1, py, border)) --left;
+    right = px;
+    while (right < kScreenWidth - 1 && fillable(right + 1, py, border)) ++right;
+    for (int q = left; q <= right; ++q) {
+        g_frame[py][q] = static_cast<std::uint8_t>(colour);
+        g_visit[py][q] = g_generation;
+    }
+}
+
+// Queues every stretch of row `py` within columns left..right that is still to fill.
+void queue_runs(int left, int right, int py, int border) {
+    if (py < 0 || py >= kScreenHeight) return;
+    int q = left;
+    while (q <= right) {
+        if (!fillable(q, py, border)) { ++q; continue; }
+        int start = q;
+        while (q <= right && fillable(q, py, border)) ++q;
+        g_spans.push_back({static_cast<std::int16_t>(start), static_cast<std::int16_t>(q - 1),
+                           static_cast<std::int16_t>(py)});
+    }
+}
+
+void fill_from(int sx, int sy, int border, int colour) {
+    if (++g_generation == 0) {  // the stamps wrapped: start them afresh
+        std::memset(g_visit, 0, sizeof g_visit);
+        g_generation = 1;
+    }
+    g_spans.clear();
+    g_spans.push_back({static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sx),
+                       static_cast<std::int16_t>(sy)});
+    while (!g_spans.empty()) {
+        Span s = g_spans.back();
+        g_spans.pop_back();
+        // A queued span names a stretch of its row where runs start; each run
+        // found there is filled whole and its neighbours above and below queued.
+        for (int q = s.left; q <= s.right; ++q) {
+            if (!fillable(q, s.row, border)) continue;
+            int left, right;
+            take_run(q, s.row, border, colour, left, right);
+            queue_runs(left, right, s.row - 1, border);
+            queue_runs(left, right, s.row + 1, border);
+            q = right;
+        }
+    }
+    g_dirty = true;
+}
+
+}  // namespace
+
+const std::uint8_t* frame() { return &g_frame[0][0]; }
+std::uint8_t* frame_for_writing() { g_dirty = true; return &g_frame[0][0]; }
+bool frame_dirty() { return g_dirty; }
+void mark_frame_shown() { g_dirty = false; }
+void mark_frame_dirty() { g_dirty = true; }
+
+void draw_text(int left, int top, const char* text, int colour) {
+    for (int n = 0; text[n] != '\0'; ++n) {
+        unsigned char c = static_cast<unsigned char>(text[n]);
+        if (c < kFontFirst || c > kFontLast) c = '?';
+        const std::uint8_t* glyph = font8x8[c - kFontFirst];
+        for (int row = 0; row < kFontHeight; ++row)
+            for (int col = 0; col < kFontWidth; ++col)
+                if (glyph[row] & (0x80 >> col)) plot(left + n * kFontWidth + col, top + row, colour);
+    }
+}
+
+void graphics_reset() {
+    std::memset(g_frame, 0, sizeof g_frame);
+    g_dirty = true;
+    g_on = false;
+    g_result = grNoInitGraph;
+    g_error.clear();
+    g_color = WHITE;
+    g_fill_color = WHITE;
+    g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char* /*driver_path*/) {
+    // Only the one mode the program asks for exists: VGA, 640 x 480, 16 colours.
+    if (*graphdriver != VGA || *graphmode != VGAHI) {
+        g_result = grInvalidMode;
+        g_error = "Invalid graphics mode";
+        return;
+    }
+    Backend* b = backend();
+    std::string error;
+    if (b == nullptr || !b->open("pembol", error)) {
+        g_result = grNotDetected;
+        g_error = b == nullptr ? std::string("no display backend") : error;
+        return;
+    }
+    std::memset(g_frame, 0, sizeof g_frame);
+    g_dirty = true;
+    g_on = true;
+    g_result = grOk;
+    g_color = WHITE;
+    g_fill_color = WHITE;
+    g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+}
+
+int graphresult() { return g_result; }
+
+const char* grapherrormsg(int errorcode) {
+    if (errorcode == grOk) return "No error";
+    if (errorcode == g_result && !g_error.empty()) return g_error.c_str();
+    switch (errorcode) {
+        case grNoInitGraph: return "Graphics not initialized";
+        case grNotDetected: return "Graphics hardware not detected";
+        case grInvalidMode: return "Invalid graphics mode";
+        default: return "Unknown graphics error";
+    }
+}
+
+void closegraph() {
+    if (!g_on) return;
+    g_on = false;
+    if (Backend* b = backend()) b->close();
+}
+
+bool graphics_on() { return g_on; }
+
+void setcolor(int colour) { g_color = colour; }
+int getcolor() { return g_color; }
+
+void setfillstyle(int /*pattern*/, int colour) { g_fill_color = colour; }
+int getfillcolor() { return g_fill_color; }
+
+void rectangle(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    left += g_view.left; right += g_view.left;
+    top += g_view.top; bottom += g_view.top;
+    hline(left, right, top, g_color);
+    hline(left, right, bottom, g_color);
+    vline(left, top, bottom, g_color);
+    vline(right, top, bottom, g_color);
+}
+
+void floodfill(int sx, int sy, int border) {
+    sx += g_view.left;
+    sy += g_view.top;
+    if (!on_screen(sx, sy)) return;
+    if (g_frame[sy][sx] == border) return;
+    int colour = (g_fill_color >= 0 && g_fill_color <= 15) ? g_fill_color : WHITE;
+    fill_from(sx, sy, border, colour);
+}
+
+void putpixel(int px, int py, int colour) { plot(px + g_view.left, py + g_view.top, colour); }
+
+unsigned getpixel(int px, int py) {
+    px += g_view.left;
+    py += g_view.top;
+    return on_screen(px, py) ? g_frame[py][px] : 0;
+}
+
+void outtextxy(int px, int py, const char* text) {
+    draw_text(px + g_view.left, py + g_view.top, text, g_color);
+}
+
+void setviewport(int left, int top, int right, int bottom, int /*clip*/) {
+    g_view = {left, top, right, bottom};
+}
+
+void clearviewport() {
+    for (int py = g_view.top; py <= g_view.bottom; ++py) hline(g_view.left, g_view.right, py, BLACK);
+}

@@ -1,0 +1,65 @@
+// The one boundary between the program's platform layer and a window system.
+// A backend shows the 640 x 480 indexed frame that the graphics layer owns and
+// delivers input already translated into the PC's terms: screen pixels, mouse
+// driver button bits (bit 0 left, bit 1 right) and PC keyboard scan codes.
+// Nothing in this header knows about any particular window system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// One input event, in the terms of the old PC.
+struct InputEvent {
+    enum class Kind {
+        Motion,   // pointer moved to (x, y)
+        Buttons,  // button state changed to `buttons`, pointer at (x, y)
+        Key,      // a key was pressed; `scancode` is its PC scan code
+        Quit,     // the user closed the window or asked the process to end
+        Expose,   // the window needs its frame shown again
+    };
+    Kind kind = Kind::Motion;
+    std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
+    std::uint8_t buttons = 0;        // bit 0 left, bit 1 right
+    std::uint16_t scancode = 0;      // high byte scan code, low byte ASCII (may be 0)
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the display. On failure returns false and puts a short text naming
+    // the failure into `error`.
+    virtual bool open(const char* title, std::string& error) = 0;
+    virtual void close() = 0;
+
+    // Shows the frame: kScreenWidth * kScreenHeight colour indexes, row by row.
+    virtual void present(const std::uint8_t* frame, const Rgb* palette16) = 0;
+
+    // Takes the next input event. With timeout_ms 0 it only looks; otherwise it
+    // waits at most timeout_ms for one (yielding the processor meanwhile).
+    // Returns false when no event came.
+    virtual bool next_event(InputEvent& event, int timeout_ms) = 0;
+
+    // The system pointer: shown or hidden, and placed at a screen position.
+    virtual void set_cursor_visible(bool visible) = 0;
+    virtual void warp_pointer(int x, int y) = 0;
+};
+
+// The backend in use. Set once before the program starts (and afresh by each test).
+void set_backend(Backend* backend);
+Backend* backend();
+
+// Puts every platform service (graphics, mouse driver, keyboard, console,
+// open streams, pending input) back to its power-on state.
+void reset_all();
+
+}  // namespace platform

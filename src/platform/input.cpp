@@ -1,0 +1,65 @@
+// The input pump: shows the frame when it changed, takes the backend's events
+// and routes each to the mouse driver, the keyboard queue or the quit flag.
+#include "input.h"
+
+#include "backend.h"
+#include "dosexit.h"
+#include "dosfile.h"
+#include "keyboard.h"
+#include "mousedrv.h"
+#include "../graphics/graphics.h"
+
+namespace platform {
+
+namespace {
+
+bool g_quit = false;
+
+void take(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Motion: mouse_driver_motion(event.x, event.y); break;
+        case InputEvent::Kind::Buttons: mouse_driver_buttons(event.buttons, event.x, event.y); break;
+        case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
+        case InputEvent::Kind::Quit: g_quit = true; break;
+        case InputEvent::Kind::Expose: mark_frame_dirty(); break;
+    }
+}
+
+void show_frame_if_changed(Backend* b) {
+    if (frame_dirty() && graphics_on()) {
+        b->present(frame(), ega_palette);
+        mark_frame_shown();
+    }
+}
+
+}  // namespace
+
+void input_pump() {
+    Backend* b = backend();
+    if (b == nullptr) return;
+    InputEvent event;
+    while (b->next_event(event, 0)) take(event);
+}
+
+void input_wait() {
+    Backend* b = backend();
+    if (b == nullptr) return;
+    show_frame_if_changed(b);
+    InputEvent event;
+    if (b->next_event(event, kInputWaitMs)) take(event);
+    input_pump();
+    // An exposed window is shown again before the caller looks at input once more.
+    show_frame_if_changed(b);
+}
+
+bool input_quit_requested() { return g_quit; }
+
+void input_quit_program() {
+    dos_fcloseall();
+    closegraph();
+    dos_exit(0);
+}
+
+void input_reset() { g_quit = false; }
+
+}  // namespace platform

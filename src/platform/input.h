@@ -1,0 +1,27 @@
+// The input pump shared by the mouse driver and the keyboard services: it shows
+// the frame when it changed, waits for the backend's next event (or a short
+// timeout) and hands each event to the service it belongs to.
+#pragma once
+
+namespace platform {
+
+// How long one wait for input may last before the caller polls again.
+constexpr int kInputWaitMs = 20;
+
+// Takes every event already waiting, without blocking.
+void input_pump();
+
+// Shows the frame if it changed, then waits for one event (at most kInputWaitMs)
+// and takes it together with any others already waiting.
+void input_wait();
+
+// True once the user closed the window or the process was asked to end.
+bool input_quit_requested();
+
+// Ends the program the way its quit button does: every stream closed, graphics
+// mode left, exit code 0. Called at a wait for a click or key once quit was asked.
+[[noreturn]] void input_quit_program();
+
+void input_reset();
+
+}  // namespace platform

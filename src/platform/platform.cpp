@@ -1,0 +1,28 @@
+// The backend in use and the reset of every platform service to its power-on state.
+#include "backend.h"
+#include "console.h"
+#include "dosfile.h"
+#include "input.h"
+#include "keyboard.h"
+#include "mousedrv.h"
+#include "../graphics/graphics.h"
+
+namespace platform {
+
+namespace {
+Backend* g_backend = nullptr;
+}
+
+void set_backend(Backend* backend) { g_backend = backend; }
+Backend* backend() { return g_backend; }
+
+void reset_all() {
+    dos_fcloseall();
+    graphics_reset();
+    mouse_driver_reset();
+    keyboard_reset();
+    console_reset();
+    input_reset();
+}
+
+}  // namespace platform

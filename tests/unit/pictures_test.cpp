@@ -1,0 +1,292 @@
+// Picture files: opening, the page decoder and the renderer at every zoom ratio.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "DOSACSDF.h"
+#include "GLOBALS.h"
+#include "PARCACIZ.h"
+#include "SDFAC.h"
+#include "graphics/graphics.h"
+#include "harness.h"
+#include "platform/dosfile.h"
+
+namespace {
+
+using test::Canvas;
+using test::PictureFile;
+
+// A picture where every pixel's colour tells its position (never black).
+std::uint8_t pattern_colour(int px, int py) { return static_cast<std::uint8_t>(1 + (px * 7 + py * 3) % 15); }
+
+std::vector<std::uint8_t> pattern_pixels(int width = 320, int height = 200) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx) px[yy * width + xx] = pattern_colour(xx, yy);
+    return px;
+}
+
+class PictureTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        std::int16_t driver = VGA, mode = VGAHI;
+        initgraph(&driver, &mode, "");
+    }
+    void open_pattern() {
+        PictureFile::of_pixels(pattern_pixels()).write(path("p.sdf"));
+        dosyaac("p.sdf");
+    }
+    // What the renderer must show for a source rectangle at zoom step s and block size b.
+    static std::vector<std::uint8_t> expected_render(int l, int t, int r, int btm, int s, int b, int& w, int& h) {
+        int cols = (r - l) / s, rows = (btm - t) / s;
+        w = cols * b;
+        h = rows * b;
+        std::vector<std::uint8_t> e(static_cast<std::size_t>(w) * h);
+        for (int yy = 0; yy < h; ++yy)
+            for (int xx = 0; xx < w; ++xx) e[yy * w + xx] = pattern_colour(l + (xx / b) * s, t + (yy / b) * s);
+        return e;
+    }
+    void decode_page(int page) {
+        kat = static_cast<std::int16_t>(page);
+        sdfac();
+    }
+};
+
+TEST_F(PictureTest, ZoomRatiosDrawTheSampledPixelsAsBlocks) {
+    struct Case { int orank, step, block; };
+    const Case cases[] = {{1, 4, 1}, {2, 2, 1}, {3, 1, 1}, {4, 1, 1}, {7, 1, 1}, {8, 1, 2}, {11, 1, 2},
+                          {12, 1, 3}, {15, 1, 3}, {16, 1, 4}, {19, 1, 4}, {20, 1, 5}, {24, 1, 6}};
+    open_pattern();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orank " + std::to_string(c.orank));
+        setviewport(0, 0, 639, 479, 0);
+        clearviewport();
+        parcaciz(8, 4, 72, 44, 10, 20, c.orank);
+        int w, h;
+        auto expected = expected_render(8, 4, 72, 44, c.step, c.block, w, h);
+        EXPECT_TRUE(test::screen_matches("zoom-" + std::to_string(c.orank), 10, 20, expected, w, h));
+        // Nothing beyond the rectangle it should cover.
+        EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
+    }
+}
+
+TEST_F(PictureTest, TheProgramsFourRectanglesLandWhereTheScreensExpectThem) {
+    struct Case { const char* name; int l, t, r, b, sx, sy, orank, w, h; };
+    const Case cases[] = {
+        {"picture", 0, 0, 320, 200, 0, 0, 8, 640, 400},
+        {"preview", 0, 0, 320, 200, 2, 23, 4, 320, 200},
+        {"panel", 0, 100, 70, 150, 0, 220, 16, 280, 200},
+        {"button", 75, 100, 132, 122, 290, 400, 8, 114, 44},
+    };
+    open_pattern();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearviewport();
+        parcaciz(c.l, c.t, c.r, c.b, c.sx, c.sy, c.orank);
+        int block = c.orank > 4 ? c.orank / 4 : 1;
+        int w, h;
+        auto expected = expected_render(c.l, c.t, c.r, c.b, 1, block, w, h);
+        ASSERT_EQ(w, c.w);
+        ASSERT_EQ(h, c.h);
+        EXPECT_TRUE(test::screen_matches(c.name, c.sx, c.sy, expected, w, h));
+        EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
+    }
+}
+
+TEST_F(PictureTest, HalfSizeWalkCrossesIntoPageOneAtRowHundred) {
+    open_pattern();
+    parcaciz(0, 0, 320, 200, 0, 0, 2);
+    int w, h;
+    auto expected = expected_render(0, 0, 320, 200, 2, 1, w, h);
+    EXPECT_TRUE(test::screen_matches("half", 0, 0, expected, w, h));
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), 160 * 100);
+}
+
+TEST_F(PictureTest, RectangleStartingInPageOneDrawsOnlyFromIt) {
+    open_pattern();
+    parcaciz(0, 100, 320, 200, 0, 0, 4);
+    int w, h;
+    auto expected = expected_render(0, 100, 320, 200, 1, 1, w, h);
+    EXPECT_TRUE(test::screen_matches("page1", 0, 0, expected, w, h));
+    EXPECT_EQ(kat, 2);  // one sweep, over page 1
+}
+
+TEST_F(PictureTest, EmptyRectangleDrawsAndDecodesNothing) {
+    open_pattern();
+    std::memset(per.ak, 0xEE, sizeof per.ak);
+    parcaciz(0, 50, 320, 50, 0, 0, 8);
+    parcaciz(0, 60, 320, 40, 0, 0, 8);
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), 0);
+    EXPECT_EQ(per.ak[0], 0xEE);
+    EXPECT_EQ(per.ak[page_size - 1], 0xEE);
+}
+
+TEST_F(PictureTest, ZeroWidthRectangleDrawsOneBlockPerRow) {
+    open_pattern();
+    parcaciz(5, 0, 5, 3, 0, 0, 8);
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), 3 * 4);
+    EXPECT_EQ(getpixel(0, 0), pattern_colour(5, 0));
+    // The row-end advance steps a whole row from one past the drawn pixel, so
+    // each row of a zero-width walk lands one column further right.
+    EXPECT_EQ(getpixel(1, 5), pattern_colour(7, 2));
+}
+
+TEST_F(PictureTest, RunBytesOfLengthZeroAndFifteen) {
+    PictureFile f;
+    f.data = {0x00, 0xF3, 0x00, 0x15, 0x27};
+    f.data.resize(5000, 0xF1);
+    f.write(path("runs.sdf"));
+    dosyaac("runs.sdf");
+    decode_page(0);
+    for (int n = 0; n < 15; ++n) EXPECT_EQ(per.ak[n], 3) << n;
+    EXPECT_EQ(per.ak[15], 5);
+    EXPECT_EQ(per.ak[16], 7);
+    EXPECT_EQ(per.ak[17], 7);
+    EXPECT_EQ(per.ak[18], 1);
+}
+
+TEST_F(PictureTest, RunStraddlingThePageEndGoesOnInTheNextPage) {
+    // 31996 pixels of colour 1, then one run of ten pixels of colour 5, then colour 2.
+    PictureFile f;
+    for (int n = 0; n < 2133; ++n) f.data.push_back(0xF1);  // 31995 pixels
+    f.data.push_back(0x11);
+    f.data.push_back(0xA5);
+    for (int n = 0; n < 3000; ++n) f.data.push_back(0xF2);
+    f.write(path("straddle.sdf"));
+    dosyaac("straddle.sdf");
+    decode_page(0);
+    EXPECT_EQ(per.ak[31995], 1);
+    for (int n = 31996; n < 32000; ++n) EXPECT_EQ(per.ak[n], 5) << n;
+    decode_page(1);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(per.ak[n], 5) << n;
+    EXPECT_EQ(per.ak[6], 2);
+}
+
+TEST_F(PictureTest, DataStartOtherThanTheHeaderEndIsHonoured) {
+    auto plain = PictureFile::of_pixels(pattern_pixels());
+    auto moved = plain;
+    moved.between.assign(50, 0xFF);
+    moved.databas = 152;
+    moved.write(path("moved.sdf"));
+    dosyaac("moved.sdf");
+    parcaciz(0, 0, 320, 200, 0, 0, 4);
+    int w, h;
+    auto expected = expected_render(0, 0, 320, 200, 1, 1, w, h);
+    EXPECT_TRUE(test::screen_matches("databas", 0, 0, expected, w, h));
+}
+
+TEST_F(PictureTest, ColourTableChangesNothing) {
+    auto plain = PictureFile::of_pixels(pattern_pixels());
+    auto painted = plain;
+    for (int n = 0; n < 48; ++n) painted.anarenk[n] = static_cast<std::uint8_t>(n * 5 + 1);
+    plain.write(path("plain.sdf"));
+    painted.write(path("painted.sdf"));
+    dosyaac("plain.sdf");
+    parcaciz(0, 0, 320, 200, 0, 0, 8);
+    std::vector<std::uint8_t> first(platform::frame(), platform::frame() + 640 * 480);
+    clearviewport();
+    dosyaac("painted.sdf");
+    parcaciz(0, 0, 320, 200, 0, 0, 8);
+    EXPECT_TRUE(test::screen_matches("anarenk", 0, 0, first, 640, 480));
+}
+
+TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
+    PictureFile cut;
+    cut.xlong = 100;
+    cut.databas = 999;
+    cut.header_bytes = 30;  // ends after renkbit: databas and the rest are missing
+    cut.write(path("cut.sdf"));
+
+    dosyaac("cut.sdf");  // before any other header: the missing fields stay zero
+    EXPECT_EQ(sdfinfo.xlong, 100);
+    EXPECT_EQ(sdfinfo.databas, 0);
+
+    PictureFile full;
+    full.databas = 102;
+    full.xlong = 320;
+    full.anarenk[47] = 9;
+    full.data = {0xF1};
+    full.write(path("full.sdf"));
+    dosyaac("full.sdf");
+    dosyaac("cut.sdf");
+    EXPECT_EQ(sdfinfo.xlong, 100);
+    EXPECT_EQ(sdfinfo.databas, 102);
+    EXPECT_EQ(sdfinfo.anarenk[47], 9);
+}
+
+TEST_F(PictureTest, DataThatNeverFillAPageStillEnd) {
+    struct Case { const char* name; std::vector<std::uint8_t> data; std::int32_t databas; };
+    const Case cases[] = {
+        {"ends at the data start", {}, 102},
+        {"data start past the end", {0xF1, 0xF2}, 5000},
+        {"negative data start", {}, -40},
+        {"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pembol_reset();  // the read buffer starts out all zero
+        PictureFile f;
+        f.data = c.data;
+        f.databas = c.databas;
+        f.write(path("empty.sdf"));
+        dosyaac("empty.sdf");
+        decode_page(1);
+        parcaciz(0, 0, 320, 200, 0, 0, 8);
+        EXPECT_EQ(geckat, 0);
+    }
+}
+
+TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
+    // 1000 run bytes make 15000 pixels; the decoder then wraps over the same
+    // bytes in its buffer, so the page repeats its start.
+    PictureFile f;
+    for (int n = 0; n < 1000; ++n) f.data.push_back(static_cast<std::uint8_t>(0xF0 | (1 + n % 15)));
+    f.write(path("short.sdf"));
+    dosyaac("short.sdf");
+    decode_page(0);
+    for (int n = 0; n < 15000; n += 97) EXPECT_EQ(per.ak[n + 15000], per.ak[n]) << n;
+    EXPECT_EQ(per.ak[0], 1);
+}
+
+TEST_F(PictureTest, RowLengthsOutsideTheFormatReadNothingOutsideThePage) {
+    for (std::int32_t xlong : {-320, 40000, 0x7FFF}) {
+        SCOPED_TRACE(xlong);
+        clearviewport();
+        auto f = PictureFile::of_pixels(pattern_pixels());
+        f.xlong = xlong;
+        f.write(path("wide.sdf"));
+        dosyaac("wide.sdf");
+        parcaciz(0, 0, 320, 20, 0, 0, 8);
+        // The first row is drawn from the page's first pixels whatever the width.
+        EXPECT_EQ(getpixel(0, 0), pattern_colour(0, 0));
+        EXPECT_EQ(getpixel(638, 1), pattern_colour(319, 0));
+    }
+}
+
+TEST_F(PictureTest, OpeningClosesThePreviousFileAndReadOnlyFilesOpen) {
+    open_pattern();
+    dosyaac("p.sdf");
+    EXPECT_EQ(dos_open_stream_count(), 1);
+    ASSERT_EQ(chmod(path("p.sdf").c_str(), 0444), 0);
+    dosyaac("p.sdf");
+    EXPECT_EQ(dos_open_stream_count(), 1);
+    EXPECT_EQ(sdfinfo.xlong, 320);
+}
+
+TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {
+    screen().key(0x1C, '\r');
+    testing::internal::CaptureStdout();
+    int code = run([] { dosyaac("nothere.sdf"); });
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(out, "DOSYA ACILAMADI!!!");
+    EXPECT_EQ(screen().events_left(), 0u);  // the key was taken
+    EXPECT_FALSE(graphics_on());
+    // The message was on the graphics screen at the top left, in white.
+    EXPECT_GT(18 * 8 * 8 - test::count_not(0, 0, 18 * 8 - 1, 7, WHITE), 20);
+}
+
+}  // namespace
