@@ -39,7 +39,10 @@ void kbd_get_typematic(int* delay_code, int* rate_code) {
 
 namespace platform {
 
-void keyboard_push(std::uint16_t scancode) { g_keys.push_back(scancode); }
+void keyboard_push(std::uint16_t scancode) {
+    // Like the PC's type-ahead buffer, it holds fifteen keys and drops the rest.
+    if (g_keys.size() < 15) g_keys.push_back(scancode);
+}
 
 void keyboard_reset() {
     g_keys.clear();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "GLOBALS.h"
@@ -87,20 +88,17 @@ protected:
 };
 
 TEST_F(ColouringTest, StartUpScreenFollowsTheLayout) {
-    ASSERT_EQ(run([] {
-                  std::int16_t d = VGA, m = VGAHI;
-                  initgraph(&d, &m, "");
-                  std::strcpy(fit, "default.sdf");
-                  resimciz(fit);
-                  menucizimi();
-              }),
-              -1);
+    run_loop();  // straight to the quit button, which draws nothing
+    // What the window showed while the program waited for the click.
+    ASSERT_EQ(screen().shown().size(), 640u * 480u);
+    EXPECT_TRUE(std::equal(screen().shown().begin(), screen().shown().end(), platform::frame()));
     expect_screen(YELLOW);
     for (const Box& l : kLabels) EXPECT_GT(count_not(l.x0, l.y0, l.x1, l.y1, YELLOW), 5);  // labels are there
     EXPECT_EQ(color, 16);
     EXPECT_EQ(getfillcolor(), GREEN);
     EXPECT_EQ(getcolor(), WHITE);
     EXPECT_TRUE(mouse_visible());
+    EXPECT_EQ(screen().title(), "pembol");
     ASSERT_FALSE(screen().warps().empty());
     EXPECT_EQ(screen().warps().back().x, 320);
     EXPECT_EQ(screen().warps().back().y, 220);

@@ -60,7 +60,6 @@ private:
     std::vector<std::uint8_t> shown_;
     int present_count_ = 0;
     std::vector<Point> warps_;
-    std::int16_t last_x_ = 0, last_y_ = 0;
 };
 
 }  // namespace platform
