@@ -201,8 +201,8 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     cut.write(path("cut.sdf"));
 
     dosyaac("cut.sdf");  // before any other header: the missing fields stay zero
-    EXPECT_EQ(sdfinfo.xlong, 100);
-    EXPECT_EQ(sdfinfo.databas, 0);
+    EXPECT_EQ(+sdfinfo.xlong, 100);
+    EXPECT_EQ(+sdfinfo.databas, 0);
 
     PictureFile full;
     full.databas = 102;
@@ -212,9 +212,9 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     full.write(path("full.sdf"));
     dosyaac("full.sdf");
     dosyaac("cut.sdf");
-    EXPECT_EQ(sdfinfo.xlong, 100);
-    EXPECT_EQ(sdfinfo.databas, 102);
-    EXPECT_EQ(sdfinfo.anarenk[47], 9);
+    EXPECT_EQ(+sdfinfo.xlong, 100);
+    EXPECT_EQ(+sdfinfo.databas, 102);
+    EXPECT_EQ(+sdfinfo.anarenk[47], 9);
 }
 
 TEST_F(PictureTest, DataThatNeverFillAPageStillEnd) {
@@ -273,7 +273,7 @@ TEST_F(PictureTest, OpeningClosesThePreviousFileAndReadOnlyFilesOpen) {
     ASSERT_EQ(chmod(path("p.sdf").c_str(), 0444), 0);
     dosyaac("p.sdf");
     EXPECT_EQ(dos_open_stream_count(), 1);
-    EXPECT_EQ(sdfinfo.xlong, 320);
+    EXPECT_EQ(+sdfinfo.xlong, 320);
 }
 
 TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {
