@@ -1,0 +1,382 @@
+// The pembol-sdf binary from the outside: its commands, its messages and exit
+// codes, and that a failed run leaves no output file behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "fixtures.h"
+#include "sdf_file.h"
+
+extern char** environ;
+
+namespace {
+
+using fixtures::TempDir;
+
+struct ToolRun {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the built tool with these arguments; its output goes through files.
+ToolRun tool(const std::vector<std::string>& args) {
+    TempDir logs;
+    const std::string out = logs / "stdout", err = logs / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {PEMBOL_SDF_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    ToolRun r;
+    const int spawned = posix_spawn(&pid, PEMBOL_SDF_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << PEMBOL_SDF_BINARY;
+        return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// Every colour in bands and runs of many lengths over rows and the page end.
+std::vector<std::uint8_t> all_colours_page() {
+    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) px[y * 320 + x] = static_cast<std::uint8_t>(((x / (1 + y % 23)) + y / 10) % 16);
+    return px;
+}
+
+void write_page(const std::string& path, const std::vector<std::uint8_t>& px) {
+    fixtures::write_indexed_png(path, 320, 200, px);
+}
+
+TEST(Cli, EncodeWritesThePlainLayoutAndDecodeShowsTheSamePixels) {
+    TempDir dir;
+    const auto px = all_colours_page();
+    write_page(dir / "in.png", px);
+    const ToolRun enc = tool({"encode", "--title", "all colours", dir / "in.png", dir / "p.sdf"});
+    ASSERT_EQ(0, enc.code) << enc.err;
+    EXPECT_EQ("", enc.err);
+    EXPECT_EQ(psdf::encode_picture(px, "all colours"), fixtures::read_bytes(dir / "p.sdf"));
+
+    const ToolRun dec = tool({"decode", dir / "p.sdf", dir / "out.png"});
+    ASSERT_EQ(0, dec.code) << dec.err;
+    int w = 0, h = 0;
+    EXPECT_EQ(px, fixtures::read_indexed_png(dir / "out.png", w, h));
+    EXPECT_EQ(320, w);
+    EXPECT_EQ(200, h);
+
+    const ToolRun big = tool({"decode", "--x2", dir / "p.sdf", dir / "big.png"});
+    ASSERT_EQ(0, big.code) << big.err;
+    const auto doubled = fixtures::read_indexed_png(dir / "big.png", w, h);
+    ASSERT_EQ(640, w);
+    ASSERT_EQ(400, h);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(px[(y / 2) * 320 + x / 2], doubled[y * 640 + x]) << x << "," << y;
+    EXPECT_EQ((std::vector<std::string>{"big.png", "in.png", "out.png", "p.sdf"}), dir.entries());
+}
+
+TEST(Cli, LineArtAndFitOptions) {
+    TempDir dir;
+    // Grey 100 is dark grey as a colour, black as line art; grey 160 light grey or white.
+    std::vector<std::uint8_t> grey(640 * 400, 160);
+    std::fill(grey.begin(), grey.begin() + 640 * 200, 100);
+    fixtures::write_grey_png(dir / "grey.png", 640, 400, grey);
+    EXPECT_EQ(1, tool({"encode", dir / "grey.png", dir / "refused.sdf"}).code);
+    ASSERT_EQ(0, tool({"encode", "--fit", dir / "grey.png", dir / "colour.sdf"}).code);
+    ASSERT_EQ(0, tool({"encode", "--lineart", "--fit", dir / "grey.png", dir / "lines.sdf"}).code);
+    const auto colour = psdf::expand_runs(fixtures::read_bytes(dir / "colour.sdf"));
+    const auto lines = psdf::expand_runs(fixtures::read_bytes(dir / "lines.sdf"));
+    ASSERT_EQ(64000u, colour.size());
+    ASSERT_EQ(64000u, lines.size());
+    EXPECT_EQ(8, colour[0]);
+    EXPECT_EQ(7, colour[63999]);
+    EXPECT_EQ(0, lines[0]);
+    EXPECT_EQ(15, lines[63999]);
+    EXPECT_FALSE(fixtures::exists(dir / "refused.sdf"));
+}
+
+TEST(Cli, SuccessReplacesAnExistingOutput) {
+    TempDir dir;
+    write_page(dir / "in.png", all_colours_page());
+    fixtures::write_text(dir / "p.sdf", "old");
+    ASSERT_EQ(0, tool({"encode", dir / "in.png", dir / "p.sdf"}).code);
+    EXPECT_EQ(psdf::encode_picture(all_colours_page(), ""), fixtures::read_bytes(dir / "p.sdf"));
+    EXPECT_EQ((std::vector<std::string>{"in.png", "p.sdf"}), dir.entries());
+}
+
+// One failing run: the fixtures it needs, its arguments (with "@" standing
+// for the folder), the message after "pembol-sdf: " (a prefix when it ends in
+// "..."), and the output it must not leave.
+struct Failure {
+    const char* what;
+    std::function<void(const TempDir&)> setup;
+    std::vector<std::string> args;
+    std::string message;
+    std::string output;
+};
+
+std::string at(const std::string& s, const TempDir& dir) {
+    std::string r = s;
+    for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
+    return r;
+}
+
+TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
+    auto good_png = [](const TempDir& d) { write_page(d / "in.png", all_colours_page()); };
+    auto good_sdf = [](const TempDir& d) { fixtures::write_bytes(d / "p.sdf", psdf::encode_picture(all_colours_page(), "")); };
+    auto cut_sdf = [](const TempDir& d) {
+        auto f = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+        f.pop_back();
+        fixtures::write_bytes(d / "cut.sdf", f);
+    };
+    const std::vector<Failure> cases = {
+        {"missing file", [](const TempDir&) {}, {"encode", "@/none.png", "@/out.sdf"},
+         "@/none.png: cannot open: No such file or directory", "out.sdf"},
+        {"not a PNG", [](const TempDir& d) { fixtures::write_text(d / "text.png", "hello\n"); },
+         {"encode", "@/text.png", "@/out.sdf"}, "@/text.png: not a PNG file", "out.sdf"},
+        {"damaged PNG",
+         [](const TempDir& d) {
+             fixtures::write_grey_png(d / "whole.png", 320, 200, std::vector<std::uint8_t>(64000, 7));
+             auto b = fixtures::read_bytes(d / "whole.png");
+             b.resize(b.size() / 2);
+             fixtures::write_bytes(d / "half.png", b);
+             std::filesystem::remove(d / "whole.png");
+         },
+         {"encode", "@/half.png", "@/out.sdf"}, "@/half.png: damaged PNG file: ...", "out.sdf"},
+        {"wrong size without --fit",
+         [](const TempDir& d) { fixtures::write_grey_png(d / "wide.png", 321, 200, std::vector<std::uint8_t>(321 * 200, 255)); },
+         {"encode", "@/wide.png", "@/out.sdf"},
+         "@/wide.png: image is 321 x 200, a picture is 320 x 200 (use --fit to scale it)", "out.sdf"},
+        {"output folder missing", good_png, {"encode", "@/in.png", "@/no/out.sdf"},
+         "@/no/out.sdf: cannot write: No such file or directory", "no/out.sdf"},
+        {"output under a file", good_png, {"encode", "@/in.png", "@/in.png/out.sdf"},
+         "@/in.png/out.sdf: cannot write: Not a directory", "in.png/out.sdf"},
+        {"truncated picture", cut_sdf, {"decode", "@/cut.sdf", "@/out.png"},
+         "@/cut.sdf: picture data cut short: the runs give 63990 of 64000 pixels", "out.png"},
+        {"missing picture", [](const TempDir&) {}, {"decode", "@/none.sdf", "@/out.png"},
+         "@/none.sdf: cannot open: No such file or directory", "out.png"},
+        {"header cut short",
+         [](const TempDir& d) { fixtures::write_bytes(d / "short.sdf", std::vector<std::uint8_t>(50, 0)); },
+         {"decode", "@/short.sdf", "@/out.png"},
+         "@/short.sdf: header cut short: the file has 50 bytes, a header needs 102", "out.png"},
+        {"not 320 x 200",
+         [](const TempDir& d) {
+             auto f = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+             f[25] = 100;  // ylong
+             fixtures::write_bytes(d / "low.sdf", f);
+         },
+         {"decode", "@/low.sdf", "@/out.png"}, "@/low.sdf: size is 320 x 100, a picture is 320 x 200", "out.png"},
+        {"decode output folder missing", good_sdf, {"decode", "@/p.sdf", "@/no/out.png"},
+         "@/no/out.png: cannot write: No such file or directory", "no/out.png"},
+    };
+    for (const Failure& c : cases) {
+        for (bool old_output : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (old_output ? ", over an existing output" : ""));
+            TempDir dir;
+            c.setup(dir);
+            const std::string output = dir / c.output;
+            const bool output_can_exist = c.output.find('/') == std::string::npos;
+            if (old_output && !output_can_exist) continue;
+            if (old_output) fixtures::write_text(output, "old");
+            const auto before = dir.entries();
+            std::vector<std::string> args;
+            for (const auto& a : c.args) args.push_back(at(a, dir));
+            const ToolRun r = tool(args);
+            EXPECT_EQ(1, r.code);
+            EXPECT_EQ(1, lines(r.err)) << r.err;
+            const std::string want = "pembol-sdf: " + at(c.message, dir);
+            if (want.size() > 3 && want.substr(want.size() - 3) == "...") {
+                const std::string prefix = want.substr(0, want.size() - 3);
+                EXPECT_EQ(prefix, r.err.substr(0, prefix.size()));
+            } else {
+                EXPECT_EQ(want + "\n", r.err);
+            }
+            EXPECT_EQ("", r.out);
+            if (old_output)
+                EXPECT_EQ("old", slurp(output));
+            else
+                EXPECT_FALSE(fixtures::exists(output));
+            EXPECT_EQ(before, dir.entries());  // no temporary file left either
+        }
+    }
+}
+
+TEST(Cli, OutputThatIsAFolderStaysAFolder) {
+    TempDir dir;
+    write_page(dir / "in.png", all_colours_page());
+    ASSERT_EQ(0, mkdir((dir / "out.sdf").c_str(), 0755));
+    const ToolRun r = tool({"encode", dir / "in.png", dir / "out.sdf"});
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ("pembol-sdf: " + (dir / "out.sdf") + ": cannot write: is a folder\n", r.err);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "out.sdf"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out.sdf"));
+    EXPECT_EQ((std::vector<std::string>{"in.png", "out.sdf"}), dir.entries());
+}
+
+TEST(Cli, WrongCommandLinesExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"paint"}, "unknown command 'paint'"},
+        {{"encode", "a.png"}, "encode needs IN.png and OUT.sdf, got 1 file name"},
+        {{"encode", "--x2", "a.png", "b.sdf"}, "unknown option '--x2' for encode"},
+        {{"encode", "a.png", "b.sdf", "--title"}, "--title needs a text"},
+        {{"decode", "--x2=yes", "a.sdf", "b.png"}, "option --x2 takes no value"},
+        {{"info"}, "info needs one IN.sdf, got 0 file names"},
+        {{"check"}, "check needs at least one FILE"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(2, r.code) << c.message;
+        EXPECT_EQ("pembol-sdf: " + c.message + " (see pembol-sdf --help)\n", r.err);
+    }
+}
+
+TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
+    const ToolRun r = tool({"--help"});
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ("", r.err);
+    for (const char* part : {"encode [--lineart] [--fit] [--title TEXT] IN.png OUT.sdf", "decode [--x2] IN.sdf OUT.png",
+                             "info IN.sdf", "check FILE...", "touching the picture's edge", "no closed region",
+                             "under 12 picture\n  pixels"})
+        EXPECT_NE(std::string::npos, r.out.find(part)) << part;
+    EXPECT_EQ(r.out, tool({"check", "--help"}).out);
+}
+
+void write_sdf(const std::string& path, const fixtures::Page& page, const std::string& title = "") {
+    fixtures::write_bytes(path, psdf::encode_picture(page.px, title));
+}
+
+TEST(Cli, InfoShowsTheHeaderTheDataAndTheRegions) {
+    TempDir dir;
+    write_sdf(dir / "house.sdf", fixtures::good_page(), "a house");
+    const ToolRun r = tool({"info", dir / "house.sdf"});
+    ASSERT_EQ(0, r.code) << r.err;
+    EXPECT_EQ("", r.err);
+    const std::string size = std::to_string(fixtures::read_bytes(dir / "house.sdf").size());
+    for (const std::string& part : {
+             "file:          " + (dir / "house.sdf") + " (" + size + " bytes)\n",
+             std::string("kunye:         1178882896 (0x46445350) \"PSDF\"\n"),
+             std::string("ureten:        \"pembol-sdf\"\n"),
+             std::string("xlong:         320\nylong:         200\nrenkbit:       4\n"),
+             std::string("databas:       102 (right behind the header)\n"),
+             std::string("acikla:        \"a house\"\n"),
+             std::string("fills picture: yes (64000 pixels needed)\n"),
+             std::string("page:          a colouring page (black and white only)\n"),
+             std::string("regions:       4 "),
+             std::string("3 clear of the edge, 1 touching it\n"),
+             std::string("smallest:      374 pixels at (182, 82)\n"),
+             std::string(" pixels at (0, 0), touching top, bottom, left, right\n"),
+             std::string("verdict:       good for colouring\n"),
+         })
+        EXPECT_NE(std::string::npos, r.out.find(part)) << "missing: " << part << "\n" << r.out;
+}
+
+TEST(Cli, InfoOnATruncatedPictureReportsAndFails) {
+    TempDir dir;
+    auto f = psdf::encode_picture(fixtures::good_page().px, "");
+    f.resize(f.size() - 100);
+    fixtures::write_bytes(dir / "cut.sdf", f);
+    const ToolRun r = tool({"info", dir / "cut.sdf"});
+    EXPECT_EQ(1, r.code);
+    EXPECT_NE(std::string::npos, r.out.find("fills picture: no")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("regions:")) << r.out;
+    EXPECT_EQ(1, lines(r.err));
+    EXPECT_NE(std::string::npos, r.err.find(dir / "cut.sdf: picture data cut short")) << r.err;
+}
+
+TEST(Cli, CheckNamesEachBadFileAndItsFault) {
+    TempDir dir;
+    write_sdf(dir / "good.sdf", fixtures::good_page());
+    write_sdf(dir / "leak.sdf", fixtures::leaking_page());
+    fixtures::Page tiny = fixtures::good_page();
+    tiny.fill(20, 20, 30, 30, 0);
+    tiny.fill(23, 23, 24, 25, 15);  // 6 pixels
+    write_sdf(dir / "tiny.sdf", tiny);
+    fixtures::Page colours = fixtures::leaking_page();
+    colours.fill(0, 0, 9, 9, 4);  // a coloured picture is judged as a file only
+    write_sdf(dir / "colours.sdf", colours);
+    auto cut = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+    cut.resize(cut.size() - 1);  // the last run, of 10 pixels
+    fixtures::write_bytes(dir / "cut.sdf", cut);
+
+    struct Case {
+        std::string file;
+        std::string out, err;  // the line each file gets, after the file name
+    };
+    const Case cases[] = {
+        {"good.sdf", ": ok (colouring page, 4 regions, the smallest 374 pixels)\n", ""},
+        {"colours.sdf", ": ok (coloured picture)\n", ""},
+        {"leak.sdf", "",
+         ": no closed region: the whole page is one region, so one click colours everything (a blank page, "
+         "or outlines with gaps)\n"},
+        {"tiny.sdf", "", ": 1 region under 12 pixels, the smallest 6 pixels at (23, 23)\n"},
+        {"cut.sdf", "", ": picture data cut short: the runs give 63990 of 64000 pixels\n"},
+        {"none.sdf", "", ": cannot open: No such file or directory\n"},
+    };
+    std::vector<std::string> all = {"check"};
+    std::string want_out, want_err;
+    for (const Case& c : cases) {
+        const ToolRun one = tool({"check", dir / c.file});
+        EXPECT_EQ(c.err.empty() ? 0 : 1, one.code) << c.file;
+        EXPECT_EQ(c.out.empty() ? "" : (dir / c.file) + c.out, one.out);
+        EXPECT_EQ(c.err.empty() ? "" : "pembol-sdf: " + (dir / c.file) + c.err, one.err);
+        all.push_back(dir / c.file);
+        if (!c.out.empty()) want_out += (dir / c.file) + c.out;
+        if (!c.err.empty()) want_err += "pembol-sdf: " + (dir / c.file) + c.err;
+    }
+    // All at once: every file is checked, and one bad file fails the run.
+    const ToolRun r = tool(all);
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ(want_out, r.out);
+    EXPECT_EQ(want_err, r.err);
+}
+
+TEST(Cli, BundledPicturesPassTheCheck) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    if (fs::is_directory(PEMBOL_PICTURES_DIR))
+        for (const auto& e : fs::directory_iterator(PEMBOL_PICTURES_DIR))
+            if (e.path().extension() == ".sdf") files.push_back(e.path().string());
+    if (files.empty()) GTEST_SKIP() << "no pictures in " << PEMBOL_PICTURES_DIR << " yet";
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), files.begin(), files.end());
+    const ToolRun r = tool(args);
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(static_cast<int>(files.size()), lines(r.out)) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Reading PNG files of every kind, and writing pictures as PNG.
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "fixtures.h"
+#include "png_io.h"
+#include "sdf_file.h"
+
+namespace {
+
+using fixtures::TempDir;
+
+std::string error_of(const std::string& path) {
+    try {
+        psdf::read_png(path);
+    } catch (const psdf::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(PngIo, WrittenPicturesReadBackInTheDisplayColours) {
+    TempDir dir;
+    std::vector<std::uint8_t> px(7 * 3);
+    for (std::size_t k = 0; k < px.size(); ++k) px[k] = static_cast<std::uint8_t>(k % 16);
+    {
+        psdf::OutputFile out(dir / "p.png");
+        psdf::write_png(out, 7, 3, px);
+        out.commit();
+    }
+    const psdf::RgbaImage img = psdf::read_png(dir / "p.png");
+    ASSERT_EQ(7, img.width);
+    ASSERT_EQ(3, img.height);
+    for (std::size_t k = 0; k < px.size(); ++k) {
+        const psdf::Rgb& want = psdf::kPalette[px[k]];
+        EXPECT_EQ(want, (psdf::Rgb{img.rgba[4 * k], img.rgba[4 * k + 1], img.rgba[4 * k + 2]})) << k;
+        EXPECT_EQ(255, img.rgba[4 * k + 3]);
+    }
+}
+
+TEST(PngIo, ReadsGreyAndTransparentImages) {
+    TempDir dir;
+    fixtures::write_grey_png(dir / "grey.png", 2, 1, {0, 200});
+    const auto grey = psdf::read_png(dir / "grey.png");
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}), grey.rgba);
+
+    fixtures::write_rgba_png(dir / "rgba.png", 2, 1, {10, 20, 30, 0, 40, 50, 60, 255});
+    const auto rgba = psdf::read_png(dir / "rgba.png");
+    EXPECT_EQ(0, rgba.rgba[3]);
+    EXPECT_EQ((std::vector<std::uint8_t>{40, 50, 60, 255}), std::vector<std::uint8_t>(rgba.rgba.begin() + 4, rgba.rgba.end()));
+}
+
+TEST(PngIo, FilesThatAreNotPngs) {
+    TempDir dir;
+    fixtures::write_text(dir / "text.png", "this is not an image at all\n");
+    fixtures::write_bytes(dir / "empty.png", {});
+    fixtures::write_grey_png(dir / "good.png", 64, 64, std::vector<std::uint8_t>(64 * 64, 99));
+    auto good = fixtures::read_bytes(dir / "good.png");
+    fixtures::write_bytes(dir / "cut.png", std::vector<std::uint8_t>(good.begin(), good.begin() + 40));
+    struct Case {
+        std::string name, message;
+    };
+    const Case cases[] = {
+        {"missing.png", "missing.png: cannot open: No such file or directory"},
+        {"text.png", "text.png: not a PNG file"},
+        {"empty.png", "empty.png: not a PNG file"},
+        {"cut.png", "cut.png: damaged PNG file: "},
+    };
+    for (const Case& c : cases) {
+        const std::string got = error_of(dir / c.name);
+        EXPECT_EQ(dir / c.message, got.substr(0, (dir / c.message).size())) << got;
+    }
+}
+
+}  // namespace

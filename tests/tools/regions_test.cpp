@@ -1,0 +1,135 @@
+// The fillable regions of a colouring page, and what makes a page fail.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "regions.h"
+
+namespace {
+
+using fixtures::Page;
+
+bool has_fault(const psdf::PageReport& r, const std::string& part) {
+    for (const auto& f : r.faults)
+        if (f.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Regions, GoodPageHasItsRegionsAndNoFault) {
+    const auto r = psdf::analyse_page(fixtures::good_page().px);
+    EXPECT_TRUE(r.colouring_page);
+    ASSERT_EQ(4u, r.regions.size());
+    EXPECT_EQ(1, r.edge_regions);
+    EXPECT_EQ(3, r.closed_regions);
+    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    // The outside comes first (it holds pixel 0) and touches every edge.
+    EXPECT_EQ(0, r.regions[0].x);
+    EXPECT_EQ(0, r.regions[0].y);
+    EXPECT_EQ("top, bottom, left, right", r.regions[0].edges());
+    // The smallest is the window's inside: 22 x 17 pixels from (182, 82).
+    ASSERT_GE(r.smallest, 0);
+    EXPECT_EQ(22 * 17, r.regions[r.smallest].size);
+    EXPECT_EQ(182, r.regions[r.smallest].x);
+    EXPECT_EQ(82, r.regions[r.smallest].y);
+}
+
+TEST(Regions, RegionSizesAddUpToTheNonBlackPixels) {
+    const Page p = fixtures::good_page();
+    const auto r = psdf::analyse_page(p.px);
+    int sizes = 0;
+    for (const auto& g : r.regions) sizes += g.size;
+    EXPECT_EQ(64000 - r.colour_count[0], sizes);
+}
+
+TEST(Regions, LeakingOutlineMergesTheShapeWithTheOutside) {
+    const auto r = psdf::analyse_page(fixtures::leaking_page().px);
+    EXPECT_EQ(1u, r.regions.size());
+    EXPECT_EQ(0, r.closed_regions);
+    EXPECT_TRUE(has_fault(r, "no closed region")) << (r.faults.empty() ? "" : r.faults.front());
+}
+
+TEST(Regions, CornersDoNotLeak) {
+    // A diamond drawn with single pixels that touch only at their corners: the
+    // fill goes through four neighbours, so it cannot slip between them.
+    Page p;
+    const int cx = 160, cy = 100, rad = 40;
+    for (int k = 0; k <= rad; ++k) {
+        p.set(cx - rad + k, cy - k, 0);
+        p.set(cx + rad - k, cy - k, 0);
+        p.set(cx - rad + k, cy + k, 0);
+        p.set(cx + rad - k, cy + k, 0);
+    }
+    const auto r = psdf::analyse_page(p.px);
+    EXPECT_EQ(2u, r.regions.size());
+    EXPECT_EQ(1, r.closed_regions);
+    EXPECT_TRUE(r.faults.empty());
+}
+
+TEST(Regions, RegionsUnderTwelvePixelsFail) {
+    struct Case {
+        int w, h;  // the size of a white hole in a black blot
+        bool fails;
+    };
+    const Case cases[] = {{1, 1, true}, {3, 3, true}, {11, 1, true}, {3, 4, false}, {12, 1, false}};
+    for (const Case& c : cases) {
+        Page p = fixtures::good_page();
+        p.fill(20, 20, 20 + c.w + 3, 20 + c.h + 3, 0);
+        p.fill(22, 22, 22 + c.w - 1, 22 + c.h - 1, 15);
+        const auto r = psdf::analyse_page(p.px);
+        const std::string want = "1 region under 12 pixels, the smallest " + std::to_string(c.w * c.h) + " pixel";
+        EXPECT_EQ(c.fails, has_fault(r, want)) << c.w << " x " << c.h << ": "
+                                               << (r.faults.empty() ? "no fault" : r.faults.front());
+        if (c.fails) {
+            EXPECT_TRUE(has_fault(r, "at (22, 22)"));
+        }
+    }
+}
+
+TEST(Regions, SmallRegionsAreCountedAndTheSmallestNamed) {
+    Page p = fixtures::good_page();
+    p.fill(10, 10, 40, 20, 0);
+    p.set(12, 12, 15);  // 1 pixel
+    p.fill(20, 12, 21, 13, 15);  // 4 pixels
+    p.fill(30, 12, 32, 12, 15);  // 3 pixels
+    const auto r = psdf::analyse_page(p.px);
+    EXPECT_EQ(3, r.small_regions);
+    EXPECT_TRUE(has_fault(r, "3 regions under 12 pixels, the smallest 1 pixel at (12, 12)"))
+        << (r.faults.empty() ? "" : r.faults.front());
+}
+
+TEST(Regions, EdgeRegionsAreFillableRegions) {
+    // A line across the page from the left edge to the right edge: two regions,
+    // both touching the edge and both closed on the screen by the frame.
+    Page p;
+    p.fill(0, 120, 319, 121, 0);
+    const auto r = psdf::analyse_page(p.px);
+    ASSERT_EQ(2u, r.regions.size());
+    EXPECT_EQ(2, r.edge_regions);
+    EXPECT_EQ(0, r.closed_regions);
+    EXPECT_EQ("top, left, right", r.regions[0].edges());
+    EXPECT_EQ("bottom, left, right", r.regions[1].edges());
+    EXPECT_EQ(320 * 120, r.regions[0].size);
+    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+}
+
+TEST(Regions, BlankAndBlackPagesHaveNoClosedRegion) {
+    const auto blank = psdf::analyse_page(Page().px);
+    EXPECT_EQ(1u, blank.regions.size());
+    EXPECT_TRUE(has_fault(blank, "no closed region: the whole page is one region"));
+    const auto black = psdf::analyse_page(Page(320, 200, 0).px);
+    EXPECT_EQ(0u, black.regions.size());
+    EXPECT_TRUE(has_fault(black, "no closed region: the page is all black"));
+}
+
+TEST(Regions, ColouredPicturesAreNotJudged) {
+    // One stray pixel of another colour: no longer a colouring page, so even
+    // a single region and a tiny one are no fault. Its colour fills like white.
+    Page p = fixtures::leaking_page();
+    p.set(5, 5, 4);
+    const auto r = psdf::analyse_page(p.px);
+    EXPECT_FALSE(r.colouring_page);
+    EXPECT_EQ(1u, r.regions.size());
+    EXPECT_TRUE(r.faults.empty());
+    EXPECT_EQ(1, r.colour_count[4]);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Turning an image into the 320 x 200 colour indexes of a picture.
+//
+// Transparent pixels are laid over white first. In colour mode each pixel takes
+// the nearest of the 16 colours (plain distance in RGB; on a tie the lower
+// index). In line-art mode a pixel is black when its luminance
+// (0.299 R + 0.587 G + 0.114 B) is below half of full brightness, white otherwise.
+//
+// Fitting scales the image by one factor to the largest size that fits 320 x 200,
+// centred, white around it. Every source pixel belongs to the picture pixel whose
+// area holds its centre; a picture pixel that holds any black source pixel is
+// black, so outlines stay solid and closed however far the image shrinks;
+// otherwise it takes the colour most of its source pixels have. When the image
+// grows, each picture pixel takes the source pixel under its centre.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "png_io.h"
+#include "sdf_file.h"
+
+namespace psdf {
+
+struct ConvertOptions {
+    bool lineart = false;
+    bool fit = false;
+};
+
+int nearest_colour(Rgb c);
+// An RGBA pixel laid over white.
+Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+bool is_dark(Rgb c);
+
+// The image's pixels as colour indexes, same size.
+std::vector<std::uint8_t> to_indexes(const RgbaImage& image, bool lineart);
+
+// Where a fitted image lies in the picture.
+struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Placement fit_placement(int width, int height);
+
+// Scales colour indexes of a width x height image into a 320 x 200 picture as
+// described above.
+std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, int width, int height);
+
+// The whole conversion. Without fitting an image other than 320 x 200 is
+// refused with an Error naming `name`.
+std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,
+                                     const std::string& name);
+
+}  // namespace psdf

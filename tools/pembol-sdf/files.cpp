@@ -1,0 +1,110 @@
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+
+namespace psdf {
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw file_error(path, std::string("cannot open: ") + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        throw file_error(path, "cannot open: is a folder");
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(f) != 0;
+    const int error_number = errno;
+    std::fclose(f);
+    if (failed) throw file_error(path, std::string("cannot read: ") + std::strerror(error_number));
+    return bytes;
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) throw Error("an output file name is empty");
+    struct stat st {};
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) throw file_error(path_, "cannot write: is a folder");
+
+    std::string pattern = folder_of(path_) + "/." + name_of(path_) + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) throw file_error(path_, std::string("cannot write: ") + std::strerror(errno));
+    temp_ = name.data();
+
+    // The new file gets the mode the old one had, or the usual mode of a new file.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0) {
+        // Not fatal: the file keeps mkstemp's private mode.
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        const int e = errno;
+        ::close(fd);
+        fail("cannot write", e);
+    }
+}
+
+OutputFile::~OutputFile() {
+    if (stream_) std::fclose(stream_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void OutputFile::fail(const std::string& what, int error_number) {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    throw file_error(path_, what + ": " + std::strerror(error_number));
+}
+
+void OutputFile::write(const std::vector<std::uint8_t>& bytes) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+        fail("cannot write", errno);
+}
+
+void OutputFile::commit() {
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail("cannot write", errno);
+    if (fsync(fileno(stream_)) != 0 && errno != EINVAL && errno != EROFS) fail("cannot write", errno);
+    const int closed = std::fclose(stream_);
+    stream_ = nullptr;
+    if (closed != 0) fail("cannot write", errno);
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot write", errno);
+    committed_ = true;
+}
+
+}  // namespace psdf

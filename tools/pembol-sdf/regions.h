@@ -1,0 +1,52 @@
+// The fillable regions of a picture, as the program's fill sees them: the fill
+// spreads from the clicked pixel through its four neighbours to every pixel
+// that is not black, so a region is a 4-connected set of non-black pixels.
+//
+// A colouring page is a picture made only of black and white pixels (black
+// outlines on white paper). Only colouring pages are judged by their regions.
+//
+// The picture's edge closes a region too: on the screen the program draws a
+// black frame over the picture's top, bottom and left edges, and its right
+// edge is the screen's edge, so a fill that reaches the edge stops there.
+// A region that touches the edge (typically the background around the
+// subject) is therefore an ordinary fillable region. What makes a page
+// useless is a page that is one single region: a blank page, or one whose
+// outlines all leak, so that one click colours everything. Such a page has
+// "no closed region". A page needs at least two regions, and every region
+// must be at least 12 picture pixels (3 x 4, a 6 x 8 patch on the screen) to
+// be hit with a click.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace psdf {
+
+constexpr int kSmallestRegion = 12;
+
+struct Region {
+    int size = 0;
+    int x = 0, y = 0;  // its first pixel, row by row from the top left
+    bool top = false, bottom = false, left = false, right = false;
+    bool touches_edge() const { return top || bottom || left || right; }
+    std::string edges() const;  // "top, left", or "" when it touches none
+};
+
+struct PageReport {
+    std::array<int, 16> colour_count{};  // pixels of each colour
+    bool colouring_page = false;         // only black and white pixels
+    std::vector<Region> regions;         // in the order of their first pixels
+    int smallest = -1;                   // index into regions, -1 when none
+    int edge_regions = 0;
+    int closed_regions = 0;              // regions clear of the edge
+    int small_regions = 0;               // under kSmallestRegion pixels
+    // Why a colouring page fails; empty when it passes or is not a colouring page.
+    std::vector<std::string> faults;
+};
+
+// `pixels`: 320 x 200 colour indexes, row by row.
+PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
+
+}  // namespace psdf

@@ -1,0 +1,195 @@
+#include "sdf_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace psdf {
+
+const std::array<Rgb, 16> kPalette = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
+
+const char* colour_name(int index) {
+    static const char* const names[16] = {
+        "black",      "blue",        "green",       "cyan",
+        "red",        "magenta",     "brown",       "light grey",
+        "dark grey",  "light blue",  "light green", "light cyan",
+        "light red",  "light magenta", "yellow",    "white",
+    };
+    return index >= 0 && index < 16 ? names[index] : "?";
+}
+
+namespace {
+
+void put32(std::uint8_t* at, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<std::uint8_t>(u >> (8 * k));
+}
+
+std::int32_t get32(const std::uint8_t* at) {
+    std::uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(at[k]) << (8 * k);
+    return static_cast<std::int32_t>(u);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kHeaderSize> Header::to_bytes() const {
+    std::array<std::uint8_t, kHeaderSize> b{};
+    put32(&b[0], kunye);
+    std::memcpy(&b[4], ureten.data(), ureten.size());
+    b[19] = kod;
+    b[20] = oran;
+    put32(&b[21], xlong);
+    put32(&b[25], ylong);
+    b[29] = renkbit;
+    put32(&b[30], databas);
+    std::memcpy(&b[34], acikla.data(), acikla.size());
+    std::memcpy(&b[54], anarenk.data(), anarenk.size());
+    return b;
+}
+
+Header Header::from_bytes(const std::uint8_t* b) {
+    Header h;
+    h.kunye = get32(&b[0]);
+    std::memcpy(h.ureten.data(), &b[4], h.ureten.size());
+    h.kod = b[19];
+    h.oran = b[20];
+    h.xlong = get32(&b[21]);
+    h.ylong = get32(&b[25]);
+    h.renkbit = b[29];
+    h.databas = get32(&b[30]);
+    std::memcpy(h.acikla.data(), &b[34], h.acikla.size());
+    std::memcpy(h.anarenk.data(), &b[54], h.anarenk.size());
+    return h;
+}
+
+std::string field_text(const std::uint8_t* field, std::size_t size) {
+    std::string out;
+    for (std::size_t k = 0; k < size && field[k] != 0; ++k) {
+        const std::uint8_t c = field[k];
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else if (c >= 128) {
+            out += static_cast<char>(c);  // UTF-8 passes as it is
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        }
+    }
+    return out;
+}
+
+void put_text(std::uint8_t* field, std::size_t size, const std::string& text) {
+    std::size_t n = text.size() < size ? text.size() : size;
+    // Do not leave half a UTF-8 character: back off over continuation bytes
+    // when the cut falls inside one.
+    if (n < text.size()) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), n);
+}
+
+Header plain_header(const std::string& title) {
+    Header h;
+    h.kunye = kOurTag;
+    put_text(h.ureten.data(), h.ureten.size(), kProducer);
+    h.kod = 0;
+    h.oran = 0;
+    h.xlong = kWidth;
+    h.ylong = kHeight;
+    h.renkbit = 4;
+    h.databas = static_cast<std::int32_t>(kHeaderSize);
+    put_text(h.acikla.data(), h.acikla.size(), title);
+    for (int c = 0; c < 16; ++c) {
+        h.anarenk[3 * c] = kPalette[c].r;
+        h.anarenk[3 * c + 1] = kPalette[c].g;
+        h.anarenk[3 * c + 2] = kPalette[c].b;
+    }
+    return h;
+}
+
+std::vector<std::uint8_t> encode_runs(const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> runs;
+    std::size_t n = 0;
+    while (n < pixels.size()) {
+        const std::uint8_t colour = pixels[n] & 15;
+        std::size_t len = 1;
+        while (n + len < pixels.size() && len < kMaxRun && (pixels[n + len] & 15) == colour) ++len;
+        runs.push_back(static_cast<std::uint8_t>(len << 4 | colour));
+        n += len;
+    }
+    return runs;
+}
+
+std::vector<std::uint8_t> encode_picture(const std::vector<std::uint8_t>& pixels,
+                                         const std::string& title) {
+    const auto header = plain_header(title).to_bytes();
+    std::vector<std::uint8_t> file(header.begin(), header.end());
+    const auto runs = encode_runs(pixels);
+    file.insert(file.end(), runs.begin(), runs.end());
+    return file;
+}
+
+Layout examine(const std::vector<std::uint8_t>& file) {
+    Layout l;
+    l.file_size = file.size();
+    char text[160];
+    if (file.size() < kHeaderSize) {
+        std::snprintf(text, sizeof text, "header cut short: the file has %zu bytes, a header needs %zu",
+                      file.size(), kHeaderSize);
+        l.fault = text;
+        return l;
+    }
+    l.has_header = true;
+    l.header = Header::from_bytes(file.data());
+    const Header& h = l.header;
+    if (h.databas >= 0 && static_cast<std::size_t>(h.databas) <= file.size()) {
+        l.data_start_in_file = true;
+        l.data_bytes = file.size() - static_cast<std::size_t>(h.databas);
+        for (std::size_t k = static_cast<std::size_t>(h.databas); k < file.size(); ++k) {
+            const int len = file[k] >> 4;
+            l.run_pixels += len;
+            if (len == 0) ++l.zero_runs;
+        }
+    }
+    if (h.xlong != kWidth || h.ylong != kHeight) {
+        std::snprintf(text, sizeof text, "size is %ld x %ld, a picture is %d x %d",
+                      static_cast<long>(h.xlong), static_cast<long>(h.ylong), kWidth, kHeight);
+        l.fault = text;
+    } else if (!l.data_start_in_file) {
+        std::snprintf(text, sizeof text, "data start %ld lies outside the file (%zu bytes)",
+                      static_cast<long>(h.databas), file.size());
+        l.fault = text;
+    } else if (!l.fills_picture()) {
+        std::snprintf(text, sizeof text,
+                      "picture data cut short: the runs give %lld of %d pixels",
+                      static_cast<long long>(l.run_pixels), kPixels);
+        l.fault = text;
+    }
+    return l;
+}
+
+std::vector<std::uint8_t> expand_runs(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(kPixels);
+    const Layout l = examine(file);
+    if (!l.data_start_in_file) return pixels;
+    for (std::size_t k = static_cast<std::size_t>(l.header.databas);
+         k < file.size() && pixels.size() < static_cast<std::size_t>(kPixels); ++k) {
+        const int len = file[k] >> 4;
+        for (int j = 0; j < len && pixels.size() < static_cast<std::size_t>(kPixels); ++j)
+            pixels.push_back(file[k] & 15);
+    }
+    return pixels;
+}
+
+}  // namespace psdf
