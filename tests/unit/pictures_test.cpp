@@ -290,3 +290,37 @@ TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary bytes as a picture file: every one opens, decodes and draws at the
+// program's four rectangles without reading outside a buffer, and ends.
+TEST_F(PictureTest, ArbitraryFilesDecodeAndDrawWithoutHarm) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    for (int n = 0; n < 60; ++n) {
+        std::vector<std::uint8_t> bytes(next() % 400);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(next());
+        if (bytes.size() > 34) {
+            // Row lengths far beyond a screen row only cost time (every sweep
+            // decodes again from the start); keep them within a few rows' worth.
+            std::int32_t width = static_cast<std::int32_t>(next() % 1400) - 700;
+            std::memcpy(&bytes[21], &width, 4);
+            if (n % 2 == 0) {
+                std::int32_t start = static_cast<std::int32_t>(next() % 500);
+                std::memcpy(&bytes[30], &start, 4);
+            }
+        }
+        FILE* f = std::fopen(path("any.sdf").c_str(), "wb");
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        dosyaac("any.sdf");
+        parcaciz(0, 0, 320, 200, 0, 0, 8);
+        parcaciz(0, 0, 320, 200, 2, 23, 4);
+        parcaciz(0, 100, 70, 150, 0, 220, 16);
+        parcaciz(75, 100, 132, 122, 290, 400, 8);
+    }
+    SUCCEED();
+}
+
+}  // namespace
