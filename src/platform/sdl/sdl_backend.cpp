@@ -1,0 +1,406 @@
+// The desktop window backend on SDL2.
+//
+// The 640 x 480 frame lives in a streaming texture and is drawn at the largest
+// whole scale that fits the window, centred, with black around it, every screen
+// pixel a k x k block (nearest neighbour, never smoothed). Mouse positions are
+// mapped back through that scale and the borders into screen pixels and held
+// at the screen's edges. Every button press and release becomes one event with
+// the whole new button state, in the order they came, so the mouse driver above
+// sees each change of a quick click. Keys are handed over as PC scan codes.
+// The system cursor is the pointer.
+#define SDL_MAIN_HANDLED
+#include "sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+int whole_scale(int width, int height) {
+    return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+namespace {
+
+// One key of the PC keyboard: its USB HID usage code (SDL's scancode), its
+// scan code, and the ASCII code the BIOS hands out with it, plain and shifted
+// (US layout; 0 for keys without one).
+struct PcKey {
+    int hid;
+    std::uint8_t scan;
+    char plain, shifted;
+};
+
+constexpr PcKey kPcKeys[] = {
+    // Letters: the BIOS gives the ASCII code of the letter, capital with Shift.
+    {SDL_SCANCODE_A, 0x1E, 'a', 'A'}, {SDL_SCANCODE_B, 0x30, 'b', 'B'},
+    {SDL_SCANCODE_C, 0x2E, 'c', 'C'}, {SDL_SCANCODE_D, 0x20, 'd', 'D'},
+    {SDL_SCANCODE_E, 0x12, 'e', 'E'}, {SDL_SCANCODE_F, 0x21, 'f', 'F'},
+    {SDL_SCANCODE_G, 0x22, 'g', 'G'}, {SDL_SCANCODE_H, 0x23, 'h', 'H'},
+    {SDL_SCANCODE_I, 0x17, 'i', 'I'}, {SDL_SCANCODE_J, 0x24, 'j', 'J'},
+    {SDL_SCANCODE_K, 0x25, 'k', 'K'}, {SDL_SCANCODE_L, 0x26, 'l', 'L'},
+    {SDL_SCANCODE_M, 0x32, 'm', 'M'}, {SDL_SCANCODE_N, 0x31, 'n', 'N'},
+    {SDL_SCANCODE_O, 0x18, 'o', 'O'}, {SDL_SCANCODE_P, 0x19, 'p', 'P'},
+    {SDL_SCANCODE_Q, 0x10, 'q', 'Q'}, {SDL_SCANCODE_R, 0x13, 'r', 'R'},
+    {SDL_SCANCODE_S, 0x1F, 's', 'S'}, {SDL_SCANCODE_T, 0x14, 't', 'T'},
+    {SDL_SCANCODE_U, 0x16, 'u', 'U'}, {SDL_SCANCODE_V, 0x2F, 'v', 'V'},
+    {SDL_SCANCODE_W, 0x11, 'w', 'W'}, {SDL_SCANCODE_X, 0x2D, 'x', 'X'},
+    {SDL_SCANCODE_Y, 0x15, 'y', 'Y'}, {SDL_SCANCODE_Z, 0x2C, 'z', 'Z'},
+    // The digit row.
+    {SDL_SCANCODE_1, 0x02, '1', '!'}, {SDL_SCANCODE_2, 0x03, '2', '@'},
+    {SDL_SCANCODE_3, 0x04, '3', '#'}, {SDL_SCANCODE_4, 0x05, '4', '$'},
+    {SDL_SCANCODE_5, 0x06, '5', '%'}, {SDL_SCANCODE_6, 0x07, '6', '^'},
+    {SDL_SCANCODE_7, 0x08, '7', '&'}, {SDL_SCANCODE_8, 0x09, '8', '*'},
+    {SDL_SCANCODE_9, 0x0A, '9', '('}, {SDL_SCANCODE_0, 0x0B, '0', ')'},
+    {SDL_SCANCODE_MINUS, 0x0C, '-', '_'}, {SDL_SCANCODE_EQUALS, 0x0D, '=', '+'},
+    // Editing and punctuation keys.
+    {SDL_SCANCODE_ESCAPE, 0x01, 0x1B, 0x1B}, {SDL_SCANCODE_BACKSPACE, 0x0E, 0x08, 0x08},
+    {SDL_SCANCODE_TAB, 0x0F, 0x09, 0x00}, {SDL_SCANCODE_RETURN, 0x1C, 0x0D, 0x0D},
+    {SDL_SCANCODE_SPACE, 0x39, ' ', ' '},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}'},
+    {SDL_SCANCODE_SEMICOLON, 0x27, ';', ':'}, {SDL_SCANCODE_APOSTROPHE, 0x28, '\'', '"'},
+    {SDL_SCANCODE_GRAVE, 0x29, '`', '~'}, {SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|'},
+    {SDL_SCANCODE_NONUSHASH, 0x2B, '\\', '|'}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56, '\\', '|'},
+    {SDL_SCANCODE_COMMA, 0x33, ',', '<'}, {SDL_SCANCODE_PERIOD, 0x34, '.', '>'},
+    {SDL_SCANCODE_SLASH, 0x35, '/', '?'},
+    // Function keys F1 to F10 (the BIOS key read drops F11 and F12).
+    {SDL_SCANCODE_F1, 0x3B, 0, 0}, {SDL_SCANCODE_F2, 0x3C, 0, 0},
+    {SDL_SCANCODE_F3, 0x3D, 0, 0}, {SDL_SCANCODE_F4, 0x3E, 0, 0},
+    {SDL_SCANCODE_F5, 0x3F, 0, 0}, {SDL_SCANCODE_F6, 0x40, 0, 0},
+    {SDL_SCANCODE_F7, 0x41, 0, 0}, {SDL_SCANCODE_F8, 0x42, 0, 0},
+    {SDL_SCANCODE_F9, 0x43, 0, 0}, {SDL_SCANCODE_F10, 0x44, 0, 0},
+    // The cursor block.
+    {SDL_SCANCODE_UP, 0x48, 0, 0}, {SDL_SCANCODE_DOWN, 0x50, 0, 0},
+    {SDL_SCANCODE_LEFT, 0x4B, 0, 0}, {SDL_SCANCODE_RIGHT, 0x4D, 0, 0},
+    {SDL_SCANCODE_HOME, 0x47, 0, 0}, {SDL_SCANCODE_END, 0x4F, 0, 0},
+    {SDL_SCANCODE_PAGEUP, 0x49, 0, 0}, {SDL_SCANCODE_PAGEDOWN, 0x51, 0, 0},
+    {SDL_SCANCODE_INSERT, 0x52, 0, 0}, {SDL_SCANCODE_DELETE, 0x53, 0, 0},
+    // The numeric keypad, as with Num Lock off; its Enter is Enter.
+    {SDL_SCANCODE_KP_8, 0x48, 0, 0}, {SDL_SCANCODE_KP_2, 0x50, 0, 0},
+    {SDL_SCANCODE_KP_4, 0x4B, 0, 0}, {SDL_SCANCODE_KP_6, 0x4D, 0, 0},
+    {SDL_SCANCODE_KP_7, 0x47, 0, 0}, {SDL_SCANCODE_KP_1, 0x4F, 0, 0},
+    {SDL_SCANCODE_KP_9, 0x49, 0, 0}, {SDL_SCANCODE_KP_3, 0x51, 0, 0},
+    {SDL_SCANCODE_KP_0, 0x52, 0, 0}, {SDL_SCANCODE_KP_PERIOD, 0x53, 0, 0},
+    {SDL_SCANCODE_KP_5, 0x4C, 0, 0},
+    {SDL_SCANCODE_KP_ENTER, 0x1C, 0x0D, 0x0D}, {SDL_SCANCODE_KP_DIVIDE, 0x35, '/', '/'},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, '*', '*'}, {SDL_SCANCODE_KP_MINUS, 0x4A, '-', '-'},
+    {SDL_SCANCODE_KP_PLUS, 0x4E, '+', '+'},
+};
+
+const PcKey* find_pc_key(int hid) {
+    for (const PcKey& key : kPcKeys)
+        if (key.hid == hid) return &key;
+    return nullptr;
+}
+
+// The keypad's digits when Num Lock is on.
+char keypad_digit(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_KP_0: return '0';
+        case SDL_SCANCODE_KP_1: return '1';
+        case SDL_SCANCODE_KP_2: return '2';
+        case SDL_SCANCODE_KP_3: return '3';
+        case SDL_SCANCODE_KP_4: return '4';
+        case SDL_SCANCODE_KP_5: return '5';
+        case SDL_SCANCODE_KP_6: return '6';
+        case SDL_SCANCODE_KP_7: return '7';
+        case SDL_SCANCODE_KP_8: return '8';
+        case SDL_SCANCODE_KP_9: return '9';
+        case SDL_SCANCODE_KP_PERIOD: return '.';
+        default: return 0;
+    }
+}
+
+// The BIOS key code (scan code high, ASCII low) for a key press, or 0 for a key
+// the PC keyboard services would not hand out.
+std::uint16_t bios_key(const SDL_Keysym& sym) {
+    const PcKey* key = find_pc_key(sym.scancode);
+    if (key == nullptr) return 0;
+    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+    const bool caps = (sym.mod & KMOD_CAPS) != 0;
+    const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+    const bool alt = (sym.mod & KMOD_ALT) != 0;
+    const bool letter = key->plain >= 'a' && key->plain <= 'z';
+    char ascii = (letter ? shift != caps : shift) ? key->shifted : key->plain;
+    if (char digit = keypad_digit(sym.scancode); digit != 0 && (sym.mod & KMOD_NUM) != 0) ascii = digit;
+    if (alt) ascii = 0;
+    else if (ctrl) ascii = letter ? static_cast<char>(key->plain - 'a' + 1) : 0;
+    return static_cast<std::uint16_t>(key->scan << 8 | static_cast<std::uint8_t>(ascii));
+}
+
+// Video drivers that SDL falls back to when no display can be opened: they
+// show nothing to anybody, so for the program they are no display at all.
+bool invisible_driver(const char* name) {
+    return name == nullptr || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+           std::strcmp(name, "evdev") == 0;
+}
+
+class SdlBackend final : public Backend {
+public:
+    bool open(const char* title, std::string& error) override;
+    void close() override;
+    void present(const std::uint8_t* frame, const Rgb* palette16) override;
+    bool next_event(InputEvent& event, int timeout_ms) override;
+    void set_cursor_visible(bool visible) override;
+    void warp_pointer(int x, int y) override;
+
+private:
+    // Where the screen lies in the renderer's output: its top left and scale.
+    struct Placement {
+        int left = 0, top = 0, scale = 1;
+    };
+    Placement placement() const;
+    void draw();
+    bool translate(const SDL_Event& in, InputEvent& out);
+    void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
+    void toggle_fullscreen();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool cursor_visible_ = false;
+    std::uint8_t buttons_ = 0;
+    std::array<std::uint32_t, kScreenWidth * kScreenHeight> pixels_{};
+};
+
+bool SdlBackend::open(const char* title, std::string& error) {
+    if (window_ != nullptr) close();
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A colouring book is no reason to keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The click that gives the window the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "pembol");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (invisible_driver(driver)) {
+        error = std::string("no display (only the invisible \"") + (driver ? driver : "?") + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int k = whole_scale(usable.w, usable.h);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * k,
+                               kScreenHeight * k, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                     kScreenHeight);
+    if (texture_ == nullptr) {
+        error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+        close();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // Keys are read one by one as scan codes; no text composition is wanted.
+    SDL_StopTextInput();
+    SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+    buttons_ = 0;
+    pixels_.fill(0xFF000000u);
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    draw();
+    return true;
+}
+
+void SdlBackend::close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    if (window_ != nullptr) {
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+}
+
+void SdlBackend::present(const std::uint8_t* frame, const Rgb* palette16) {
+    if (texture_ == nullptr) return;
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = 0xFF000000u | std::uint32_t{palette16[i].r} << 16 | std::uint32_t{palette16[i].g} << 8 |
+                     palette16[i].b;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[frame[i] & 0x0F];
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    draw();
+}
+
+SdlBackend::Placement SdlBackend::placement() const {
+    int w = kScreenWidth, h = kScreenHeight;
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Placement p;
+    p.scale = whole_scale(w, h);
+    p.left = (w - kScreenWidth * p.scale) / 2;
+    p.top = (h - kScreenHeight * p.scale) / 2;
+    return p;
+}
+
+void SdlBackend::draw() {
+    if (renderer_ == nullptr) return;
+    const Placement p = placement();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect where{p.left, p.top, kScreenWidth * p.scale, kScreenHeight * p.scale};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const {
+    // Window coordinates can differ from the renderer's pixels on screens that
+    // scale windows; go through the renderer's pixels.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const long px = ww > 0 ? static_cast<long>(window_x) * ow / ww : window_x;
+    const long py = wh > 0 ? static_cast<long>(window_y) * oh / wh : window_y;
+    const Placement p = placement();
+    // Floor division, so that a position left of or above the screen holds at 0.
+    auto cell = [&](long v, int origin) {
+        long d = v - origin;
+        return d >= 0 ? d / p.scale : -1;
+    };
+    x = static_cast<std::int16_t>(std::clamp<long>(cell(px, p.left), 0, kScreenWidth - 1));
+    y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top), 0, kScreenHeight - 1));
+}
+
+void SdlBackend::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    draw();
+}
+
+std::uint8_t button_bit(std::uint8_t sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        default: return 0;  // the driver knows two buttons
+    }
+}
+
+bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
+    out = InputEvent{};
+    switch (in.type) {
+        case SDL_QUIT:  // the window closed, or SIGINT / SIGTERM
+            out.kind = InputEvent::Kind::Quit;
+            return true;
+        case SDL_MOUSEMOTION:
+            out.kind = InputEvent::Kind::Motion;
+            to_screen(in.motion.x, in.motion.y, out.x, out.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const std::uint8_t bit = button_bit(in.button.button);
+            if (bit == 0) return false;
+            if (in.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
+            else buttons_ &= static_cast<std::uint8_t>(~bit);
+            out.kind = InputEvent::Kind::Buttons;
+            out.buttons = buttons_;
+            to_screen(in.button.x, in.button.y, out.x, out.y);
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& sym = in.key.keysym;
+            const bool alt = (sym.mod & KMOD_ALT) != 0;
+            if ((sym.scancode == SDL_SCANCODE_F11 && !alt) ||
+                (alt && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER))) {
+                if (in.key.repeat == 0) toggle_fullscreen();
+                return false;
+            }
+            const std::uint16_t code = bios_key(sym);
+            if (code == 0) return false;
+            out.kind = InputEvent::Kind::Key;
+            out.scancode = code;
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            switch (in.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    draw();
+                    out.kind = InputEvent::Kind::Expose;
+                    return true;
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
+    if (window_ == nullptr) {
+        if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
+        return false;
+    }
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
+    SDL_Event in;
+    for (;;) {
+        bool got;
+        if (timeout_ms <= 0) {
+            got = SDL_PollEvent(&in) != 0;
+        } else {
+            const Uint64 now = SDL_GetTicks64();
+            if (now >= deadline) got = SDL_PollEvent(&in) != 0;
+            else got = SDL_WaitEventTimeout(&in, static_cast<int>(deadline - now)) != 0;
+        }
+        if (!got) return false;
+        if (translate(in, event)) return true;
+    }
+}
+
+void SdlBackend::set_cursor_visible(bool visible) {
+    cursor_visible_ = visible;
+    if (window_ != nullptr) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::warp_pointer(int x, int y) {
+    if (window_ == nullptr) return;
+    // Only a pointer that is ours to move: the window has the focus and the
+    // cursor is inside it. Elsewhere the user's cursor stays where it is.
+    if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+    const Placement p = placement();
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // The middle of the screen pixel's block, in window coordinates.
+    const long px = p.left + static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * p.scale + p.scale / 2;
+    const long py = p.top + static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * p.scale + p.scale / 2;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(ow > 0 ? px * ww / ow : px),
+                          static_cast<int>(oh > 0 ? py * wh / oh : py));
+}
+
+}  // namespace
+
+std::uint8_t pc_scan_code(int hid_usage) {
+    const PcKey* key = find_pc_key(hid_usage);
+    return key == nullptr ? 0 : key->scan;
+}
+
+Backend* sdl_backend() {
+    static SdlBackend backend;
+    return &backend;
+}
+
+}  // namespace platform
