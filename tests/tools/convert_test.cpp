@@ -169,4 +169,46 @@ TEST(Convert, ShrinkingColoursTakesTheMostCommonColour) {
     for (auto c : px) ASSERT_EQ(4, c);
 }
 
+TEST(Convert, ShrinkingKeepsThinDiagonalOutlinesClosed) {
+    // A diamond of 1-pixel diagonal lines, shrunk four times, at each offset
+    // of the lines within the picture pixels: the inside must stay closed.
+    for (int offset = 0; offset < 4; ++offset) {
+        psdf::RgbaImage img = image_of(1280, 800, {255, 255, 255});
+        const int cx = 640 + offset, cy = 400, r = 200;
+        for (int k = 0; k <= r; ++k) {
+            paint(img, cx - r + k, cy - k, {0, 0, 0});
+            paint(img, cx + r - k, cy - k, {0, 0, 0});
+            paint(img, cx - r + k, cy + k, {0, 0, 0});
+            paint(img, cx + r - k, cy + k, {0, 0, 0});
+        }
+        const auto report = psdf::analyse_page(psdf::to_picture(img, {true, true}, "x"));
+        EXPECT_EQ(2u, report.regions.size()) << "offset " << offset;
+        EXPECT_EQ(1, report.closed_regions) << "offset " << offset;
+    }
+}
+
+TEST(Convert, ShrinkingDropsLoneSpecks) {
+    // One black pixel among the 16 of a picture pixel is dust, not a line.
+    psdf::RgbaImage img = image_of(1280, 800, {255, 255, 255});
+    paint(img, 401, 201, {0, 0, 0});
+    const auto px = psdf::to_picture(img, {true, true}, "x");
+    for (auto c : px) ASSERT_EQ(15, c);
+}
+
+TEST(Convert, FittedLineArtLosesPaperSpecksTooSmallToHit) {
+    // A 4 x 4 hole in a black blot, halved: a 2 x 2 speck of paper. On a line
+    // drawing it turns black; a coloured picture keeps it as it is.
+    psdf::RgbaImage img = image_of(640, 400, {255, 255, 255});
+    for (int y = 100; y < 120; ++y)
+        for (int x = 100; x < 120; ++x) paint(img, x, y, {0, 0, 0});
+    for (int y = 108; y < 112; ++y)
+        for (int x = 108; x < 112; ++x) paint(img, x, y, {255, 255, 255});
+    const auto lines = psdf::to_picture(img, {true, true}, "x");
+    const auto colours = psdf::to_picture(img, {false, true}, "x");
+    EXPECT_EQ(0, lines[55 * 320 + 55]);
+    EXPECT_EQ(15, colours[55 * 320 + 55]);
+    EXPECT_EQ(0, psdf::analyse_page(lines).small_regions);
+    EXPECT_EQ(1, psdf::analyse_page(colours).small_regions);
+}
+
 }  // namespace

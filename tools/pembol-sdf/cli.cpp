@@ -34,8 +34,10 @@ encode  Turns a 320 x 200 PNG image into a picture file: the 102-byte header,
                brightness is below half (for scanned or exported line drawings)
   --fit        scales an image of any other size to fit 320 x 200 (same
                proportions, centred, white around it) instead of refusing it;
-               any black in the area of a picture pixel makes it black, so
-               outlines stay solid and closed when the image shrinks
+               a line even one image pixel thin stays unbroken when the image
+               shrinks, so outlines stay closed, and lone specks vanish; with
+               --lineart, specks of paper under 12 pixels (where lines meet at
+               a sharp angle) turn black
   --title TEXT the description kept in the header (cut to its 20 bytes)
 decode  Writes the picture as the program shows it, drawn by the program's own
         code, as a 16-colour PNG: 320 x 200, or 640 x 400 with --x2.

@@ -1,8 +1,10 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <array>
 
 #include "errors.h"
+#include "regions.h"
 
 namespace psdf {
 
@@ -94,8 +96,13 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
             for (long long sy = ylo; sy < yhi; ++sy)
                 for (long long sx = xlo[tx]; sx < xhi[tx]; ++sx)
                     ++count[indexes[static_cast<std::size_t>(sy * width + sx)] & 15];
+            // A line one source pixel thin that crosses the area, at any
+            // angle, leaves at least half the area's width or height in black
+            // in it or in the next picture pixel along: enough to stay black.
+            const long long across = std::min(xhi[tx] - xlo[tx], yhi - ylo);
+            const long long enough = std::max(1LL, (across + 1) / 2);
             int colour = 0;
-            if (count[kBlack] == 0) {
+            if (count[kBlack] < enough) {
                 for (int c = 1; c < 16; ++c)
                     if (count[c] > count[colour]) colour = c;
             }
@@ -113,7 +120,11 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     }
     const auto indexes = to_indexes(image, options.lineart);
     if (image.width == kWidth && image.height == kHeight) return indexes;
-    return fit_indexes(indexes, image.width, image.height);
+    auto fitted = fit_indexes(indexes, image.width, image.height);
+    // Where lines meet at a sharp angle, shrinking leaves specks of paper
+    // between them that no click could hit; on a line drawing they go black.
+    if (options.lineart) fill_small_regions(fitted);
+    return fitted;
 }
 
 }  // namespace psdf

@@ -7,10 +7,15 @@
 //
 // Fitting scales the image by one factor to the largest size that fits 320 x 200,
 // centred, white around it. Every source pixel belongs to the picture pixel whose
-// area holds its centre; a picture pixel that holds any black source pixel is
-// black, so outlines stay solid and closed however far the image shrinks;
-// otherwise it takes the colour most of its source pixels have. When the image
-// grows, each picture pixel takes the source pixel under its centre.
+// area holds its centre. A picture pixel is black when its black source pixels
+// number at least half the area's width or height (in source pixels): a line
+// one source pixel thin, at any angle, leaves that much in at least one of any
+// two neighbouring picture pixels it crosses, so outlines stay unbroken and
+// closed to the fill however far the image shrinks, while lone specks go.
+// Otherwise a picture pixel takes the colour most of its source pixels have.
+// A fitted line drawing then loses the specks of paper under 12 pixels that
+// shrinking leaves where lines meet at a sharp angle: they turn black.
+// When the image grows, each picture pixel takes the source pixel under its centre.
 #pragma once
 
 #include <cstdint>

@@ -85,4 +85,33 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
     return r;
 }
 
+int fill_small_regions(std::vector<std::uint8_t>& pixels) {
+    const PageReport r = analyse_page(pixels);
+    int filled = 0;
+    std::vector<int> stack;
+    for (const Region& g : r.regions) {
+        if (g.size >= kSmallestRegion) continue;
+        ++filled;
+        const int start = g.y * kWidth + g.x;
+        pixels[start] = kBlack;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            const int x = p % kWidth, y = p / kWidth;
+            auto visit = [&](int q) {
+                if ((pixels[q] & 15) != kBlack) {
+                    pixels[q] = kBlack;
+                    stack.push_back(q);
+                }
+            };
+            if (x > 0) visit(p - 1);
+            if (x < kWidth - 1) visit(p + 1);
+            if (y > 0) visit(p - kWidth);
+            if (y < kHeight - 1) visit(p + kWidth);
+        }
+    }
+    return filled;
+}
+
 }  // namespace psdf

@@ -49,4 +49,7 @@ struct PageReport {
 // `pixels`: 320 x 200 colour indexes, row by row.
 PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
 
+// Paints every region under kSmallestRegion pixels black; returns how many.
+int fill_small_regions(std::vector<std::uint8_t>& pixels);
+
 }  // namespace psdf
