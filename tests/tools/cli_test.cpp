@@ -133,8 +133,8 @@ TEST(Cli, SuccessReplacesAnExistingOutput) {
 }
 
 // One failing run: the fixtures it needs, its arguments (with "@" standing
-// for the folder), the message after "pembol-sdf: " (a prefix when it ends in
-// "..."), and the output it must not leave.
+// for the folder), the message after "pembol-sdf: ", and the output it must
+// not leave.
 struct Failure {
     const char* what;
     std::function<void(const TempDir&)> setup;
@@ -170,7 +170,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
              fixtures::write_bytes(d / "half.png", b);
              std::filesystem::remove(d / "whole.png");
          },
-         {"encode", "@/half.png", "@/out.sdf"}, "@/half.png: damaged PNG file: ...", "out.sdf"},
+         {"encode", "@/half.png", "@/out.sdf"}, "@/half.png: damaged PNG file: it ends too soon", "out.sdf"},
         {"wrong size without --fit",
          [](const TempDir& d) { fixtures::write_grey_png(d / "wide.png", 321, 200, std::vector<std::uint8_t>(321 * 200, 255)); },
          {"encode", "@/wide.png", "@/out.sdf"},
@@ -212,13 +212,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
             const ToolRun r = tool(args);
             EXPECT_EQ(1, r.code);
             EXPECT_EQ(1, lines(r.err)) << r.err;
-            const std::string want = "pembol-sdf: " + at(c.message, dir);
-            if (want.size() > 3 && want.substr(want.size() - 3) == "...") {
-                const std::string prefix = want.substr(0, want.size() - 3);
-                EXPECT_EQ(prefix, r.err.substr(0, prefix.size()));
-            } else {
-                EXPECT_EQ(want + "\n", r.err);
-            }
+            EXPECT_EQ("pembol-sdf: " + at(c.message, dir) + "\n", r.err);
             EXPECT_EQ("", r.out);
             if (old_output)
                 EXPECT_EQ("old", slurp(output));

@@ -64,7 +64,7 @@ TEST(PngIo, FilesThatAreNotPngs) {
         {"missing.png", "missing.png: cannot open: No such file or directory"},
         {"text.png", "text.png: not a PNG file"},
         {"empty.png", "empty.png: not a PNG file"},
-        {"cut.png", "cut.png: damaged PNG file: "},
+        {"cut.png", "cut.png: damaged PNG file: it ends too soon"},
     };
     for (const Case& c : cases) {
         const std::string got = error_of(dir / c.name);

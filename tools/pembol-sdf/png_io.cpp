@@ -14,7 +14,7 @@ namespace psdf {
 namespace {
 
 // Larger images are refused rather than read into memory.
-constexpr std::uint64_t kMaxPixels = 100'000'000;
+constexpr std::uint64_t kMaxPixels = 40'000'000;
 
 struct ReadImage {
     png_image image{};
@@ -23,6 +23,12 @@ struct ReadImage {
     }
     ~ReadImage() { png_image_free(&image); }
 };
+
+// libpng's words for a file that ends in the middle.
+std::string damage(const char* message) {
+    if (std::strcmp(message, "Read Error") == 0) return "damaged PNG file: it ends too soon";
+    return std::string("damaged PNG file: ") + message;
+}
 
 }  // namespace
 
@@ -43,7 +49,7 @@ RgbaImage read_png(const std::string& path) {
     ReadImage r;
     if (!png_image_begin_read_from_stdio(&r.image, f)) {
         std::fclose(f);
-        throw file_error(path, std::string("damaged PNG file: ") + r.image.message);
+        throw file_error(path, damage(r.image.message));
     }
     RgbaImage out;
     out.width = static_cast<int>(r.image.width);
@@ -57,7 +63,7 @@ RgbaImage read_png(const std::string& path) {
     out.rgba.resize(static_cast<std::size_t>(PNG_IMAGE_SIZE(r.image)));
     const int ok = png_image_finish_read(&r.image, nullptr, out.rgba.data(), 0, nullptr);
     std::fclose(f);
-    if (!ok) throw file_error(path, std::string("damaged PNG file: ") + r.image.message);
+    if (!ok) throw file_error(path, damage(r.image.message));
     return out;
 }
 
