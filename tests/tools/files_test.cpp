@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "errors.h"
 #include "files.h"
@@ -77,6 +81,26 @@ TEST(OutputFile, PlacesThatCannotTakeAFile) {
         }
     }
     EXPECT_EQ((std::vector<std::string>{"folder", "plain"}), dir.entries());
+}
+
+TEST(OutputFile, AStopByASignalLeavesNoTemporaryFile) {
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        TempDir dir;
+        fixtures::write_bytes(dir / "old.sdf", kOld);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            psdf::OutputFile out(dir / "old.sdf");
+            out.write(kNew);
+            std::raise(signal_number);
+            _exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(std::vector<std::string>{"old.sdf"}, dir.entries());
+        EXPECT_EQ(kOld, fixtures::read_bytes(dir / "old.sdf"));
+    }
 }
 
 TEST(ReadFile, NamesTheFileThatCannotBeRead) {

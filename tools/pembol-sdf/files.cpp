@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "errors.h"
@@ -24,6 +25,29 @@ std::string name_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The temporary file being written, for the signal handler: a run stopped
+// with Ctrl-C or killed must not leave it behind either.
+char g_pending[4096];
+
+void remove_pending(int signal_number) {
+    if (g_pending[0] != '\0') ::unlink(g_pending);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void set_pending(const std::string& temp) {
+    static const bool handlers = [] {
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(s, remove_pending);
+        return true;
+    }();
+    (void)handlers;
+    if (temp.size() < sizeof g_pending) {
+        std::memcpy(g_pending, temp.c_str(), temp.size() + 1);
+    }
+}
+
+void clear_pending() { g_pending[0] = '\0'; }
 
 }  // namespace
 
@@ -58,6 +82,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     const int fd = mkstemp(name.data());
     if (fd < 0) throw file_error(path_, std::string("cannot write: ") + std::strerror(errno));
     temp_ = name.data();
+    set_pending(temp_);
 
     // The new file gets the mode the old one had, or the usual mode of a new file.
     mode_t mode;
@@ -82,6 +107,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
 OutputFile::~OutputFile() {
     if (stream_) std::fclose(stream_);
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    clear_pending();
 }
 
 void OutputFile::fail(const std::string& what, int error_number) {
@@ -89,6 +115,7 @@ void OutputFile::fail(const std::string& what, int error_number) {
     stream_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    clear_pending();
     throw file_error(path_, what + ": " + std::strerror(error_number));
 }
 
@@ -105,6 +132,7 @@ void OutputFile::commit() {
     if (closed != 0) fail("cannot write", errno);
     if (std::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot write", errno);
     committed_ = true;
+    clear_pending();
 }
 
 }  // namespace psdf
