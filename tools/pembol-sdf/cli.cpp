@@ -78,7 +78,6 @@ struct Usage {
 struct Parsed {
     std::vector<std::string> files;
     bool lineart = false, fit = false, x2 = false;
-    bool has_title = false;
     std::string title;
 };
 
@@ -115,7 +114,6 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
                 if (k + 1 >= args.size()) throw Usage{"--title needs a text"};
                 value = args[++k];
             }
-            p.has_title = true;
             p.title = value;
         } else if (has_value) {
             throw Usage{"option " + name + " takes no value"};
@@ -144,7 +142,7 @@ std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) 
     return bytes;
 }
 
-int encode(const std::vector<std::string>& args, std::ostream& out) {
+int encode(const std::vector<std::string>& args) {
     const Parsed p = parse("encode", args, {"--lineart", "--fit", "--title"});
     need_files("encode", p, 2, "IN.png and OUT.sdf");
     const RgbaImage image = read_png(p.files[0]);
@@ -156,11 +154,10 @@ int encode(const std::vector<std::string>& args, std::ostream& out) {
     OutputFile output(p.files[1]);
     output.write(file);
     output.commit();
-    (void)out;
     return 0;
 }
 
-int decode(const std::vector<std::string>& args, std::ostream& out) {
+int decode(const std::vector<std::string>& args) {
     const Parsed p = parse("decode", args, {"--x2"});
     need_files("decode", p, 2, "IN.sdf and OUT.png");
     Layout layout;
@@ -170,7 +167,6 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
     OutputFile output(p.files[1]);
     write_png(output, kWidth * scale, kHeight * scale, pixels);
     output.commit();
-    (void)out;
     return 0;
 }
 
@@ -328,8 +324,8 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             }
             if (a == "--") break;
         }
-        if (command == "encode") return encode(args, out);
-        if (command == "decode") return decode(args, out);
+        if (command == "encode") return encode(args);
+        if (command == "decode") return decode(args);
         if (command == "info") return info(args, out, err);
         if (command == "check") return check(args, out, err);
         throw Usage{"unknown command '" + command + "'"};
