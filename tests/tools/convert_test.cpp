@@ -187,7 +187,7 @@ TEST(Convert, ShrinkingKeepsThinDiagonalOutlinesClosed) {
     }
 }
 
-TEST(Convert, ShrinkingDropsLoneSpecks) {
+TEST(Convert, ShrinkingDropsLoneFlecks) {
     // One black pixel among the 16 of a picture pixel is dust, not a line.
     psdf::RgbaImage img = image_of(1280, 800, {255, 255, 255});
     paint(img, 401, 201, {0, 0, 0});
@@ -195,8 +195,8 @@ TEST(Convert, ShrinkingDropsLoneSpecks) {
     for (auto c : px) ASSERT_EQ(15, c);
 }
 
-TEST(Convert, FittedLineArtLosesPaperSpecksTooSmallToHit) {
-    // A 4 x 4 hole in a black blot, halved: a 2 x 2 speck of paper. On a line
+TEST(Convert, FittedLineArtLosesPaperFlecksTooSmallToHit) {
+    // A 4 x 4 hole in a black blot, halved: a 2 x 2 fleck of paper. On a line
     // drawing it turns black; a coloured picture keeps it as it is.
     psdf::RgbaImage img = image_of(640, 400, {255, 255, 255});
     for (int y = 100; y < 120; ++y)

@@ -35,8 +35,8 @@ encode  Turns a 320 x 200 PNG image into a picture file: the 102-byte header,
   --fit        scales an image of any other size to fit 320 x 200 (same
                proportions, centred, white around it) instead of refusing it;
                a line even one image pixel thin stays unbroken when the image
-               shrinks, so outlines stay closed, and lone specks vanish; with
-               --lineart, specks of paper under 12 pixels (where lines meet at
+               shrinks, so outlines stay closed, and lone flecks vanish; with
+               --lineart, flecks of paper under 12 pixels (where lines meet at
                a sharp angle) turn black
   --title TEXT the description kept in the header (cut to its 20 bytes)
 decode  Writes the picture as the program shows it, drawn by the program's own

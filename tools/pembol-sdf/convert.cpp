@@ -121,7 +121,7 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     const auto indexes = to_indexes(image, options.lineart);
     if (image.width == kWidth && image.height == kHeight) return indexes;
     auto fitted = fit_indexes(indexes, image.width, image.height);
-    // Where lines meet at a sharp angle, shrinking leaves specks of paper
+    // Where lines meet at a sharp angle, shrinking leaves flecks of paper
     // between them that no click could hit; on a line drawing they go black.
     if (options.lineart) fill_small_regions(fitted);
     return fitted;

@@ -11,9 +11,9 @@
 // number at least half the area's width or height (in source pixels): a line
 // one source pixel thin, at any angle, leaves that much in at least one of any
 // two neighbouring picture pixels it crosses, so outlines stay unbroken and
-// closed to the fill however far the image shrinks, while lone specks go.
+// closed to the fill however far the image shrinks, while lone flecks go.
 // Otherwise a picture pixel takes the colour most of its source pixels have.
-// A fitted line drawing then loses the specks of paper under 12 pixels that
+// A fitted line drawing then loses the flecks of paper under 12 pixels that
 // shrinking leaves where lines meet at a sharp angle: they turn black.
 // When the image grows, each picture pixel takes the source pixel under its centre.
 #pragma once
