@@ -33,6 +33,9 @@ declare -A titles=(
   [dinosaur]="Dinosaur"
   [castle]="Castle"
   [snowman]="Snowman"
+  [balloon]="Hot-air balloon"
+  [turtle]="Turtle"
+  [train]="Steam train"
 )
 
 find_tool() {
