@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libpng-dev
-  xvfb xdotool x11-utils x11-apps
+  xvfb xdotool x11-utils x11-apps libx11-dev
 )
 if [ "${1:-}" = "--art" ]; then
   packages+=(librsvg2-bin)

@@ -1,0 +1,488 @@
+// The real pembol binary in a real X server, driven by real input events: what
+// the window shows, what clicks, keys, closing and signals do, and how little
+// the waiting program costs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "graphics/graphics.h"
+#include "session.h"
+
+namespace e2e {
+namespace {
+
+// ------------------------------------------------------------ the test picture
+
+constexpr int kPicW = 320, kPicH = 200;
+constexpr std::uint8_t kBlack = 0, kGreen = 2, kYellow = 14, kWhite = 15;
+
+// A white page with three outlined regions, one of them grey inside.
+std::vector<std::uint8_t> test_picture() {
+    std::vector<std::uint8_t> px(kPicW * kPicH, kWhite);
+    auto outline = [&](int l, int t, int r, int b) {
+        for (int x = l; x <= r; ++x) px[t * kPicW + x] = px[b * kPicW + x] = kBlack;
+        for (int y = t; y <= b; ++y) px[y * kPicW + l] = px[y * kPicW + r] = kBlack;
+    };
+    outline(20, 20, 100, 100);   // A
+    outline(150, 50, 300, 180);  // B
+    outline(109, 149, 131, 171); // D, grey inside
+    for (int y = 150; y <= 170; ++y)
+        for (int x = 110; x <= 130; ++x) px[y * kPicW + x] = 7;
+    return px;
+}
+
+// Screen points inside the regions (the picture is shown at double size).
+constexpr std::pair<int, int> kInA{120, 120}, kInB{400, 200}, kInD{240, 320}, kOutside{600, 30};
+
+// The picture file: the 102-byte header, then one run byte per run of at most
+// fifteen pixels (length in the high nibble, colour in the low one).
+void write_picture(const std::string& path, const std::vector<std::uint8_t>& px) {
+    std::vector<std::uint8_t> bytes(102, 0);
+    auto put32 = [&](std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(0, 0x46445350);
+    std::memcpy(&bytes[4], "pembol e2e", 10);
+    put32(21, kPicW);
+    put32(25, kPicH);
+    bytes[29] = 4;
+    put32(30, 102);
+    for (std::size_t i = 0; i < px.size();) {
+        std::size_t n = 1;
+        while (i + n < px.size() && px[i + n] == px[i] && n < 15) ++n;
+        bytes.push_back(static_cast<std::uint8_t>(n << 4 | px[i]));
+        i += n;
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// ------------------------------------------------------------ expected screens
+
+void outline(Screen& s, int l, int t, int r, int b, std::uint8_t c) {
+    for (int x = l; x <= r; ++x) s.at(x, t) = s.at(x, b) = c;
+    for (int y = t; y <= b; ++y) s.at(l, y) = s.at(r, y) = c;
+}
+
+void box(Screen& s, int l, int t, int r, int b, std::uint8_t inside) {
+    for (int y = t + 1; y < b; ++y)
+        for (int x = l + 1; x < r; ++x) s.at(x, y) = inside;
+    outline(s, l, t, r, b, kBlack);
+}
+
+void text(Screen& s, int x, int y, const char* t, std::uint8_t c) {
+    for (; *t != '\0'; ++t, x += 8)
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (platform::font8x8[*t - platform::kFontFirst][row] & (0x80 >> col)) s.at(x + col, y + row) = c;
+}
+
+// The colouring screen right after start-up: the picture at double size over
+// rows 0 to 399, black lines over row 0, row 399 and column 0, row 400 black,
+// and the colour bar.
+Screen colouring_screen(const std::vector<std::uint8_t>& pic) {
+    Screen s;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < kWidth; ++x) s.at(x, y) = pic[(y / 2) * kPicW + x / 2];
+    for (int x = 0; x < kWidth; ++x) s.at(x, 0) = s.at(x, 399) = s.at(x, 400) = kBlack;
+    for (int y = 0; y < 400; ++y) s.at(0, y) = kBlack;
+    box(s, 0, 401, 639, 479, kGreen);
+    box(s, 1, 410, 35, 470, kYellow);
+    for (int k = 0; k < 15; ++k) box(s, 40 + 25 * k, 420, 65 + 25 * k, 470, static_cast<std::uint8_t>(k + 1));
+    box(s, 430, 410, 495, 470, kYellow);
+    box(s, 500, 410, 565, 470, kYellow);
+    box(s, 570, 410, 635, 470, kYellow);
+    text(s, 440, 440, "SIL", kBlack);
+    text(s, 510, 440, "RESIM ", kBlack);
+    text(s, 520, 450, "SEC", kBlack);
+    text(s, 580, 440, "CIK", kBlack);
+    return s;
+}
+
+// A flood fill as the program does it: every pixel reachable from the seed
+// through its four neighbours that is not black.
+void fill(Screen& s, std::pair<int, int> seed, std::uint8_t c) {
+    std::vector<bool> seen(kWidth * kHeight, false);
+    std::deque<std::pair<int, int>> todo{seed};
+    while (!todo.empty()) {
+        auto [x, y] = todo.front();
+        todo.pop_front();
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || seen[y * kWidth + x] || s.at(x, y) == kBlack) continue;
+        seen[y * kWidth + x] = true;
+        s.at(x, y) = c;
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+}
+
+// The current-colour box showing a picked colour.
+void picked(Screen& s, std::uint8_t c) { fill(s, {5, 415}, c); }
+
+// The middle of the swatch of colour c (1 to 15).
+std::pair<int, int> swatch(int c) { return {40 + 25 * (c - 1) + 12, 445}; }
+
+constexpr std::pair<int, int> kSil{460, 420}, kChoose{530, 430}, kCik{600, 420}, kChooserReturn{345, 425};
+
+// ------------------------------------------------------------ fixture
+
+std::string test_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void start_server(int width = 1280, int height = 1024) {
+        x_ = std::make_unique<XServer>(width, height);
+        ASSERT_TRUE(x_->ok()) << "Xvfb could not be started (bash scripts/deps.sh installs it)";
+    }
+    // A folder with the test picture as default.sdf (and whatever else is asked for).
+    std::string picture_folder(bool with_default = true, bool with_menu = false) {
+        if (with_default) write_picture(folder_.file("default.sdf"), test_picture());
+        if (with_menu) write_picture(folder_.file("menu1.mnu"), test_picture());
+        return folder_.path();
+    }
+    // Starts pembol in a folder and waits for its window.
+    void start_pembol(const std::string& folder) {
+        pembol_ = std::make_unique<Pembol>(*x_, folder);
+        ASSERT_NE(pembol_->find_window(), 0u) << "no window came; output: " << pembol_->output();
+    }
+    // Waits until the window shows `want`; on failure saves both screens.
+    ::testing::AssertionResult shows(const Screen& want, Clock::duration limit = 10s) {
+        Screen got;
+        std::string problem;
+        if (pembol_->wait_for_screen(want, got, problem, limit)) return ::testing::AssertionSuccess();
+        std::filesystem::create_directories(E2E_OUTPUT_DIR);
+        const std::string base = std::string(E2E_OUTPUT_DIR) + "/" + test_name();
+        save_ppm(got, base + ".got.ppm");
+        save_ppm(want, base + ".want.ppm");
+        return ::testing::AssertionFailure() << problem << " (screens saved as " << base << ".{got,want}.ppm)";
+    }
+    ::testing::AssertionResult click(const std::vector<std::pair<int, int>>& points) {
+        if (pembol_->click(points)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
+
+    TempFolder folder_;
+    std::unique_ptr<XServer> x_;
+    std::unique_ptr<Pembol> pembol_;
+};
+
+// ------------------------------------------------------------ start-up
+
+struct Desktop {
+    int width, height;     // the X server's screen
+    int window_w, window_h;  // the window pembol opens on it
+};
+
+void PrintTo(const Desktop& d, std::ostream* os) { *os << d.width << "x" << d.height; }
+
+class StartupTest : public WindowTest, public ::testing::WithParamInterface<Desktop> {};
+
+TEST_P(StartupTest, WindowAtTheLargestWholeScaleShowsTheColouringScreen) {
+    const Desktop d = GetParam();
+    start_server(d.width, d.height);
+    start_pembol(picture_folder());
+    WindowInfo w = pembol_->info();
+    EXPECT_EQ(w.width, d.window_w);
+    EXPECT_EQ(w.height, d.window_h);
+    EXPECT_EQ(w.title, "pembol");
+    EXPECT_EQ(w.wm_class, "pembol");
+    EXPECT_TRUE(shows(colouring_screen(test_picture())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, StartupTest,
+                         ::testing::Values(Desktop{640, 480, 640, 480}, Desktop{1280, 1024, 1280, 960},
+                                           Desktop{1919, 1440, 1280, 960}, Desktop{2000, 1500, 1920, 1440}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// ------------------------------------------------------------ colouring
+
+TEST_F(WindowTest, PickedColoursFillTheClickedRegions) {
+    start_server();
+    start_pembol(picture_folder());
+    Screen want = colouring_screen(test_picture());
+    ASSERT_TRUE(shows(want));
+
+    // Before any pick a click into the picture fills green.
+    ASSERT_TRUE(click({kInB}));
+    fill(want, kInB, kGreen);
+    ASSERT_TRUE(shows(want));
+
+    // A pick and a fill, each a quick click, sent in one go: neither is lost.
+    struct Step {
+        int colour;
+        std::pair<int, int> where;
+    };
+    for (Step step : {Step{4, kInA}, Step{9, kInD}, Step{14, kOutside}, Step{15, kInA}, Step{1, kInB}}) {
+        SCOPED_TRACE("colour " + std::to_string(step.colour));
+        ASSERT_TRUE(click({swatch(step.colour), step.where}));
+        picked(want, static_cast<std::uint8_t>(step.colour));
+        fill(want, step.where, static_cast<std::uint8_t>(step.colour));
+        ASSERT_TRUE(shows(want));
+    }
+}
+
+TEST_F(WindowTest, SilWipesTheColouringAndKeepsThePickedColour) {
+    start_server();
+    start_pembol(picture_folder());
+    Screen want = colouring_screen(test_picture());
+    ASSERT_TRUE(shows(want));
+    ASSERT_TRUE(click({swatch(12), kInA, swatch(5), kInB}));
+    fill(want, kInA, 12);
+    fill(want, kInB, 5);
+    picked(want, 5);
+    ASSERT_TRUE(shows(want));
+
+    ASSERT_TRUE(click({kSil}));
+    want = colouring_screen(test_picture());
+    picked(want, 5);
+    ASSERT_TRUE(shows(want));
+
+    ASSERT_TRUE(click({kInD}));
+    fill(want, kInD, 5);
+    EXPECT_TRUE(shows(want));
+}
+
+// ------------------------------------------------------------ ending
+
+struct Ending {
+    const char* name;
+    void (*end)(Pembol&);
+};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class EndingTest : public WindowTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndingTest, EndsWithExitCodeZero) {
+    start_server();
+    start_pembol(picture_folder());
+    ASSERT_TRUE(shows(colouring_screen(test_picture())));
+    GetParam().end(*pembol_);
+    EXPECT_EQ(exit_code(), std::optional<int>(0));
+    EXPECT_EQ(pembol_->output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndingTest,
+    ::testing::Values(Ending{"Cik", [](Pembol& p) { p.click({kCik}); }},
+                      Ending{"WindowClosed", [](Pembol& p) { p.close_window(); }},
+                      Ending{"Sigterm", [](Pembol& p) { p.process().signal(SIGTERM); }},
+                      Ending{"Sigint", [](Pembol& p) { p.process().signal(SIGINT); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ missing picture
+
+class MissingPictureTest : public WindowTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(MissingPictureTest, ShowsTheMessageTakesAKeyAndEndsWith255) {
+    start_server();
+    start_pembol(picture_folder(false));
+    Screen want;  // black, with the message at the top left in white
+    text(want, 0, 0, "DOSYA ACILAMADI!!!", kWhite);
+    ASSERT_TRUE(shows(want));
+    EXPECT_EQ(pembol_->process().wait(300ms), std::nullopt) << "it did not wait for a key";
+    GetParam().end(*pembol_);
+    EXPECT_EQ(exit_code(), std::optional<int>(255));
+    EXPECT_EQ(pembol_->output(), "DOSYA ACILAMADI!!!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MissingPictureTest,
+    ::testing::Values(Ending{"SpaceKey", [](Pembol& p) { p.key("space"); }},
+                      Ending{"LetterKey", [](Pembol& p) { p.key("q"); }},
+                      Ending{"WindowClosed", [](Pembol& p) { p.close_window(); }},
+                      Ending{"Sigterm", [](Pembol& p) { p.process().signal(SIGTERM); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// ------------------------------------------------------------ no display
+
+struct NoDisplay {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+};
+
+void PrintTo(const NoDisplay& n, std::ostream* os) { *os << n.name; }
+
+class NoDisplayTest : public WindowTest, public ::testing::WithParamInterface<NoDisplay> {};
+
+TEST_P(NoDisplayTest, ReportsTheGraphicsErrorAndEndsWithOne) {
+    start_server();  // a display is there, but the program is not let near it
+    std::map<std::string, std::optional<std::string>> env = GetParam().env;
+    for (auto& [k, v] : env)
+        if (v && *v == "@") v = x_->name();
+    Pembol p(*x_, picture_folder(), env);
+    ASSERT_EQ(p.process().wait(20s), std::optional<int>(1)) << p.output();
+    const std::string out = p.output();
+    const std::string head = " Graphics System Error: ";
+    EXPECT_EQ(out.substr(0, head.size()), head) << out;
+    EXPECT_GT(out.size(), head.size() + 1) << "the failure is not named";
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    EXPECT_EQ(x_->xdotool({"search", "--class", "pembol"}).out, "") << "a window was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NoDisplayTest,
+    ::testing::Values(NoDisplay{"DisplayUnset", {{"DISPLAY", std::nullopt}}},
+                      NoDisplay{"NoServerThere", {{"DISPLAY", ":4711"}}},
+                      NoDisplay{"OffscreenDriver", {{"DISPLAY", "@"}, {"SDL_VIDEODRIVER", "offscreen"}}},
+                      NoDisplay{"DummyDriver", {{"DISPLAY", "@"}, {"SDL_VIDEODRIVER", "dummy"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ idle
+
+// utime + stime of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(WindowTest, WaitingForAClickUsesUnderOnePercentOfACore) {
+    start_server();
+    start_pembol(picture_folder());
+    ASSERT_TRUE(shows(colouring_screen(test_picture())));
+    const pid_t pid = pembol_->process().pid();
+    const double before = cpu_seconds(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(5s);
+    const double used = cpu_seconds(pid) - before;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(used / seconds, 0.01) << used << " s of processor time in " << seconds << " s";
+    EXPECT_TRUE(pembol_->process().running());
+}
+
+// ------------------------------------------------------------ window changes
+
+TEST_F(WindowTest, ResizedWindowKeepsTheScreenCentredAtAWholeScale) {
+    start_server(2000, 1500);
+    start_pembol(picture_folder());
+    Screen want = colouring_screen(test_picture());
+    ASSERT_TRUE(shows(want));
+    // Each size: the screen at the largest whole scale, centred, black around
+    // (the capture checks both); clicks map through the borders and the scale.
+    struct Step {
+        int w, h, scale;
+        int colour;
+        std::pair<int, int> where;
+    };
+    for (Step step : {Step{1000, 700, 1, 4, kInA}, Step{1500, 1100, 2, 9, kInB}, Step{1920, 1000, 2, 12, kInD},
+                      Step{640, 480, 1, 13, kOutside}}) {
+        SCOPED_TRACE(std::to_string(step.w) + "x" + std::to_string(step.h));
+        pembol_->resize(step.w, step.h);
+        ASSERT_EQ(placement_for(step.w, step.h).scale, step.scale);
+        ASSERT_TRUE(shows(want));
+        ASSERT_TRUE(click({swatch(step.colour), step.where}));
+        picked(want, static_cast<std::uint8_t>(step.colour));
+        fill(want, step.where, static_cast<std::uint8_t>(step.colour));
+        ASSERT_TRUE(shows(want));
+    }
+    // A click in the black right of the screen holds at the right edge: with
+    // the height of the quit button it quits.
+    pembol_->resize(1000, 700);
+    ASSERT_TRUE(shows(want));
+    const auto [ignored, wy] = pembol_->window_point(0, 420);
+    ASSERT_EQ(x_->xdotool({"mousemove", "--window", std::to_string(pembol_->window()), "995",
+                           std::to_string(wy), "click", "1"}).code,
+              0);
+    EXPECT_EQ(exit_code(), std::optional<int>(0));
+}
+
+TEST_F(WindowTest, UncoveredWindowIsDrawnAgain) {
+    start_server();
+    start_pembol(picture_folder());
+    Screen want = colouring_screen(test_picture());
+    ASSERT_TRUE(click({swatch(6), kInA}));
+    fill(want, kInA, 6);
+    picked(want, 6);
+    ASSERT_TRUE(shows(want));
+    // Another window over all of it for a moment, then gone again.
+    x_->cover_screen(300ms);
+    EXPECT_TRUE(shows(want));
+}
+
+// ------------------------------------------------------------ the pointer
+
+struct Focus {
+    const char* name;
+    bool focused;
+};
+
+void PrintTo(const Focus& f, std::ostream* os) { *os << f.name; }
+
+class PointerTest : public WindowTest, public ::testing::WithParamInterface<Focus> {};
+
+// Placing the pointer (the chooser places it at (260, 265), the colour bar at
+// (320, 220)) moves the system cursor only while the window has the focus.
+TEST_P(PointerTest, PlacedPointerMovesTheCursorOnlyWithTheFocus) {
+    start_server();
+    start_pembol(picture_folder(true, true));
+    ASSERT_TRUE(shows(colouring_screen(test_picture())));
+    ASSERT_TRUE(click({{100, 100}}));  // the cursor is inside the window
+    pembol_->focus(GetParam().focused);
+    std::this_thread::sleep_for(500ms);  // the focus change reaches the program
+
+    auto cursor_at = [&](std::pair<int, int> want) {
+        const auto end = Clock::now() + 5s;
+        while (pembol_->pointer() != want && Clock::now() < end) std::this_thread::sleep_for(20ms);
+        return pembol_->pointer() == want;
+    };
+    ASSERT_TRUE(click({kChoose}));
+    Screen chooser_cleared;  // the chooser blanks the bar row 475
+    const auto end = Clock::now() + 10s;
+    std::string problem;
+    while (Clock::now() < end) {
+        if (pembol_->capture(chooser_cleared, problem) && chooser_cleared.at(5, 475) == kBlack) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(chooser_cleared.at(5, 475), kBlack) << "the chooser did not open";
+    if (GetParam().focused) {
+        EXPECT_TRUE(cursor_at(pembol_->window_point(260, 265)));
+    } else {
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(pembol_->pointer(), pembol_->window_point(kChoose.first, kChoose.second));
+    }
+    ASSERT_TRUE(click({kChooserReturn}));
+    ASSERT_TRUE(shows(colouring_screen(test_picture())));
+    if (GetParam().focused) {
+        EXPECT_TRUE(cursor_at(pembol_->window_point(320, 220)));
+    } else {
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(pembol_->pointer(), pembol_->window_point(kChooserReturn.first, kChooserReturn.second));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, PointerTest,
+                         ::testing::Values(Focus{"Focused", true}, Focus{"NotFocused", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
