@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "fixtures.h"
+#include "graphics/graphics.h"
 #include "sdf_file.h"
 
 extern char** environ;
@@ -157,6 +158,10 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
         f.pop_back();
         fixtures::write_bytes(d / "cut.sdf", f);
     };
+    auto good_and_cut_sdf = [&](const TempDir& d) {
+        good_sdf(d);
+        cut_sdf(d);
+    };
     const std::vector<Failure> cases = {
         {"missing file", [](const TempDir&) {}, {"encode", "@/none.png", "@/out.sdf"},
          "@/none.png: cannot open: No such file or directory", "out.sdf"},
@@ -195,6 +200,17 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
          },
          {"decode", "@/low.sdf", "@/out.png"}, "@/low.sdf: size is 320 x 100, a picture is 320 x 200", "out.png"},
         {"decode output folder missing", good_sdf, {"decode", "@/p.sdf", "@/no/out.png"},
+         "@/no/out.png: cannot write: No such file or directory", "no/out.png"},
+        {"sheet with a truncated picture after a good one", good_and_cut_sdf,
+         {"sheet", "@/out.png", "@/p.sdf", "@/cut.sdf", "@/p.sdf"},
+         "@/cut.sdf: picture data cut short: the runs give 63990 of 64000 pixels", "out.png"},
+        {"sheet with a missing picture", good_sdf, {"sheet", "--columns", "1", "@/out.png", "@/none.sdf", "@/p.sdf"},
+         "@/none.sdf: cannot open: No such file or directory", "out.png"},
+        {"sheet with a file too short for a header",
+         [](const TempDir& d) { fixtures::write_text(d / "note.sdf", "not a picture\n"); },
+         {"sheet", "@/out.png", "@/note.sdf"},
+         "@/note.sdf: header cut short: the file has 14 bytes, a header needs 102", "out.png"},
+        {"sheet output folder missing", good_sdf, {"sheet", "@/no/out.png", "@/p.sdf"},
          "@/no/out.png: cannot write: No such file or directory", "no/out.png"},
     };
     for (const Failure& c : cases) {
@@ -249,6 +265,13 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
         {{"decode", "--x2=yes", "a.sdf", "b.png"}, "option --x2 takes no value"},
         {{"info"}, "info needs one IN.sdf, got 0 file names"},
         {{"check"}, "check needs at least one FILE"},
+        {{"sheet", "out.png"}, "sheet needs OUT.png and at least one FILE"},
+        {{"sheet", "a.sdf", "b.sdf"}, "sheet writes its OUT.png first, then the pictures: 'a.sdf' does not end in .png"},
+        {{"sheet", "--columns", "0", "out.png", "a.sdf"}, "--columns takes a number from 1 to 64, not '0'"},
+        {{"sheet", "--columns=65", "out.png", "a.sdf"}, "--columns takes a number from 1 to 64, not '65'"},
+        {{"sheet", "--columns", "two", "out.png", "a.sdf"}, "--columns takes a number from 1 to 64, not 'two'"},
+        {{"sheet", "out.png", "a.sdf", "--columns"}, "--columns needs a number"},
+        {{"check", "--columns", "2", "a.sdf"}, "unknown option '--columns' for check"},
     };
     for (const Case& c : cases) {
         const ToolRun r = tool(c.args);
@@ -262,10 +285,93 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
     for (const char* part : {"encode [--lineart] [--fit] [--title TEXT] IN.png OUT.sdf", "decode [--x2] IN.sdf OUT.png",
-                             "info IN.sdf", "check FILE...", "touching the picture's edge", "no closed region",
+                             "info IN.sdf", "check FILE...", "sheet [--columns N] OUT.png FILE...", "touching the picture's edge", "no closed region",
                              "under 12 picture\n  pixels"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
     EXPECT_EQ(r.out, tool({"check", "--help"}).out);
+}
+
+// The sheet as it must come out: light grey (7), the pictures 8 pixels apart
+// and 8 from the border, row by row, each in a cell 212 pixels high whose last
+// 12 rows hold its label, in black in the program's font, centred, 2 pixels
+// below the picture.
+std::vector<std::uint8_t> expected_sheet(const std::vector<std::vector<std::uint8_t>>& pages,
+                                         const std::vector<std::string>& labels, int columns, int width,
+                                         int height) {
+    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * height, 7);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const int left = 8 + static_cast<int>(k % columns) * 328, top = 8 + static_cast<int>(k / columns) * 220;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) sheet[(top + y) * width + left + x] = pages[k][y * 320 + x];
+        const int text_left = left + (320 - 8 * static_cast<int>(labels[k].size())) / 2;
+        for (std::size_t n = 0; n < labels[k].size(); ++n)
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 8; ++col)
+                    if (platform::font8x8[labels[k][n] - 32][row] & (0x80 >> col))
+                        sheet[(top + 202 + row) * width + text_left + 8 * static_cast<int>(n) + col] = 0;
+    }
+    return sheet;
+}
+
+TEST(Cli, SheetLaysOutEveryPictureWithItsName) {
+    const std::string long_name = "a_rather_long_name_for_one_colouring_page.sdf";  // 45 characters
+    struct Case {
+        int count;
+        std::vector<std::string> options;
+        int columns, width, height;
+    };
+    const Case cases[] = {
+        {1, {}, 1, 336, 228},
+        {3, {"--columns", "7"}, 3, 992, 228},  // never more columns than pictures
+        {5, {}, 4, 1320, 448},
+        {5, {"--columns=2"}, 2, 664, 668},
+        {4, {"--columns", "1"}, 1, 336, 888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " pictures, " + std::to_string(c.columns) + " columns");
+        TempDir dir;
+        std::vector<std::string> args = {"sheet"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(dir / "sheet.png");
+        std::vector<std::vector<std::uint8_t>> pages;
+        std::vector<std::string> labels;
+        for (int k = 0; k < c.count; ++k) {
+            auto px = all_colours_page();
+            for (auto& p : px) p = static_cast<std::uint8_t>((p + 3 * k) % 16);  // a different picture each
+            const std::string name = k == 1 ? long_name : "page" + std::to_string(k) + ".sdf";
+            fixtures::write_bytes(dir / name, psdf::encode_picture(px, ""));
+            pages.push_back(px);
+            labels.push_back(k == 1 ? long_name.substr(0, 37) + "..." : name);
+            args.push_back(dir / name);
+        }
+        const ToolRun r = tool(args);
+        ASSERT_EQ(0, r.code) << r.err;
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ("", r.out);
+        int w = 0, h = 0;
+        const auto sheet = fixtures::read_indexed_png(dir / "sheet.png", w, h);
+        ASSERT_EQ(c.width, w);
+        ASSERT_EQ(c.height, h);
+        EXPECT_TRUE(expected_sheet(pages, labels, c.columns, w, h) == sheet);
+    }
+}
+
+TEST(Cli, SheetShowsPicturesAsTheProgramDoes) {
+    // A picture whose data carry runs past its last pixel and whose header
+    // says nothing of our producer: the sheet shows what decode shows.
+    TempDir dir;
+    auto file = psdf::encode_picture(fixtures::good_page().px, "house");
+    file.insert(file.end(), 30, 0xF4);  // runs the program never shows
+    fixtures::write_bytes(dir / "house.sdf", file);
+    ASSERT_EQ(0, tool({"decode", dir / "house.sdf", dir / "house.png"}).code);
+    fixtures::write_text(dir / "sheet.png", "old");
+    const ToolRun r = tool({"sheet", dir / "sheet.png", dir / "house.sdf"});
+    ASSERT_EQ(0, r.code) << r.err;
+    int w = 0, h = 0;
+    const auto shown = fixtures::read_indexed_png(dir / "house.png", w, h);
+    const auto sheet = fixtures::read_indexed_png(dir / "sheet.png", w, h);
+    EXPECT_TRUE(expected_sheet({shown}, {"house.sdf"}, 1, 336, 228) == sheet);
+    EXPECT_EQ((std::vector<std::string>{"house.png", "house.sdf", "sheet.png"}), dir.entries());
 }
 
 void write_sdf(const std::string& path, const fixtures::Page& page, const std::string& title = "") {

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "program_decoder.h"
 #include "regions.h"
 #include "sdf_file.h"
+#include "sheet.h"
 
 namespace psdf {
 
@@ -24,6 +26,7 @@ Usage:
   pembol-sdf decode [--x2] IN.sdf OUT.png
   pembol-sdf info IN.sdf
   pembol-sdf check FILE...
+  pembol-sdf sheet [--columns N] OUT.png FILE...
   pembol-sdf --help | --version
 
 encode  Turns a 320 x 200 PNG image into a picture file: the 102-byte header,
@@ -46,6 +49,12 @@ info    Shows the header fields, the length of the data, whether the data fill
 check   Checks every FILE. A good one gets a line "FILE: ok" on standard
         output, a bad one a line naming the file and the fault on standard
         error; the exit code is 1 when any file is bad.
+sheet   Draws every FILE as the program shows it (as decode does) into one
+        contact sheet, a 16-colour PNG named first (its name must end in
+        .png): the pictures in a grid, row by row in the order given, 8 pixels
+        apart on light grey, each with its file name under it. A FILE that is
+        not a well-formed picture is an error naming it.
+  --columns N  pictures in a row, 1 to 64 (4 unless given)
 
 A well-formed picture has a whole 102-byte header, a width of 320 and a height
 of 200, a data start inside the file, and run bytes for at least 64000 pixels.
@@ -79,9 +88,11 @@ struct Parsed {
     std::vector<std::string> files;
     bool lineart = false, fit = false, x2 = false;
     std::string title;
+    int columns = kSheetDefaultColumns;
 };
 
-// Options allowed for a command: "--lineart", "--fit", "--x2", "--title".
+// Options allowed for a command: "--lineart", "--fit", "--x2", "--title",
+// "--columns".
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
              const std::vector<std::string>& allowed) {
     Parsed p;
@@ -109,12 +120,21 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             has_value = true;
         }
         if (!allows(name)) throw Usage{"unknown option '" + a + "' for " + command};
-        if (name == "--title") {
+        if (name == "--title" || name == "--columns") {
             if (!has_value) {
-                if (k + 1 >= args.size()) throw Usage{"--title needs a text"};
+                if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};
                 value = args[++k];
             }
-            p.title = value;
+            if (name == "--title") {
+                p.title = value;
+            } else {
+                const bool digits = !value.empty() && value.size() <= 2 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                p.columns = digits ? std::stoi(value) : 0;
+                if (p.columns < 1 || p.columns > kSheetMaxColumns)
+                    throw Usage{"--columns takes a number from 1 to " + std::to_string(kSheetMaxColumns) + ", not '" +
+                                value + "'"};
+            }
         } else if (has_value) {
             throw Usage{"option " + name + " takes no value"};
         } else if (name == "--lineart") {
@@ -166,6 +186,33 @@ int decode(const std::vector<std::string>& args) {
     const auto pixels = decode_with_program(p.files[0], scale);
     OutputFile output(p.files[1]);
     write_png(output, kWidth * scale, kHeight * scale, pixels);
+    output.commit();
+    return 0;
+}
+
+bool ends_in_png(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
+}
+
+int sheet(const std::vector<std::string>& args) {
+    const Parsed p = parse("sheet", args, {"--columns"});
+    if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
+    // A forgotten OUT.png would otherwise turn the first picture into the sheet.
+    if (!ends_in_png(p.files[0]))
+        throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
+    std::vector<SheetPicture> pictures;
+    for (std::size_t k = 1; k < p.files.size(); ++k) {
+        Layout layout;
+        read_picture(p.files[k], layout);
+        pictures.push_back({p.files[k], decode_with_program(p.files[k], 1)});
+    }
+    const SheetLayout layout = sheet_layout(static_cast<int>(pictures.size()), p.columns);
+    const auto pixels = draw_sheet(layout, pictures);
+    OutputFile output(p.files[0]);
+    write_png(output, layout.width, layout.height, pixels);
     output.commit();
     return 0;
 }
@@ -328,6 +375,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         if (command == "decode") return decode(args);
         if (command == "info") return info(args, out, err);
         if (command == "check") return check(args, out, err);
+        if (command == "sheet") return sheet(args);
         throw Usage{"unknown command '" + command + "'"};
     } catch (const Usage& u) {
         out.flush();
