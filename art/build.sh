@@ -6,8 +6,10 @@
 #
 # Each drawing is rendered to a 320 x 200 PNG with rsvg-convert (Debian's
 # librsvg2-bin) and encoded with pembol-sdf; every page is then checked with
-# `pembol-sdf check`. The tool is $PEMBOL_SDF if set, else the first one found
-# in the build folders, else pembol-sdf on the PATH.
+# `pembol-sdf check`. Built into pictures/, the pages also make the contact
+# sheet the README shows, docs/pages.png (`pembol-sdf sheet`). The tool is
+# $PEMBOL_SDF if set, else the newest one built in the build folders, else
+# pembol-sdf on the PATH.
 #
 # Usage: bash art/build.sh [OUTDIR]     (OUTDIR defaults to pictures/)
 set -euo pipefail
@@ -43,11 +45,12 @@ find_tool() {
     [ -x "$PEMBOL_SDF" ] || { echo "build.sh: PEMBOL_SDF=$PEMBOL_SDF is not an executable" >&2; exit 1; }
     echo "$PEMBOL_SDF"; return
   fi
-  local c
+  local c newest=
   for c in "$root"/build-tool/tools/pembol-sdf "$root"/build/tools/pembol-sdf "$root"/build*/tools/pembol-sdf \
            "$root"/build-tool/pembol-sdf "$root"/build/pembol-sdf; do
-    if [ -f "$c" ] && [ -x "$c" ]; then echo "$c"; return; fi
+    if [ -f "$c" ] && [ -x "$c" ] && { [ -z "$newest" ] || [ "$c" -nt "$newest" ]; }; then newest=$c; fi
   done
+  if [ -n "$newest" ]; then echo "$newest"; return; fi
   if command -v pembol-sdf >/dev/null 2>&1; then command -v pembol-sdf; return; fi
   echo "build.sh: pembol-sdf not found; build it (cmake -S . -B build-tool && cmake --build build-tool --target pembol-sdf) or set PEMBOL_SDF" >&2
   exit 1
@@ -80,3 +83,6 @@ rsvg-convert -w 320 -h 200 -b black "$art/menu1.svg" -o "$tmp/menu1.png"
 echo "  menu1.mnu  <- menu1.svg"
 
 "$tool" check "${made[@]}" "$out/menu1.mnu"
+
+# The contact sheet in the README, kept current with the bundled pages.
+if [ "$out" -ef "$root/pictures" ]; then mkdir -p "$root/docs" && "$tool" sheet "$root/docs/pages.png" "$out"/*.sdf && echo "  docs/pages.png  <- pictures/*.sdf"; fi
