@@ -233,14 +233,14 @@ Placement placement_for(int w, int h) {
 }
 
 Pembol::Pembol(const XServer& x, const std::string& folder,
-               const std::map<std::string, std::optional<std::string>>& env)
+               const std::map<std::string, std::optional<std::string>>& env, const std::string& binary)
     : x_(x), out_(logs_.file("stdout")) {
     Child::Options o = x.client_options();
     for (const auto& [k, v] : env) o.env[k] = v;
     o.cwd = folder;
     o.out_file = out_;
     o.err_file = out_ + ".err";
-    child_ = Child({PEMBOL_BINARY}, o);
+    child_ = Child({binary}, o);
 }
 
 XID Pembol::find_window(Clock::duration limit) {

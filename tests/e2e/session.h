@@ -127,9 +127,11 @@ struct WindowInfo {
 // The real pembol binary running in the server, in a folder of its own.
 class Pembol {
 public:
-    // Starts pembol with `folder` as its current directory.
+    // Starts pembol (the one built here, or another binary) with `folder` as
+    // its current directory.
     Pembol(const XServer& x, const std::string& folder,
-           const std::map<std::string, std::optional<std::string>>& env = {});
+           const std::map<std::string, std::optional<std::string>>& env = {},
+           const std::string& binary = PEMBOL_BINARY);
 
     Child& process() { return child_; }
     const std::string& stdout_file() const { return out_; }

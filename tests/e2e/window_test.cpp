@@ -486,3 +486,57 @@ INSTANTIATE_TEST_SUITE_P(Focus, PointerTest,
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// ------------------------------------------------------------ installed
+
+// The value of one key of a desktop entry's [Desktop Entry] group.
+std::string desktop_key(const std::string& entry, const std::string& key) {
+    std::istringstream lines(entry);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+TEST_F(WindowTest, InstalledDesktopEntryStartsTheColouringBookInThePicturesFolder) {
+    TempFolder prefix;
+    Child::Options quiet;
+    CommandResult install =
+        run_command({CMAKE_PROGRAM, "--install", BUILD_DIR, "--prefix", prefix.path()}, quiet, 120s);
+    ASSERT_EQ(install.code, 0) << install.out;
+    const std::string entry = read_file(prefix.file("share/applications/pembol.desktop"));
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_EQ(desktop_key(entry, "Type"), "Application");
+    const std::string exec = desktop_key(entry, "Exec"), path = desktop_key(entry, "Path");
+    EXPECT_EQ(exec, prefix.file("bin/pembol"));
+    EXPECT_EQ(path, prefix.file("share/pembol/pictures"));
+    EXPECT_EQ(desktop_key(entry, "StartupWMClass"), "pembol");
+    for (const char* name : {"default.sdf", "menu1.mnu"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path + "/" + name)) << name;
+
+    // Started the way a desktop menu starts it: the colour bar under the
+    // bundled start-up picture.
+    start_server();
+    pembol_ = std::make_unique<Pembol>(*x_, path, std::map<std::string, std::optional<std::string>>{}, exec);
+    ASSERT_NE(pembol_->find_window(), 0u) << pembol_->output();
+    const Screen bar = colouring_screen(test_picture());
+    Screen got;
+    std::string problem;
+    bool same = false;
+    for (auto end = Clock::now() + 10s; !same && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+        if (!pembol_->capture(got, problem)) continue;
+        same = true;
+        for (int y = 399; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) same = same && got.at(x, y) == bar.at(x, y);
+    }
+    EXPECT_TRUE(same) << problem;
+    pembol_->close_window();
+    EXPECT_EQ(exit_code(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace e2e
