@@ -376,6 +376,7 @@ TEST_F(WindowTest, WaitingForAClickUsesUnderOnePercentOfACore) {
     std::this_thread::sleep_for(5s);
     const double used = cpu_seconds(pid) - before;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("idle: %.3f s of processor time in %.2f s (%.2f %% of a core)\n", used, seconds, 100 * used / seconds);
     EXPECT_LT(used / seconds, 0.01) << used << " s of processor time in " << seconds << " s";
     EXPECT_TRUE(pembol_->process().running());
 }

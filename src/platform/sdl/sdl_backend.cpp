@@ -135,8 +135,7 @@ std::uint16_t bios_key(const SDL_Keysym& sym) {
 // Video drivers that SDL falls back to when no display can be opened: they
 // show nothing to anybody, so for the program they are no display at all.
 bool invisible_driver(const char* name) {
-    return name == nullptr || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-           std::strcmp(name, "evdev") == 0;
+    return name == nullptr || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
 }
 
 class SdlBackend final : public Backend {
@@ -359,7 +358,8 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     for (;;) {
         bool got;
         if (timeout_ms <= 0) {
-            got = SDL_PollEvent(&in) != 0;
+            // Only what has come in already: the waits read the window system.
+            got = SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
         } else {
             const Uint64 now = SDL_GetTicks64();
             if (now >= deadline) got = SDL_PollEvent(&in) != 0;
