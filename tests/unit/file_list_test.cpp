@@ -171,7 +171,7 @@ protected:
     }
 
     void TearDown() override {
-        ASSERT_EQ(chdir(folder().c_str()), 0);
+        EXPECT_EQ(chdir(folder().c_str()), 0);
         std::error_code ignored;
         for (const std::string& f : case_folders_) std::filesystem::remove_all(f, ignored);
         ProgramTest::TearDown();
