@@ -6,7 +6,7 @@
 namespace platform {
 
 // How long one wait for input may last before the caller polls again.
-constexpr int kInputWaitMs = 20;
+constexpr int kInputWaitMs = 50;
 
 // Takes every event already waiting, without blocking.
 void input_pump();
