@@ -144,12 +144,16 @@ void parsec3() {
     resimsec();
     mousekoy(260, 265);
     mouseaktif();
-    do {
+    bool back = false;
+    while (!back) {
         mouseaktif();
         mousedon(1);
         if (x < 260 && y > 220 && y < 400) resimsec();
-        if (x > 290 && x < 400 && y > 400 && y < 450) x = -1;
-    } while (x != -1);
+        if (x > 290 && x < 400 && y > 400 && y < 450) {
+            x = -1;  // so that the colouring loop's tests for this click match nothing
+            back = true;
+        }
+    }
     mousesil();
     clearviewport();
 }
