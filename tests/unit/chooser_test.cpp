@@ -175,10 +175,6 @@ protected:
     }
     std::uint8_t mark_of(int n) const { return kMarks[n % 12]; }
 
-    void start_graphics() {
-        std::int16_t driver = VGA, mode = VGAHI;
-        initgraph(&driver, &mode, "");
-    }
     void script(const std::vector<Click>& clicks) {
         for (const Click& c : clicks) screen().click(c.x, c.y, c.buttons);
     }

@@ -143,8 +143,7 @@ class FileListTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        std::int16_t driver = VGA, mode = VGAHI;
-        initgraph(&driver, &mode, "");
+        start_graphics();
     }
 
     void make(const Entry& e) {

@@ -13,9 +13,7 @@ class GraphicsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        std::int16_t driver = VGA, mode = VGAHI;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), grOk);
+        start_graphics();
     }
     // Draws a picture-style outline: 2 x 2 blocks along a diagonal.
     static void diagonal_of_blocks(int x0, int y0, int blocks) {

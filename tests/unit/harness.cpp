@@ -111,6 +111,12 @@ void ProgramTest::TearDown() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void ProgramTest::start_graphics() {
+    std::int16_t driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+}
+
 int ProgramTest::run(const std::function<void()>& body) {
     try {
         body();

@@ -54,6 +54,8 @@ protected:
     const std::string& folder() const { return folder_; }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
+    // Graphics mode on the headless backend, as the program starts it.
+    void start_graphics();
     // Runs `body`; returns the exit code it ended with, or -1 when it returned.
     // A script that runs dry fails the test.
     int run(const std::function<void()>& body);

@@ -32,8 +32,7 @@ class PictureTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        std::int16_t driver = VGA, mode = VGAHI;
-        initgraph(&driver, &mode, "");
+        start_graphics();
     }
     void open_pattern() {
         PictureFile::of_pixels(pattern_pixels()).write(path("p.sdf"));
