@@ -3,11 +3,13 @@
 // xdotool, and the window read back pixel by pixel.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -177,5 +179,59 @@ private:
 void save_ppm(const Screen& screen, const std::string& path);
 // How two screens differ: empty when they are the same.
 std::string difference(const Screen& got, const Screen& want);
+
+// ---------------------------------------------------------------- pictures
+
+constexpr int kPicW = 320, kPicH = 200;
+constexpr std::uint8_t kBlack = 0, kGreen = 2, kYellow = 14, kWhite = 15;
+
+// Writes a 320 x 200 picture file: the 102-byte header, then one run byte per
+// run of at most fifteen pixels (length in the high nibble, colour in the low one).
+void write_picture(const std::string& path, const std::vector<std::uint8_t>& px);
+
+// ---------------------------------------------------------------- expected screens
+
+// A one-pixel rectangle outline.
+void outline(Screen& s, int l, int t, int r, int b, std::uint8_t c);
+// A black-outlined box filled inside.
+void box(Screen& s, int l, int t, int r, int b, std::uint8_t inside);
+// A text in the 8 x 8 font with its top left at (x, y).
+void text(Screen& s, int x, int y, const char* t, std::uint8_t c);
+
+// The colouring screen right after a picture is opened: the picture at double
+// size over rows 0 to 399, black lines over row 0, row 399 and column 0, row
+// 400 black, and the colour bar.
+Screen colouring_screen(const std::vector<std::uint8_t>& pic);
+// A flood fill as the program does it: every pixel reachable from the seed
+// through its four neighbours that is not black.
+void fill(Screen& s, std::pair<int, int> seed, std::uint8_t c);
+// The current-colour box showing a picked colour.
+void picked(Screen& s, std::uint8_t c);
+// The middle of the swatch of colour c (1 to 15).
+std::pair<int, int> swatch(int c);
+
+// The colouring screen's buttons, and the chooser's return button.
+constexpr std::pair<int, int> kSil{460, 420}, kChoose{530, 430}, kCik{600, 420}, kChooserReturn{345, 425};
+
+// ---------------------------------------------------------------- fixture
+
+// The running test's name, fit for a file name.
+std::string test_name();
+
+// A test with its own X server and pembol in it, and a folder for pembol.
+class WindowSession : public ::testing::Test {
+protected:
+    void start_server(int width = 1280, int height = 1024);
+    // Starts pembol in a folder and waits for its window.
+    void start_pembol(const std::string& folder);
+    // Waits until the window shows `want`; on failure saves both screens.
+    ::testing::AssertionResult shows(const Screen& want, Clock::duration limit = 10s);
+    ::testing::AssertionResult click(const std::vector<std::pair<int, int>>& points);
+    std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
+
+    TempFolder folder_;
+    std::unique_ptr<XServer> x_;
+    std::unique_ptr<Pembol> pembol_;
+};
 
 }  // namespace e2e

@@ -22,9 +22,6 @@ namespace {
 
 // ------------------------------------------------------------ the test picture
 
-constexpr int kPicW = 320, kPicH = 200;
-constexpr std::uint8_t kBlack = 0, kGreen = 2, kYellow = 14, kWhite = 15;
-
 // A white page with three outlined regions, one of them grey inside.
 std::vector<std::uint8_t> test_picture() {
     std::vector<std::uint8_t> px(kPicW * kPicH, kWhite);
@@ -43,141 +40,16 @@ std::vector<std::uint8_t> test_picture() {
 // Screen points inside the regions (the picture is shown at double size).
 constexpr std::pair<int, int> kInA{120, 120}, kInB{400, 200}, kInD{240, 320}, kOutside{600, 30};
 
-// The picture file: the 102-byte header, then one run byte per run of at most
-// fifteen pixels (length in the high nibble, colour in the low one).
-void write_picture(const std::string& path, const std::vector<std::uint8_t>& px) {
-    std::vector<std::uint8_t> bytes(102, 0);
-    auto put32 = [&](std::size_t at, std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    put32(0, 0x46445350);
-    std::memcpy(&bytes[4], "pembol e2e", 10);
-    put32(21, kPicW);
-    put32(25, kPicH);
-    bytes[29] = 4;
-    put32(30, 102);
-    for (std::size_t i = 0; i < px.size();) {
-        std::size_t n = 1;
-        while (i + n < px.size() && px[i + n] == px[i] && n < 15) ++n;
-        bytes.push_back(static_cast<std::uint8_t>(n << 4 | px[i]));
-        i += n;
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-// ------------------------------------------------------------ expected screens
-
-void outline(Screen& s, int l, int t, int r, int b, std::uint8_t c) {
-    for (int x = l; x <= r; ++x) s.at(x, t) = s.at(x, b) = c;
-    for (int y = t; y <= b; ++y) s.at(l, y) = s.at(r, y) = c;
-}
-
-void box(Screen& s, int l, int t, int r, int b, std::uint8_t inside) {
-    for (int y = t + 1; y < b; ++y)
-        for (int x = l + 1; x < r; ++x) s.at(x, y) = inside;
-    outline(s, l, t, r, b, kBlack);
-}
-
-void text(Screen& s, int x, int y, const char* t, std::uint8_t c) {
-    for (; *t != '\0'; ++t, x += 8)
-        for (int row = 0; row < 8; ++row)
-            for (int col = 0; col < 8; ++col)
-                if (platform::font8x8[*t - platform::kFontFirst][row] & (0x80 >> col)) s.at(x + col, y + row) = c;
-}
-
-// The colouring screen right after start-up: the picture at double size over
-// rows 0 to 399, black lines over row 0, row 399 and column 0, row 400 black,
-// and the colour bar.
-Screen colouring_screen(const std::vector<std::uint8_t>& pic) {
-    Screen s;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < kWidth; ++x) s.at(x, y) = pic[(y / 2) * kPicW + x / 2];
-    for (int x = 0; x < kWidth; ++x) s.at(x, 0) = s.at(x, 399) = s.at(x, 400) = kBlack;
-    for (int y = 0; y < 400; ++y) s.at(0, y) = kBlack;
-    box(s, 0, 401, 639, 479, kGreen);
-    box(s, 1, 410, 35, 470, kYellow);
-    for (int k = 0; k < 15; ++k) box(s, 40 + 25 * k, 420, 65 + 25 * k, 470, static_cast<std::uint8_t>(k + 1));
-    box(s, 430, 410, 495, 470, kYellow);
-    box(s, 500, 410, 565, 470, kYellow);
-    box(s, 570, 410, 635, 470, kYellow);
-    text(s, 440, 440, "SIL", kBlack);
-    text(s, 510, 440, "RESIM ", kBlack);
-    text(s, 520, 450, "SEC", kBlack);
-    text(s, 580, 440, "CIK", kBlack);
-    return s;
-}
-
-// A flood fill as the program does it: every pixel reachable from the seed
-// through its four neighbours that is not black.
-void fill(Screen& s, std::pair<int, int> seed, std::uint8_t c) {
-    std::vector<bool> seen(kWidth * kHeight, false);
-    std::deque<std::pair<int, int>> todo{seed};
-    while (!todo.empty()) {
-        auto [x, y] = todo.front();
-        todo.pop_front();
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || seen[y * kWidth + x] || s.at(x, y) == kBlack) continue;
-        seen[y * kWidth + x] = true;
-        s.at(x, y) = c;
-        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
-    }
-}
-
-// The current-colour box showing a picked colour.
-void picked(Screen& s, std::uint8_t c) { fill(s, {5, 415}, c); }
-
-// The middle of the swatch of colour c (1 to 15).
-std::pair<int, int> swatch(int c) { return {40 + 25 * (c - 1) + 12, 445}; }
-
-constexpr std::pair<int, int> kSil{460, 420}, kChoose{530, 430}, kCik{600, 420}, kChooserReturn{345, 425};
-
 // ------------------------------------------------------------ fixture
 
-std::string test_name() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowSession {
 protected:
-    void start_server(int width = 1280, int height = 1024) {
-        x_ = std::make_unique<XServer>(width, height);
-        ASSERT_TRUE(x_->ok()) << "Xvfb could not be started (bash scripts/deps.sh installs it)";
-    }
     // A folder with the test picture as default.sdf (and whatever else is asked for).
     std::string picture_folder(bool with_default = true, bool with_menu = false) {
         if (with_default) write_picture(folder_.file("default.sdf"), test_picture());
         if (with_menu) write_picture(folder_.file("menu1.mnu"), test_picture());
         return folder_.path();
     }
-    // Starts pembol in a folder and waits for its window.
-    void start_pembol(const std::string& folder) {
-        pembol_ = std::make_unique<Pembol>(*x_, folder);
-        ASSERT_NE(pembol_->find_window(), 0u) << "no window came; output: " << pembol_->output();
-    }
-    // Waits until the window shows `want`; on failure saves both screens.
-    ::testing::AssertionResult shows(const Screen& want, Clock::duration limit = 10s) {
-        Screen got;
-        std::string problem;
-        if (pembol_->wait_for_screen(want, got, problem, limit)) return ::testing::AssertionSuccess();
-        std::filesystem::create_directories(E2E_OUTPUT_DIR);
-        const std::string base = std::string(E2E_OUTPUT_DIR) + "/" + test_name();
-        save_ppm(got, base + ".got.ppm");
-        save_ppm(want, base + ".want.ppm");
-        return ::testing::AssertionFailure() << problem << " (screens saved as " << base << ".{got,want}.ppm)";
-    }
-    ::testing::AssertionResult click(const std::vector<std::pair<int, int>>& points) {
-        if (pembol_->click(points)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "xdotool failed";
-    }
-    std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
-
-    TempFolder folder_;
-    std::unique_ptr<XServer> x_;
-    std::unique_ptr<Pembol> pembol_;
 };
 
 // ------------------------------------------------------------ start-up
