@@ -23,7 +23,8 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
     for (int k = 0; k < kPixels; ++k) ++r.colour_count[pixels[k] & 15];
     r.colouring_page = r.colour_count[kBlack] + r.colour_count[kWhite] == kPixels;
 
-    std::vector<int> label(kPixels, -1);
+    std::vector<int>& label = r.region_of;
+    label.assign(kPixels, -1);
     std::vector<int> stack;
     for (int start = 0; start < kPixels; ++start) {
         if ((pixels[start] & 15) == kBlack || label[start] >= 0) continue;
@@ -87,31 +88,11 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
 
 int fill_small_regions(std::vector<std::uint8_t>& pixels) {
     const PageReport r = analyse_page(pixels);
-    int filled = 0;
-    std::vector<int> stack;
-    for (const Region& g : r.regions) {
-        if (g.size >= kSmallestRegion) continue;
-        ++filled;
-        const int start = g.y * kWidth + g.x;
-        pixels[start] = kBlack;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            const int x = p % kWidth, y = p / kWidth;
-            auto visit = [&](int q) {
-                if ((pixels[q] & 15) != kBlack) {
-                    pixels[q] = kBlack;
-                    stack.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x < kWidth - 1) visit(p + 1);
-            if (y > 0) visit(p - kWidth);
-            if (y < kHeight - 1) visit(p + kWidth);
-        }
+    for (int k = 0; k < kPixels; ++k) {
+        const int id = r.region_of[k];
+        if (id >= 0 && r.regions[id].size < kSmallestRegion) pixels[k] = kBlack;
     }
-    return filled;
+    return r.small_regions;
 }
 
 }  // namespace psdf

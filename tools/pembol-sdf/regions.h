@@ -38,6 +38,7 @@ struct PageReport {
     std::array<int, 16> colour_count{};  // pixels of each colour
     bool colouring_page = false;         // only black and white pixels
     std::vector<Region> regions;         // in the order of their first pixels
+    std::vector<int> region_of;          // each pixel's index into regions; -1 for black
     int smallest = -1;                   // index into regions, -1 when none
     int edge_regions = 0;
     int closed_regions = 0;              // regions clear of the edge
