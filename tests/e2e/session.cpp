@@ -1,3 +1,5 @@
+// End-to-end test support: child processes, the private X server, the pembol
+// window and its screen read back pixel by pixel.
 #include "session.h"
 
 // Before the X11 headers, whose macros (Expose) clash with its names.

@@ -1,3 +1,5 @@
+// Fixtures for the picture tool's tests: PNG images and picture files written
+// by the tests themselves.
 #include "fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The pembol-sdf command line: parses the commands and their options, runs them,
+// and turns every failure into one line on standard error.
 #include "cli.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// Turning an image into picture pixels: nearest palette colour or black and
+// white line art, and fitting an image of another size into 320 x 200.
 #include "convert.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading a file whole, and writing outputs whole or not at all: a temporary
+// file beside the target, renamed over it only once complete.
 #include "files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Reading and writing PNG images with libpng.
 #include "png_io.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// Decoding a picture file with the program's own decoder and renderer, so the
+// tool shows exactly what the colouring book shows.
 #include "program_decoder.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The fillable regions of a page, found the way the program's fill spreads.
 #include "regions.h"
 
 #include "sdf_file.h"

@@ -1,3 +1,5 @@
+// The picture file format: the header, run-length encoding, and the checks a
+// well-formed 320 x 200 picture passes.
 #include "sdf_file.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The contact sheet: decoded pages in a grid, each with its file name below it.
 #include "sheet.h"
 
 #include <algorithm>
