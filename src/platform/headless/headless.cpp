@@ -57,7 +57,6 @@ bool HeadlessBackend::open(const char* title, std::string& error) {
     }
     title_ = title;
     open_ = true;
-    ++open_count_;
     return true;
 }
 
@@ -68,7 +67,6 @@ void HeadlessBackend::close() {
 
 void HeadlessBackend::present(const std::uint8_t* frame, const Rgb* /*palette16*/) {
     shown_.assign(frame, frame + kScreenWidth * kScreenHeight);
-    ++present_count_;
 }
 
 bool HeadlessBackend::next_event(InputEvent& event, int timeout_ms) {

@@ -40,13 +40,11 @@ public:
 
     bool is_open() const { return open_; }
     const std::string& title() const { return title_; }
-    int open_count() const { return open_count_; }
     int close_count() const { return close_count_; }
     bool cursor_visible() const { return cursor_visible_; }
     std::size_t events_left() const { return script_.size(); }
     // The frame as last shown (empty before the first present).
     const std::vector<std::uint8_t>& shown() const { return shown_; }
-    int present_count() const { return present_count_; }
     struct Point { int x, y; };
     const std::vector<Point>& warps() const { return warps_; }
 
@@ -55,10 +53,9 @@ private:
     std::string open_failure_;
     std::string title_;
     bool open_ = false;
-    int open_count_ = 0, close_count_ = 0;
+    int close_count_ = 0;
     bool cursor_visible_ = false;
     std::vector<std::uint8_t> shown_;
-    int present_count_ = 0;
     std::vector<Point> warps_;
 };
 
