@@ -21,6 +21,7 @@ void dosyaac(const char* fil) {
         closegraph();
         dos_exit(255);
     }
+    sonkat = -1;  // the new picture is decoded from its data start
     std::fseek(ac, 0, SEEK_SET);
     // A file shorter than the header leaves the fields beyond its end as the
     // previous header had them.

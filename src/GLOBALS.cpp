@@ -18,6 +18,8 @@ std::int32_t ii, ig;
 std::int16_t zz, tek, renk;
 std::int32_t i;
 std::int16_t maxx, axx, ayy;
+std::int16_t sonkat = -1, tukendi, bitti;
+std::int32_t bosbayt, turbas;
 
 std::int16_t sayac, dosyasira, disdosya;
 std::int16_t sol, ust, sag, alt, geciciy;
@@ -37,6 +39,9 @@ void pembol_reset() {
     zz = tek = renk = 0;
     i = 0;
     maxx = axx = ayy = 0;
+    sonkat = -1;
+    tukendi = bitti = 0;
+    bosbayt = turbas = 0;
     sayac = dosyasira = disdosya = 0;
     sol = ust = sag = alt = geciciy = 0;
 }

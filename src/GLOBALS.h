@@ -56,6 +56,12 @@ extern std::int32_t ii, ig;
 extern std::int16_t zz, tek, renk;
 extern std::int32_t i;
 extern std::int16_t maxx, axx, ayy;
+// Where the last decode stopped, so that a decode of a later page goes on from there.
+extern std::int16_t sonkat;   // the page it left in per; -1: the next decode starts at the data start
+extern std::int16_t tukendi;  // 1 once the file is used up: the read buffer no longer changes
+extern std::int16_t bitti;    // 1 when no pixel follows: every later page is black
+extern std::int32_t bosbayt;  // run bytes in a row without a pixel since the file was used up
+extern std::int32_t turbas;   // fill index where the current pass over the used-up buffer began
 
 // Picture chooser.
 extern std::int16_t sayac, dosyasira, disdosya;

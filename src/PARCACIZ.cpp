@@ -1,5 +1,5 @@
 // The renderer walks its rectangle row by row through the pages of the picture,
-// having the decoder produce each page it needs afresh from the data start.
+// having the decoder produce each page it needs in turn.
 #include "PARCACIZ.h"
 
 #include "GLOBALS.h"
