@@ -1,16 +1,64 @@
 // Stream bookkeeping for the DOS file services stand-in.
 #include "dosfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
 std::vector<std::FILE*> g_open;
-}
 
+// The open flags of an fopen mode ("r", "rb+", "w", "a+", ...).
+int open_flags(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r': return update ? O_RDWR : O_RDONLY;
+        case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default: return -1;
+    }
+}
+}  // namespace
+
+// Only a regular file (or a link to one) opens, as on DOS, where a folder or a
+// device could not be opened as a file: a folder, a FIFO or a device fails like
+// a missing file. The name is opened without blocking (a FIFO with no writer
+// would wait forever) and the opened file itself is examined, so that a file
+// swapped for something else between a check and the opening cannot slip through.
 std::FILE* dos_fopen(const char* name, const char* mode) {
-    std::FILE* stream = std::fopen(name, mode);
-    if (stream != nullptr) g_open.push_back(stream);
+    const int flags = open_flags(mode);
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    int why = 0;
+    if (::fstat(fd, &st) != 0)
+        why = errno;
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (why != 0) {
+        ::close(fd);
+        errno = why;
+        return nullptr;
+    }
+    // Reads of a regular file never block; the stream works as a plain one.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (stream == nullptr) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+        return nullptr;
+    }
+    g_open.push_back(stream);
     return stream;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+// Opens a regular file (or a link to one); anything else (a folder, a FIFO, a
+// device) fails like a missing file, with errno set.
 std::FILE* dos_fopen(const char* name, const char* mode);
 int dos_fclose(std::FILE* stream);
 // Closes every stream opened with dos_fopen; returns how many were closed.

@@ -120,6 +120,8 @@ std::vector<File> slow_files() {
     // 165 pixels a pass, and row length 32767: 205 pages.
     f.push_back({"widest-sparse", picture(32767, 102, {0x00, 0xF3, 0xF5, 0x00, 0xF6, 0xF7, 0xF8, 0xF1, 0x00, 0xF2,
                                                        0xF3, 0xF4, 0xF9, 0xFA})});
+    // Three pixels a pass at row length 32767: some 21000 page decodes of 0.1 s each.
+    f.push_back({"widest-three-pixels", picture(32767, 102, {0x31})});
     return f;
 }
 

@@ -1,0 +1,68 @@
+// Fresh drawings of one picture file, hashed.
+#include "screens.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "DOSACSDF.h"
+#include "GLOBALS.h"
+#include "PARCACIZ.h"
+#include "graphics/graphics.h"
+#include "page_oracle.h"
+#include "platform/dosfile.h"
+#include "platform/headless/headless.h"
+
+namespace odd {
+
+const Rect kProgramRects[4] = {
+    {"picture", 0, 0, 320, 200, 0, 0, 8},
+    {"preview", 0, 0, 320, 200, 2, 23, 4},
+    {"panel", 0, 100, 70, 150, 0, 220, 16},
+    {"button", 75, 100, 132, 122, 290, 400, 8},
+};
+
+std::uint64_t frame_hash() {
+    std::uint64_t h = 14695981039346656037ull;
+    const std::uint8_t* f = platform::frame();
+    for (int n = 0; n < 640 * 480; ++n) {
+        h ^= f[n];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::uint64_t fresh_screen_hash(const File& file, const Rect& rect, bool with_reference) {
+    char tmpl[] = "/tmp/pembol-screens-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("no temporary folder");
+    const std::string name = std::string(tmpl) + "/" + file.name + ".sdf";
+    {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    }
+    pembol_reset();
+    platform::reset_all();
+    platform::HeadlessBackend backend;
+    platform::set_backend(&backend);
+    std::int16_t driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    dosyaac(name.c_str());
+    if (with_reference)
+        oracle::parcaciz(rect.l, rect.t, rect.r, rect.b, rect.x, rect.y, rect.orank);
+    else
+        parcaciz(rect.l, rect.t, rect.r, rect.b, rect.x, rect.y, rect.orank);
+    const std::uint64_t h = frame_hash();
+    dos_fcloseall();
+    pembol_reset();
+    platform::reset_all();
+    platform::set_backend(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(tmpl, ignored);
+    return h;
+}
+
+}  // namespace odd
