@@ -16,6 +16,9 @@
 #include "page_oracle.h"
 #include "platform/dosfile.h"
 #include "platform/headless/headless.h"
+#include "platform/reset.h"
+#include "graphics/frame.h"
+#include "platform/test_support.h"
 
 namespace odd {
 

@@ -9,9 +9,11 @@
 
 #include "DOSACSDF.h"
 #include "GLOBALS.h"
+#include "graphics/frame.h"
 #include "graphics/graphics.h"
 #include "harness.h"
 #include "platform/dosfile.h"
+#include "platform/test_support.h"
 
 namespace {
 
@@ -47,8 +49,8 @@ TEST_P(NotAFile, OpeningFailsLikeAMissingPicture) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "DOSYA ACILAMADI!!!");
     EXPECT_EQ(code, 255);
     EXPECT_EQ(screen().events_left(), 0u);  // the key was taken
-    EXPECT_FALSE(graphics_on());
-    EXPECT_EQ(dos_open_stream_count(), 0);
+    EXPECT_FALSE(platform::graphics_on());
+    EXPECT_EQ(platform::dos_open_stream_count(), 0);
 }
 
 TEST_P(NotAFile, TheProgramEndsWith255AtStart) {
@@ -78,7 +80,7 @@ TEST_F(Opening, LinkToARegularFileOpens) {
     ASSERT_EQ(symlink("real.sdf", path("link.sdf").c_str()), 0);
     dosyaac("link.sdf");
     EXPECT_EQ(+sdfinfo.xlong, 123);
-    EXPECT_EQ(dos_open_stream_count(), 1);
+    EXPECT_EQ(platform::dos_open_stream_count(), 1);
 }
 
 TEST_F(Opening, ModesOfTheStandIn) {
@@ -104,7 +106,7 @@ TEST_F(Opening, ModesOfTheStandIn) {
     ASSERT_TRUE(std::filesystem::create_directory(path("dir")));
     EXPECT_EQ(dos_fopen(path("dir").c_str(), "rb"), nullptr);
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_EQ(dos_open_stream_count(), 0);
+    EXPECT_EQ(platform::dos_open_stream_count(), 0);
 }
 
 }  // namespace
