@@ -5,6 +5,8 @@
 #   bash scripts/deps.sh                 build, run and test
 #   bash scripts/deps.sh --art           also what art/build.sh needs
 #   bash scripts/deps.sh --screenshots   also what scripts/screenshots.sh needs
+#   bash scripts/deps.sh --fuzz          also clang with libFuzzer and its sanitizers
+#   bash scripts/deps.sh --bench         also Google Benchmark
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,9 @@ for group in "$@"; do
   case "$group" in
     --art) packages+=(librsvg2-bin) ;;
     --screenshots) packages+=(imagemagick) ;;
+    # clang's runtime (libFuzzer, sanitizers) is only a recommendation of clang.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -37,7 +37,7 @@ std::int16_t zz, tek, renk;
 std::int32_t i;
 std::int16_t maxx, axx, ayy;
 std::int16_t sonkat = -1, tukendi, bitti;
-std::int32_t bosbayt, turbas;
+std::int32_t bosbayt;
 
 std::int16_t sayac, dosyasira, disdosya;
 std::int16_t sol, ust, sag, alt, geciciy;
@@ -59,7 +59,7 @@ void pembol_reset() {
     maxx = axx = ayy = 0;
     sonkat = -1;
     tukendi = bitti = 0;
-    bosbayt = turbas = 0;
+    bosbayt = 0;
     sayac = dosyasira = disdosya = 0;
     sol = ust = sag = alt = geciciy = 0;
 }

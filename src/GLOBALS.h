@@ -101,7 +101,6 @@ extern std::int16_t sonkat;   // the page it left in per; -1: the next decode st
 extern std::int16_t tukendi;  // 1 once the file is used up: the read buffer no longer changes
 extern std::int16_t bitti;    // 1 when no pixel follows: every later page is black
 extern std::int32_t bosbayt;  // run bytes in a row without a pixel since the file was used up
-extern std::int32_t turbas;   // fill index where the current pass over the used-up buffer began
 
 // ---- PEMBOL (chooser) and DOSYAADI: the picture chooser
 

@@ -8,6 +8,7 @@
 // the same state there, so the pages come out the same at a fraction of the cost.
 #include "SDFAC.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "GLOBALS.h"
@@ -20,6 +21,74 @@ namespace {
 bool read_block() {
     std::size_t got = dos_fread(sdf.ak, read_size, ac);
     return got < static_cast<std::size_t>(read_size);
+}
+
+// Once the file is used up, the buffer is walked round and round unchanged.
+// Which of its run bytes give pixels (in buffer order), and how many pixels one
+// whole pass over it gives; made when the file is found used up.
+std::int16_t uretken[read_size];
+std::int32_t uretkensay;  // entries in uretken
+std::int32_t turpiksel;   // pixels of one pass
+
+void index_final_buffer() {
+    uretkensay = 0;
+    turpiksel = 0;
+    for (std::int32_t b = 0; b < read_size; ++b) {
+        if (sdf.ak[b] >= 16) {
+            uretken[uretkensay++] = static_cast<std::int16_t>(b);
+            turpiksel += sdf.ak[b] / 16;
+        }
+    }
+}
+
+// Fills the page from ig to its end from the used-up buffer, one run at a time
+// and skipping the runs of length 0, and leaves ii, zz, tek and renk as the
+// byte-by-byte walk leaves them on the page's last pixel. Each whole pass gives
+// the same pixels as the one before: once one whole pass lies in the page, as
+// many more as fit while the page stays at least one pixel short are copied,
+// and the walk ends the page.
+void fill_from_passes() {
+    // The first byte at or after ii that gives pixels.
+    std::int32_t k = static_cast<std::int32_t>(std::lower_bound(uretken, uretken + uretkensay, ii) - uretken);
+    std::int32_t pass_start = (ii == 0 && zz == 0) ? ig : -1;
+    auto back_to_first_byte = [&] {
+        read_block();  // reads nothing: the file is used up
+        ii = 0;
+        k = 0;
+        if (pass_start >= 0) {
+            std::int32_t left = (page_size - 1 - ig) / turpiksel * turpiksel;
+            while (left > 0) {
+                std::int32_t n = std::min(left, ig - pass_start);
+                std::memcpy(per.ak + ig, per.ak + pass_start, static_cast<std::size_t>(n));
+                ig += n;
+                left -= n;
+            }
+        }
+        pass_start = ig;
+    };
+    while (ig < page_size) {
+        if (k == uretkensay) {
+            // The rest of the pass gives no pixel.
+            back_to_first_byte();
+            continue;
+        }
+        std::int32_t b = uretken[k];
+        tek = static_cast<std::int16_t>(sdf.ak[b] / 16);
+        renk = static_cast<std::int16_t>(sdf.ak[b] - 16 * tek);
+        std::int32_t n = std::min<std::int32_t>(tek - zz, page_size - ig);
+        std::memset(per.ak + ig, renk, static_cast<std::size_t>(n));
+        ig += n;
+        zz = static_cast<std::int16_t>(zz + n);
+        if (zz >= tek) {
+            zz = 0;
+            bosbayt = 0;
+            ii = b + 1;
+            k += 1;
+            if (ii > read_size - 1) back_to_first_byte();
+        } else {
+            ii = b;
+        }
+    }
 }
 
 }  // namespace
@@ -43,6 +112,7 @@ void sdfac() {
         // A data start the file cannot seek to (negative) reads nothing, like one past the end.
         if (dos_fseek_set(ac, sdfinfo.databas) != 0) dos_fseek_end(ac);
         tukendi = read_block() ? 1 : 0;
+        if (tukendi != 0) index_final_buffer();
         zz = 0;
         // Once the file is used up the buffer never changes again; if a whole pass
         // over it then yields no pixel, no page can ever fill, and decoding stops.
@@ -53,10 +123,12 @@ void sdfac() {
     }
     while (geckat > 0) {
         ig = 0;
-        // Where in this page the current pass over the used-up buffer began
-        // (-1: not in this page, or not known).
-        turbas = (tukendi != 0 && ii == 0 && zz == 0) ? 0 : -1;
         while (ig < page_size) {
+            if (tukendi != 0 && turpiksel > 0) {
+                fill_from_passes();
+                geckat -= 1;
+                break;
+            }
             tek = static_cast<std::int16_t>(sdf.ak[ii] / 16);
             renk = static_cast<std::int16_t>(sdf.ak[ii] - 16 * tek);
             bool produced = false;
@@ -75,23 +147,12 @@ void sdfac() {
             if (ii > read_size - 1) {
                 if (tukendi == 0) {
                     tukendi = read_block() ? 1 : 0;
+                    if (tukendi != 0) index_final_buffer();
                     bosbayt = 0;  // count passes over the final buffer only
                 } else {
                     read_block();
-                    // A whole pass over the unchanging buffer ends here, back at
-                    // its first byte: the passes that follow give the same
-                    // pixels again. Copy as many whole passes as fit while the
-                    // page stays one pixel short, so that the page still ends
-                    // on the very run byte the byte-by-byte walk ends on.
-                    if (turbas >= 0 && ig > turbas && ig < page_size) {
-                        std::int32_t tur = ig - turbas;
-                        std::int32_t kopya = (page_size - 1 - ig) / tur * tur;
-                        for (std::int32_t k = 0; k < kopya; ++k) per.ak[ig + k] = per.ak[ig + k - tur];
-                        ig += kopya;
-                    }
                 }
                 ii = 0;
-                if (tukendi != 0) turbas = ig;
             }
             if (tukendi != 0 && bosbayt > read_size) {
                 // The rest of the picture holds no pixels: it shows black.

@@ -81,6 +81,13 @@ std::vector<File> quick_files() {
                      d[1] = 0xA2;
                      return d;
                  }())});
+    // The same with the pixels in the block's last two bytes: pages end on its end.
+    f.push_back({"pass-ends-on-last-byte", picture(320, 102, [] {
+                     std::vector<std::uint8_t> d(10000, 0x00);
+                     d[9998] = 0xA1;
+                     d[9999] = 0xA2;
+                     return d;
+                 }())});
     // Zero-length runs: nothing at all, a few pixels among them, a page's worth then none.
     f.push_back({"only-zero-runs", picture(320, 102, std::vector<std::uint8_t>(25000, 0x07))});
     f.push_back({"zero-runs-short", picture(320, 102, std::vector<std::uint8_t>(300, 0x0F))});
