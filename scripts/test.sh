@@ -1,8 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds pembol and runs every test.
+# Installs what is missing, builds pembol and runs every test; then the native
+# suite (unit, tool and e2e tests) again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), a build with clang and warnings as
+# errors (build-clang/, build only), and each fuzz target for 30 seconds
+# (build-fuzz/, see fuzz/run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/deps.sh"
+jobs=$(nproc)
+bash "$here/scripts/deps.sh" --fuzz --bench
+
+step() { echo "== $* ($(date -u +%T))"; }
+
+step "build and test"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEMBOL_WERROR=ON
-cmake --build "$here/build" -j "$(nproc)"
-ctest --test-dir "$here/build" --output-on-failure --timeout 300
+cmake --build "$here/build" -j "$jobs"
+ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
+
+step "sanitizers: build-asan"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+cmake --build "$here/build-asan" -j "$jobs"
+# The leak suppressions cover system libraries only (see the file). The window
+# draws through SDL's software renderer here: SDL's GL renderer loads a GL
+# driver and unloads it before the end, and the leak check cannot name the
+# module of what that driver keeps; the pixels shown are the same.
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+ASAN_OPTIONS=detect_leaks=1 \
+LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure --timeout 600 -j "$jobs" -L 'unit|tool|e2e'
+
+step "clang, warnings as errors: build-clang"
+cmake -S "$here" -B "$here/build-clang" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPEMBOL_BENCH=ON
+cmake --build "$here/build-clang" -j "$jobs"
+
+step "fuzz targets, 30 s each"
+bash "$here/fuzz/run" 30
+step "done"

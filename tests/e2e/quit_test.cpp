@@ -17,6 +17,15 @@
 namespace e2e {
 namespace {
 
+// How soon the program must be gone after the request. A sanitizer build of
+// the program is several times slower and checks for leaks on its way out, so
+// there the bound only tells a prompt end from one that waits for a drawing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kEndWithinMs = 1000;
+#else
+constexpr long kEndWithinMs = 200;
+#endif
+
 void write_freezing_picture(const std::string& path) {
     unsigned char header[102] = {};
     const std::int32_t xlong = 32767, ylong = 200, databas = 102;
@@ -65,7 +74,7 @@ protected:
         const auto code = exit_code(5s);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
         ASSERT_EQ(code, std::optional<int>(0)) << "after " << took.count() << " ms";
-        EXPECT_LT(took.count(), 200) << "the program took " << took.count() << " ms to end";
+        EXPECT_LT(took.count(), kEndWithinMs) << "the program took " << took.count() << " ms to end";
         EXPECT_EQ(pembol_->output(), "");
     }
 };
