@@ -73,7 +73,9 @@ struct ChooserState {
 // blanked, up to nine names from (20, 245) on, 15 pixels apart, in white; the
 // box (20, 240 + 15r)-(120, 255 + 15r) in white; the preview's name frame
 // (0, 0)-(324, 19) with the name at (120, 5), and its picture frame
-// (0, 20)-(324, 224) with the picture at actual size at (2, 23).
+// (0, 20)-(324, 224) with the picture at actual size at (2, 23). Drawn from the
+// layout on purpose, not with the program's drawing calls; only the artwork
+// under it comes from the program's decoder.
 Screen chooser_screen(const Screen& art, const std::vector<std::string>& names,
                       const std::vector<std::vector<std::uint8_t>>& pictures, ChooserState c) {
     Screen s = art;

@@ -57,7 +57,8 @@ protected:
         page_ = test_page();
         install_default(page_);
     }
-    // Checks the whole screen against the page and the bar; picture pixels in
+    // Checks the whole screen against the page and the bar (both from the test's
+    // own tables, not the program's drawing, on purpose); picture pixels in
     // `coloured` (picture coordinates) are expected in that colour instead.
     void expect_screen(int current_colour, const std::function<int(int, int)>& coloured = nullptr) {
         int wrong = 0;
@@ -87,6 +88,7 @@ protected:
         screen().click(600, 440);
         ASSERT_EQ(run_program(), 0);
     }
+    // The left room inside its walls: the expected fill by the page's plan, not by a fill.
     static int left_room(int px, int py) { return px > 1 && px < 159 && py > 1 && py < 198 ? 1 : 0; }
 
     test::Canvas page_;

@@ -163,7 +163,8 @@ protected:
     std::string entry_path(const std::string& name) const { return path(name); }
 };
 
-// The names on the list rows from y 245 in steps of 15 at x 20, white on black.
+// The names on the list rows from y 245 in steps of 15 at x 20, white on black,
+// written with the font on the tests' painter, not with the program's text call.
 support::Image rows_showing(const std::vector<std::string>& names, std::uint8_t colour = WHITE) {
     support::Image screen = support::screen();
     for (std::size_t r = 0; r < names.size(); ++r) screen.text(20, 245 + 15 * static_cast<int>(r), names[r], colour);

@@ -42,7 +42,8 @@ protected:
         PictureFile::of_pixels(pattern_pixels()).write(path("p.sdf"));
         dosyaac("p.sdf");
     }
-    // What the renderer must show for a source rectangle at zoom step s and block size b.
+    // What the renderer must show for a source rectangle at zoom step s and block size b:
+    // sampled straight from the pattern, not by the renderer's page walk, on purpose.
     static std::vector<std::uint8_t> expected_render(int l, int t, int r, int btm, int s, int b, int& w, int& h) {
         int cols = (r - l) / s, rows = (btm - t) / s;
         w = cols * b;
@@ -156,6 +157,8 @@ TEST_F(PictureTest, ZeroWidthRectangleDrawsOneBlockPerRow) {
 
 TEST_F(PictureTest, RunBytesOfLengthZeroAndFifteen) {
     PictureFile f;
+    // Filled first, then overwritten: resize() after a short list trips GCC 12's
+    // false -Warray-bounds alarm in Release builds (GCC bug 107852).
     f.data.assign(5000, 0xF1);
     const std::uint8_t first[] = {0x00, 0xF3, 0x00, 0x15, 0x27};
     std::copy(std::begin(first), std::end(first), f.data.begin());
@@ -238,14 +241,24 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     EXPECT_EQ(+sdfinfo.anarenk[47], 9);
 }
 
-// Run bytes that can never fill a page, and where they start.
+// Run bytes that can never fill page 1, and where they start; how many pixels
+// of colour 1 page 0 gets before they run out.
 struct Exhausted {
     const char* what;
     std::vector<std::uint8_t> data;
     std::int32_t databas;
+    int page0_pixels = 0;
 };
 
 void PrintTo(const Exhausted& c, std::ostream* os) { *os << c.what; }
+
+// A first block of ten thousand one-pixel runs of colour 1, then a block of
+// runs of length zero: the file is used up while page 0 is being decoded.
+std::vector<std::uint8_t> one_block_of_pixels() {
+    std::vector<std::uint8_t> data(read_size, 0x11);
+    data.insert(data.end(), read_size, 0x01);
+    return data;
+}
 
 class PictureExhaustedTest : public PictureTest, public ::testing::WithParamInterface<Exhausted> {};
 
@@ -259,12 +272,18 @@ TEST_P(PictureExhaustedTest, DataThatNeverFillAPageEndInABlackPage) {
     std::memset(per.ak, 0xEE, sizeof per.ak);
     decode_page(1);
     EXPECT_EQ(geckat, 0);
-    EXPECT_EQ(std::count(std::begin(per.ak), std::end(per.ak), 0), page_size) << "the page is not all black";
+    EXPECT_EQ(std::count(std::begin(per.ak), std::end(per.ak), 0), page_size) << "page 1 is not all black";
+
+    // The picture shows what page 0 got, then black; nothing below it changes.
     setfillstyle(SOLID_FILL, WHITE);
     floodfill(0, 0, 99);
     parcaciz(0, 0, 320, 200, 0, 0, 8);
     EXPECT_EQ(geckat, 0);
-    EXPECT_EQ(test::count_not(0, 0, 639, 399, BLACK), 0) << "the picture does not show black";
+    support::Image picture = support::page(BLACK);
+    std::fill_n(picture.px.begin(), c.page0_pixels, std::uint8_t{1});
+    support::Image expected(640, 400, BLACK);
+    expected.paste(picture, 0, 0, 2);
+    EXPECT_TRUE(test::screen_matches("exhausted", expected));
     EXPECT_EQ(test::count_not(0, 400, 639, 479, WHITE), 0) << "drawn beyond the picture";
 }
 
@@ -273,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Exhausted{"ends at the data start", {}, 102},
                       Exhausted{"data start past the end", {0xF1, 0xF2}, 5000},
                       Exhausted{"negative data start", {}, -40},
-                      Exhausted{"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102}),
+                      Exhausted{"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102},
+                      Exhausted{"used up within page 0", one_block_of_pixels(), 102, read_size}),
     support::named_by_what);
 
 TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
