@@ -2,9 +2,6 @@
 // and the X server.
 #include "window.h"
 
-// Before the X11 headers, whose macros clash with its names.
-#include "format/palette.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +10,8 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
+
+#include "format/palette.h"
 
 namespace e2e {
 

@@ -26,10 +26,10 @@ using test::PictureFile;
 std::uint8_t pattern_colour(int px, int py) { return static_cast<std::uint8_t>(1 + (px * 7 + py * 3) % 15); }
 
 std::vector<std::uint8_t> pattern_pixels(int width = 320, int height = 200) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+    support::Image pattern(width, height);
     for (int yy = 0; yy < height; ++yy)
-        for (int xx = 0; xx < width; ++xx) px[yy * width + xx] = pattern_colour(xx, yy);
-    return px;
+        for (int xx = 0; xx < width; ++xx) pattern.at(xx, yy) = pattern_colour(xx, yy);
+    return pattern.px;
 }
 
 class PictureTest : public test::ProgramTest {
@@ -255,8 +255,10 @@ void PrintTo(const Exhausted& c, std::ostream* os) { *os << c.what; }
 // A first block of ten thousand one-pixel runs of colour 1, then a block of
 // runs of length zero: the file is used up while page 0 is being decoded.
 std::vector<std::uint8_t> one_block_of_pixels() {
-    std::vector<std::uint8_t> data(read_size, 0x11);
-    data.insert(data.end(), read_size, 0x01);
+    // Made at its full size: growing it trips GCC 12's false -Warray-bounds
+    // alarm in Release builds (GCC bug 107852).
+    std::vector<std::uint8_t> data(2 * read_size, 0x01);
+    std::fill_n(data.begin(), read_size, std::uint8_t{0x11});
     return data;
 }
 
