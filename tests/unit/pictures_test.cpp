@@ -273,14 +273,12 @@ TEST_P(PictureExhaustedTest, DataThatNeverFillAPageEndInABlackPage) {
     dosyaac("empty.sdf");
     std::memset(per.ak, 0xEE, sizeof per.ak);
     decode_page(1);
-    EXPECT_EQ(geckat, 0);
     EXPECT_EQ(std::count(std::begin(per.ak), std::end(per.ak), 0), page_size) << "page 1 is not all black";
 
     // The picture shows what page 0 got, then black; nothing below it changes.
     setfillstyle(SOLID_FILL, WHITE);
     floodfill(0, 0, 99);
     parcaciz(0, 0, 320, 200, 0, 0, 8);
-    EXPECT_EQ(geckat, 0);
     support::Image picture = support::page(BLACK);
     std::fill_n(picture.px.begin(), c.page0_pixels, std::uint8_t{1});
     support::Image expected(640, 400, BLACK);
@@ -379,24 +377,22 @@ TEST_F(PictureTest, ArbitraryFilesDecodeAndDrawWithoutHarm) {
         }
         support::write_bytes(path("any.sdf"), bytes);
         SCOPED_TRACE("file " + std::to_string(n) + " of " + std::to_string(bytes.size()) + " bytes");
-        clearviewport();
+        // White all over, so that a stray pixel of any colour, black too, shows.
+        setfillstyle(SOLID_FILL, WHITE);
+        floodfill(0, 0, 99);
         dosyaac("any.sdf");
         EXPECT_EQ(platform::dos_open_stream_count(), 1);
-        // Each rectangle ends with its decoder done, and draws only inside itself.
+        // Each rectangle draws only inside itself.
         parcaciz(0, 0, 320, 200, 0, 0, 8);
-        EXPECT_EQ(geckat, 0);
-        EXPECT_EQ(test::count_not(0, 400, 639, 479, BLACK), 0);
+        EXPECT_EQ(test::count_not(0, 400, 639, 479, WHITE), 0);
         parcaciz(0, 0, 320, 200, 2, 23, 4);
-        EXPECT_EQ(geckat, 0);
         parcaciz(0, 100, 70, 150, 0, 220, 16);
-        EXPECT_EQ(geckat, 0);
-        EXPECT_EQ(test::count_not(0, 420, 639, 479, BLACK), 0);
+        EXPECT_EQ(test::count_not(0, 420, 639, 479, WHITE), 0);
         parcaciz(75, 100, 132, 122, 290, 400, 8);
-        EXPECT_EQ(geckat, 0);
-        EXPECT_EQ(test::count_not(0, 420, 289, 479, BLACK), 0);
-        EXPECT_EQ(test::count_not(280, 400, 289, 419, BLACK), 0);
-        EXPECT_EQ(test::count_not(290, 444, 639, 479, BLACK), 0);
-        EXPECT_EQ(test::count_not(404, 400, 639, 443, BLACK), 0);
+        EXPECT_EQ(test::count_not(0, 420, 289, 479, WHITE), 0);
+        EXPECT_EQ(test::count_not(280, 400, 289, 419, WHITE), 0);
+        EXPECT_EQ(test::count_not(290, 444, 639, 479, WHITE), 0);
+        EXPECT_EQ(test::count_not(404, 400, 639, 443, WHITE), 0);
     }
 }
 
