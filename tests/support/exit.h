@@ -1,27 +1,18 @@
-// The one way tests catch the program's exit: while a CatchExit lives, the
-// program's exit path (dos_exit) throws ProgramEnded, with the exit code,
-// instead of ending the test process. Catches may nest.
+// The one way tests catch the program's exit: the platform's CatchExit, and a
+// helper that runs a piece of the program and tells how it ended.
 //
-//   support::CatchExit catching;
 //   std::optional<int> code = support::exit_code_of([] { dosyaac("none.sdf"); });
 #pragma once
 
 #include <functional>
 #include <optional>
 
+#include "platform/dosexit.h"
+
 namespace support {
 
-struct ProgramEnded {
-    int code;
-};
-
-class CatchExit {
-public:
-    CatchExit();
-    ~CatchExit();  // the last one to go lets the exit path end the process again
-    CatchExit(const CatchExit&) = delete;
-    CatchExit& operator=(const CatchExit&) = delete;
-};
+using platform::CatchExit;
+using platform::ProgramEnded;
 
 // Runs `body` with the exit caught: the code the program ended with, or
 // nothing when `body` returned.
