@@ -15,7 +15,13 @@ namespace psdf {
 namespace {
 
 std::string quoted_field(const std::uint8_t* field, std::size_t size) {
-    return "\"" + field_text(field, size) + "\"";
+    // Appended in place: `"\"" + text` makes GCC 12 in a Release build warn of
+    // an overlapping copy that cannot happen (-Wrestrict in std::string's
+    // inlined operator+, GCC bug 105329).
+    std::string quoted = "\"";
+    quoted += field_text(field, size);
+    quoted += '"';
+    return quoted;
 }
 
 std::string describe_tag(std::int32_t tag) {
