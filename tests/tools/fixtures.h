@@ -76,4 +76,10 @@ Page good_page();
 // wall: the inside leaks into the outside and the page is a single region.
 Page leaking_page();
 
+// A drawing as a phone photographs it, in grey: 3 x 3 boxes in lines of a
+// 150th of the width, at least 3 pixels (ten regions with the paper around them), light falling
+// from bright on the left to a deep shadow on the right, lines a quarter as
+// bright as the paper around them, and grain.
+Page photographed_boxes(int width, int height);
+
 }  // namespace fixtures

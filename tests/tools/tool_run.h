@@ -1,0 +1,21 @@
+// Running the built pembol-sdf binary from a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+struct ToolRun {
+    int code = -1;  // the exit code, or 128 + the signal that ended it
+    std::string out, err;
+};
+
+// Runs the built tool with these arguments, standard input from /dev/null;
+// its output goes through files.
+ToolRun tool(const std::vector<std::string>& args);
+
+// A whole file as text ("" when it cannot be read).
+std::string slurp(const std::string& path);
+
+}  // namespace fixtures
