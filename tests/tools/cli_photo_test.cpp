@@ -1,6 +1,11 @@
 // encode from the outside on photos and scans: JPEG, --photo, Otsu's
 // threshold and --threshold, the EXIF orientation, and --fit's closed edge.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <thread>
 
 #include "fixtures.h"
 #include "picture_format.h"
@@ -129,6 +134,33 @@ TEST(Cli, FitKeepsAJigsawsPiecesUnlessToldNoFrame) {
     EXPECT_EQ(11u, regions_of(dir / "framed.sdf").regions.size());  // nine pieces and two bands
     EXPECT_EQ(5u, regions_of(dir / "open.sdf").regions.size());     // top and bottom rows run into the bands
     EXPECT_EQ(0, tool({"check", dir / "framed.sdf"}).code);
+}
+
+TEST(Cli, ImagesComeThroughAPipe) {
+    // A pipe cannot be read twice: the bytes that tell PNG from JPEG must
+    // reach the reader too.
+    TempDir dir;
+    const Page page = boxes(0, 255);
+    fixtures::write_grey_png(dir / "page.png", 320, 200, page.px);
+    fixtures::write_jpeg(dir / "page.jpg", 320, 200, page.px, 1, 95);
+    ASSERT_EQ(0, mkfifo((dir / "pipe").c_str(), 0600));
+    // Should the tool stop reading early, the writer gets an error, not a
+    // signal that ends the tests.
+    struct IgnorePipeSignal {
+        void (*old)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~IgnorePipeSignal() { std::signal(SIGPIPE, old); }
+    } ignore;
+    for (const char* name : {"page.png", "page.jpg"}) {
+        const auto bytes = fixtures::read_bytes(dir / name);
+        std::thread writer([&] {
+            std::ofstream out(dir / "pipe", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        });
+        const auto r = tool({"encode", "--lineart", dir / "pipe", dir / "p.sdf"});
+        writer.join();
+        ASSERT_EQ(0, r.code) << name << ": " << r.err;
+        EXPECT_EQ(4u, regions_of(dir / "p.sdf").regions.size()) << name;
+    }
 }
 
 }  // namespace
