@@ -101,6 +101,23 @@ TEST(CliSafety, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
     EXPECT_EQ((std::vector<std::string>{"hard.sdf", "in.png", "link.png", "p.sdf", "p.sdf.png", "sub"}), dir.entries());
 }
 
+TEST(CliSafety, ASheetOfManyPicturesNeedsNoMoreMemoryThanOfAFew) {
+    // Held all at once, 200 pictures and their sheet would take some 40 MB
+    // more than 10 do; a grid row at a time, the two runs peak alike.
+    TempDir dir;
+    fixtures::write_bytes(dir / "p.sdf", a_picture());
+    auto peak = [&](int count) {
+        std::vector<std::string> args = {"sheet", "--force", dir / "sheet.png"};
+        for (int k = 0; k < count; ++k) args.push_back(dir / "p.sdf");
+        const auto r = tool(args);
+        EXPECT_EQ(0, r.code) << r.err;
+        return r.peak_kib;
+    };
+    const long few = peak(10), many = peak(200);
+    ASSERT_GT(few, 0);
+    EXPECT_LT(static_cast<double>(many) / static_cast<double>(few), 1.5) << few << " KiB for 10, " << many << " KiB for 200";
+}
+
 class WriteProtected : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(WriteProtected, OutputIsKeptWithoutForceAndReplacedWithIt) {

@@ -9,6 +9,7 @@ namespace fixtures {
 struct ToolRun {
     int code = -1;  // the exit code, or 128 + the signal that ended it
     std::string out, err;
+    long peak_kib = 0;  // the most memory the run held (its peak resident set)
 };
 
 // Runs the built tool with these arguments, standard input from /dev/null;
