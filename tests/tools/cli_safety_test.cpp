@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "fixtures.h"
@@ -106,6 +107,17 @@ TEST(CliSafety, ASheetOfManyPicturesNeedsNoMoreMemoryThanOfAFew) {
     // more than 10 do; a grid row at a time, the two runs peak alike.
     TempDir dir;
     fixtures::write_bytes(dir / "p.sdf", a_picture());
+    // A tool built with AddressSanitizer keeps freed memory aside for a while
+    // to catch late uses of it; here it must hand it back at once.
+    struct FreeAtOnce {
+        const char* had = std::getenv("ASAN_OPTIONS");
+        std::string old = had ? had : "";
+        FreeAtOnce() { setenv("ASAN_OPTIONS", (old + (old.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1); }
+        ~FreeAtOnce() {
+            if (had) setenv("ASAN_OPTIONS", old.c_str(), 1);
+            else unsetenv("ASAN_OPTIONS");
+        }
+    } free_at_once;
     auto peak = [&](int count) {
         std::vector<std::string> args = {"sheet", "--force", dir / "sheet.png"};
         for (int k = 0; k < count; ++k) args.push_back(dir / "p.sdf");
