@@ -32,6 +32,9 @@ struct InputEvent {
     std::uint16_t scancode = 0;      // high byte scan code, low byte ASCII (may be 0)
 };
 
+// next_event's timeout for a wait without a time limit.
+constexpr int kWaitForEvent = -1;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -44,9 +47,9 @@ public:
     // Shows the frame: kScreenWidth * kScreenHeight colour indexes, row by row.
     virtual void present(const std::uint8_t* frame, const Rgb* palette16) = 0;
 
-    // Takes the next input event. With timeout_ms 0 it only looks; otherwise it
-    // waits at most timeout_ms for one (yielding the processor meanwhile).
-    // Returns false when no event came.
+    // Takes the next input event. With timeout_ms 0 it only looks; with a
+    // negative timeout_ms it sleeps until one comes; otherwise it waits at most
+    // timeout_ms for one. Returns false when no event came.
     virtual bool next_event(InputEvent& event, int timeout_ms) = 0;
 
     // The system pointer: shown or hidden, and placed at a screen position.

@@ -46,7 +46,7 @@ void input_wait() {
     if (b == nullptr) return;
     show_frame_if_changed(b);
     InputEvent event;
-    if (b->next_event(event, kInputWaitMs)) take(event);
+    if (b->next_event(event, kWaitForEvent)) take(event);
     input_pump();
     // An exposed window is shown again before the caller looks at input once more.
     show_frame_if_changed(b);

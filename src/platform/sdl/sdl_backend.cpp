@@ -1,13 +1,16 @@
 // The desktop window backend on SDL2.
 //
-// The 640 x 480 frame lives in a streaming texture and is drawn at the largest
-// whole scale that fits the window, centred, with black around it, every screen
-// pixel a k x k block (nearest neighbour, never smoothed). Mouse positions are
-// mapped back through that scale and the borders into screen pixels and held
-// at the screen's edges. Every button press and release becomes one event with
-// the whole new button state, in the order they came, so the mouse driver above
+// The 640 x 480 frame is drawn straight into the window's own pixels (SDL's
+// window surface, no renderer and no OpenGL) at the largest whole scale that
+// fits the window, centred, with black around it, every screen pixel a k x k
+// block. Only the part of the frame that changed since it was last shown is
+// converted and handed to the window system. Mouse positions are mapped back
+// through that scale and the borders into screen pixels and held at the
+// screen's edges. Every button press and release becomes one event with the
+// whole new button state, in the order they came, so the mouse driver above
 // sees each change of a quick click. Keys are handed over as PC scan codes.
-// The system cursor is the pointer.
+// The system cursor is the pointer. While the program waits for input the
+// backend sleeps in the window system's event wait.
 #define SDL_MAIN_HANDLED
 #include "sdl_backend.h"
 
@@ -17,6 +20,8 @@
 #include <array>
 #include <cstring>
 #include <string>
+
+#include "window_pixels.h"
 
 namespace platform {
 
@@ -148,28 +153,37 @@ public:
     void warp_pointer(int x, int y) override;
 
 private:
-    // Where the screen lies in the renderer's output: its top left and scale.
+    // Where the screen lies in the window's pixels: its top left and scale.
     struct Placement {
         int left = 0, top = 0, scale = 1;
     };
     Placement placement() const;
+    void output_size(int& w, int& h) const;
     void draw();
+    void draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area);
     bool translate(const SDL_Event& in, InputEvent& out);
     void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
     void toggle_fullscreen();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool cursor_visible_ = false;
     std::uint8_t buttons_ = 0;
-    std::array<std::uint32_t, kScreenWidth * kScreenHeight> pixels_{};
+    // The frame as last shown, and its 16 colours in the window's pixel format.
+    std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
+    std::uint32_t colours_[16] = {};
+    Rgb palette_[16] = {};
+    // The surface (and its pixel format) the colours were made for.
+    const SDL_Surface* colours_for_ = nullptr;
+    Uint32 colours_format_ = 0;
 };
 
 bool SdlBackend::open(const char* title, std::string& error) {
     if (window_ != nullptr) close();
     SDL_SetMainReady();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's own pixels, without a renderer: no OpenGL is loaded (it would
+    // take many times the program's memory and threads for nothing).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A colouring book is no reason to keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The click that gives the window the focus is a click like any other.
@@ -199,34 +213,26 @@ bool SdlBackend::open(const char* title, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                     kScreenHeight);
-    if (texture_ == nullptr) {
-        error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+        error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
+                                   : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
         close();
         return false;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
     buttons_ = 0;
-    pixels_.fill(0xFF000000u);
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    shown_.fill(0);
+    colours_for_ = nullptr;
     draw();
     return true;
 }
 
 void SdlBackend::close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
@@ -234,19 +240,41 @@ void SdlBackend::close() {
 }
 
 void SdlBackend::present(const std::uint8_t* frame, const Rgb* palette16) {
-    if (texture_ == nullptr) return;
-    std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{palette16[i].r} << 16 | std::uint32_t{palette16[i].g} << 8 |
-                     palette16[i].b;
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[frame[i] & 0x0F];
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-    draw();
+    if (window_ == nullptr) return;
+    if (!std::equal(palette16, palette16 + 16, palette_, [](const Rgb& a, const Rgb& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b;
+        })) {
+        std::copy(palette16, palette16 + 16, palette_);
+        colours_for_ = nullptr;
+        std::memcpy(shown_.data(), frame, shown_.size());
+        draw();
+        return;
+    }
+    ScreenArea area;
+    if (!changed_area(shown_.data(), frame, area)) return;  // nothing changed: nothing to show
+    std::memcpy(shown_.data(), frame, shown_.size());
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface != colours_for_ || surface->format->format != colours_format_) {
+        draw();  // a new surface (the window was resized): all of it
+        return;
+    }
+    const Placement p = placement();
+    draw_area(surface, p, area);
+    const SDL_Rect rect{p.left + area.left * p.scale, p.top + area.top * p.scale,
+                       (area.right - area.left + 1) * p.scale, (area.bottom - area.top + 1) * p.scale};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SdlBackend::output_size(int& w, int& h) const {
+    w = kScreenWidth;
+    h = kScreenHeight;
+    if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
 }
 
 SdlBackend::Placement SdlBackend::placement() const {
-    int w = kScreenWidth, h = kScreenHeight;
-    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w, h;
+    output_size(w, h);
     Placement p;
     p.scale = whole_scale(w, h);
     p.left = (w - kScreenWidth * p.scale) / 2;
@@ -254,22 +282,43 @@ SdlBackend::Placement SdlBackend::placement() const {
     return p;
 }
 
+// Converts an area of the last shown frame into the surface. A window smaller
+// than the screen shows the screen's top left part.
+void SdlBackend::draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area) {
+    ScreenArea inside = area;
+    inside.right = std::min(inside.right, (surface->w - p.left) / p.scale - 1);
+    inside.bottom = std::min(inside.bottom, (surface->h - p.top) / p.scale - 1);
+    if (inside.left < 0 || inside.top < 0 || inside.right < inside.left || inside.bottom < inside.top) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(p.top) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(p.left) * 4;
+    to_window_pixels(shown_.data(), colours_, p.scale, inside, origin, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// The whole window afresh: black around the screen, the last shown frame.
 void SdlBackend::draw() {
-    if (renderer_ == nullptr) return;
-    const Placement p = placement();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect where{p.left, p.top, kScreenWidth * p.scale, kScreenHeight * p.scale};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
-    SDL_RenderPresent(renderer_);
+    if (window_ == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface->format->BytesPerPixel != 4) return;  // open() refuses other displays
+    if (surface != colours_for_ || surface->format->format != colours_format_) {
+        for (int c = 0; c < 16; ++c)
+            colours_[c] = SDL_MapRGB(surface->format, palette_[c].r, palette_[c].g, palette_[c].b);
+        colours_for_ = surface;
+        colours_format_ = surface->format->format;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    draw_area(surface, placement(), {0, 0, kScreenWidth - 1, kScreenHeight - 1});
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const {
-    // Window coordinates can differ from the renderer's pixels on screens that
-    // scale windows; go through the renderer's pixels.
+    // Window coordinates can differ from the window's pixels on screens that
+    // scale windows; go through the pixels.
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    output_size(ow, oh);
     const long px = ww > 0 ? static_cast<long>(window_x) * ow / ww : window_x;
     const long py = wh > 0 ? static_cast<long>(window_y) * oh / wh : window_y;
     const Placement p = placement();
@@ -350,16 +399,21 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
 
 bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     if (window_ == nullptr) {
-        if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
+        // No window, so no input can come: only time passes.
+        if (timeout_ms != 0) SDL_Delay(timeout_ms > 0 ? static_cast<Uint32>(timeout_ms) : 1000u);
         return false;
     }
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
     SDL_Event in;
     for (;;) {
         bool got;
-        if (timeout_ms <= 0) {
+        if (timeout_ms == 0) {
             // Only what has come in already: the waits read the window system.
             got = SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        } else if (timeout_ms < 0) {
+            // Asleep in the window system's wait until an event comes; SDL's
+            // own SIGINT and SIGTERM handlers end the wait with a quit event.
+            got = SDL_WaitEvent(&in) != 0;
         } else {
             const Uint64 now = SDL_GetTicks64();
             if (now >= deadline) got = SDL_PollEvent(&in) != 0;
@@ -383,7 +437,7 @@ void SdlBackend::warp_pointer(int x, int y) {
     const Placement p = placement();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    output_size(ow, oh);
     // The middle of the screen pixel's block, in window coordinates.
     const long px = p.left + static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * p.scale + p.scale / 2;
     const long py = p.top + static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * p.scale + p.scale / 2;
