@@ -8,7 +8,9 @@
 
 #include "DOSACSDF.h"
 #include "PARCACIZ.h"
+#include "graphics/frame.h"
 #include "graphics/graphics.h"
+#include "platform/test_support.h"
 
 namespace fill_images {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "../platform/backend.h"
+#include "frame.h"
 
 namespace platform::device {
 
