@@ -63,7 +63,22 @@ void program_drawing(benchmark::State& state, const Picture* p) {
     }
 }
 
-// Every source pixel as a block of block x block stores straight into the frame.
+// Every source pixel as a block x block square of stores straight into the
+// frame: one byte store a pixel, the compiler's vectoriser kept out so that the
+// baseline stays the plain loop it stands for.
+template <int kBlock>
+__attribute__((optimize("no-tree-vectorize"))) void write_blocks(const std::uint8_t* in, int width, int height,
+                                                                 std::uint8_t* out) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* o = out + y * kBlock * W;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t c = in[y * width + x];
+            for (int by = 0; by < kBlock; ++by)
+                for (int bx = 0; bx < kBlock; ++bx) o[by * W + x * kBlock + bx] = c;
+        }
+    }
+}
+
 void plain_drawing(benchmark::State& state, const Picture* p) {
     open_picture(*p);
     std::vector<std::vector<std::uint8_t>> sources;
@@ -72,16 +87,14 @@ void plain_drawing(benchmark::State& state, const Picture* p) {
     for (auto _ : state) {
         for (std::size_t n = 0; n < p->drawings.size(); ++n) {
             const Drawing& d = p->drawings[n];
-            const int block = d.ratio > 4 ? d.ratio / 4 : 1;
             const int width = d.right - d.left, height = d.bottom - d.top;
-            const std::uint8_t* in = sources[n].data();
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const std::uint8_t c = in[y * width + x];
-                    std::uint8_t* out = frame + (d.at_y + y * block) * W + d.at_x + x * block;
-                    for (int by = 0; by < block; ++by)
-                        for (int bx = 0; bx < block; ++bx) out[by * W + bx] = c;
-                }
+            std::uint8_t* out = frame + d.at_y * W + d.at_x;
+            switch (d.ratio > 4 ? d.ratio / 4 : 1) {
+                case 1: write_blocks<1>(sources[n].data(), width, height, out); break;
+                case 2: write_blocks<2>(sources[n].data(), width, height, out); break;
+                case 4: write_blocks<4>(sources[n].data(), width, height, out); break;
+                default: state.SkipWithError("no plain loop for this ratio"); return;
+            }
         }
         benchmark::ClobberMemory();
     }

@@ -138,7 +138,7 @@ private:
 void set_apart(std::uint8_t colour, std::uint8_t apart) {
     const Block c = splat(colour);
     for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint8_t* row = g_frame[y];
+        std::uint8_t* row = frame_row(y);
         bool found = false;
         for (int x = 0; x < kScreenWidth; x += 4 * kBlock) {
             if (!any_equal4(row + x, c, c)) continue;
@@ -155,7 +155,7 @@ static_assert(kScreenWidth % (4 * kBlock) == 0, "rows are looked at 4 blocks at 
 void put_back(std::uint8_t colour, std::uint8_t apart) {
     for (int y = 0; y < kScreenHeight; ++y) {
         if (!g_set_apart_rows[y]) continue;
-        std::uint8_t* row = g_frame[y];
+        std::uint8_t* row = frame_row(y);
         for (int x = 0; x < kScreenWidth; ++x) row[x] = row[x] == apart ? colour : row[x];
     }
 }
@@ -201,7 +201,7 @@ void fill_region(int sx, int sy, int border, int fill_colour) {
         for (bool follow = true; follow;) {
             follow = false;
             int next_left = 0, next_right = 0;
-            std::uint8_t* row = g_frame[row_y];
+            std::uint8_t* row = frame_row(row_y);
             int x = from;
             int left;
             if (!stops.at(row[x])) {

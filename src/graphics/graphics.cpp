@@ -15,9 +15,9 @@ namespace platform {
 
 namespace device {
 
-std::uint8_t g_frame[kScreenHeight][kScreenWidth];
+Pixel g_frame[kScreenHeight][kScreenWidth];
 bool g_dirty = true;
-bool g_view_at_origin = true;
+int g_view_left = 0, g_view_top = 0;
 
 }  // namespace device
 
@@ -36,7 +36,8 @@ struct Viewport { int left, top, right, bottom; } g_view = {0, 0, kScreenWidth -
 
 void set_view(const Viewport& view) {
     g_view = view;
-    device::g_view_at_origin = view.left == 0 && view.top == 0;
+    device::g_view_left = view.left;
+    device::g_view_top = view.top;
 }
 
 bool on_screen(int px, int py) {
@@ -53,8 +54,8 @@ void vline(int px, int y1, int y2, int colour) {
 
 }  // namespace
 
-const std::uint8_t* frame() { return &g_frame[0][0]; }
-std::uint8_t* frame_for_writing() { g_dirty = true; return &g_frame[0][0]; }
+const std::uint8_t* frame() { return device::frame_row(0); }
+std::uint8_t* frame_for_writing() { g_dirty = true; return device::frame_row(0); }
 bool frame_dirty() { return g_dirty; }
 void mark_frame_shown() { g_dirty = false; }
 void mark_frame_dirty() { g_dirty = true; }
@@ -62,8 +63,6 @@ void mark_frame_dirty() { g_dirty = true; }
 void draw_text(int left, int top, const char* text, int colour) {
     sdfformat::for_each_ink_pixel(left, top, text, [colour](int px, int py) { plot(px, py, colour); });
 }
-
-void device::plot_in_viewport(int px, int py, int colour) { plot(px + g_view.left, py + g_view.top, colour); }
 
 void graphics_reset() {
     std::memset(g_frame, 0, sizeof g_frame);
@@ -147,7 +146,7 @@ void floodfill(int sx, int sy, int border) {
     sx += g_view.left;
     sy += g_view.top;
     if (!on_screen(sx, sy)) return;
-    if (g_frame[sy][sx] == border) return;
+    if (device::frame_row(sy)[sx] == border) return;
     int colour = (g_fill_color >= 0 && g_fill_color <= 15) ? g_fill_color : WHITE;
     device::fill_region(sx, sy, border, colour);
 }
@@ -155,7 +154,7 @@ void floodfill(int sx, int sy, int border) {
 unsigned getpixel(int px, int py) {
     px += g_view.left;
     py += g_view.top;
-    return on_screen(px, py) ? g_frame[py][px] : 0;
+    return on_screen(px, py) ? device::frame_row(py)[px] : 0u;
 }
 
 void outtextxy(int px, int py, const char* text) {

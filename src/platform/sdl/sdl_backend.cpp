@@ -17,6 +17,8 @@
 #include "../pc_keys.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "window_pixels.h"
+#include "x_socket.h"
 
 namespace platform {
 
@@ -75,8 +78,13 @@ private:
     bool translate(const SDL_Event& in, InputEvent& out);
     void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
     void toggle_fullscreen();
+    bool wait_for_window_system(int timeout_ms);
 
     SDL_Window* window_ = nullptr;
+    // The X connection's socket, where the waits sleep (-1: let SDL wait), and
+    // the signal mask outside the waits, with SIGINT and SIGTERM held back.
+    int x_socket_ = -1;
+    sigset_t mask_in_wait_{};
     bool cursor_visible_ = false;
     std::uint8_t buttons_ = 0;
     // The frame as last shown, and its 16 colours in the window's pixel format.
@@ -134,6 +142,20 @@ bool SdlBackend::open(const char* title, std::string& error) {
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+    // On X the waits sleep on the X connection themselves. SIGINT and SIGTERM
+    // are held back outside the waits and let through only while one sleeps,
+    // so that they always end the sleep (SDL's handlers turn them into a quit
+    // event at the next look).
+    x_socket_ = x_connection_socket(window_);
+    if (x_socket_ >= 0) {
+        sigset_t quit_signals;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quit_signals, &mask_in_wait_);
+        sigdelset(&mask_in_wait_, SIGINT);
+        sigdelset(&mask_in_wait_, SIGTERM);
+    }
     buttons_ = 0;
     shown_.fill(0);
     colours_for_ = nullptr;
@@ -143,6 +165,8 @@ bool SdlBackend::open(const char* title, std::string& error) {
 
 void SdlBackend::close() {
     if (window_ != nullptr) {
+        if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);
+        x_socket_ = -1;
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -321,9 +345,17 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
         if (timeout_ms == 0) {
             // Only what has come in already: the waits read the window system.
             got = SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        } else if (x_socket_ >= 0) {
+            got = SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            if (!got) {
+                const Uint64 now = SDL_GetTicks64();
+                if (timeout_ms > 0 && now >= deadline) return false;
+                if (!wait_for_window_system(timeout_ms < 0 ? -1 : static_cast<int>(deadline - now))) return false;
+                continue;
+            }
         } else if (timeout_ms < 0) {
-            // Asleep in the window system's wait until an event comes; SDL's
-            // own SIGINT and SIGTERM handlers end the wait with a quit event.
+            // Asleep in SDL's wait until an event comes; SDL's own SIGINT and
+            // SIGTERM handlers end the wait with a quit event.
             got = SDL_WaitEvent(&in) != 0;
         } else {
             const Uint64 now = SDL_GetTicks64();
@@ -333,6 +365,21 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
         if (!got) return false;
         if (translate(in, event)) return true;
     }
+}
+
+// Sleeps until the X connection has something to read, a quit signal comes,
+// or timeout_ms passed (never when negative); then takes in what came. SDL's
+// own wait is not used on X: it sends itself a wake-up through a second
+// connection, which can reach the window after it is gone and end the
+// program with an X error.
+bool SdlBackend::wait_for_window_system(int timeout_ms) {
+    SDL_PumpEvents();  // also sends what is still buffered for the X server
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    pollfd x{x_socket_, POLLIN, 0};
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    const int ready = ppoll(&x, 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
+    SDL_PumpEvents();
+    return ready != 0 || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlBackend::set_cursor_visible(bool visible) {
