@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   googletest libgtest-dev
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libjpeg-dev
   xvfb xdotool libx11-dev
 )
 for group in "$@"; do

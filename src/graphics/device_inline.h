@@ -32,6 +32,7 @@ void fill_region(int sx, int sy, int border, int colour);
 inline void plot(int px, int py, int colour) {
     if (static_cast<unsigned>(px) < static_cast<unsigned>(kScreenWidth) &&
         static_cast<unsigned>(py) < static_cast<unsigned>(kScreenHeight)) {
+        // Only the low four bits count, as on a 16-colour display: 16 draws black.
         g_frame[py][px] = static_cast<Pixel>(colour & 0x0F);
         g_dirty = true;
     }

@@ -147,6 +147,7 @@ void floodfill(int sx, int sy, int border) {
     sy += g_view.top;
     if (!on_screen(sx, sy)) return;
     if (device::frame_row(sy)[sx] == border) return;
+    // Unlike a pixel, a fill in a colour outside 0 to 15 (16, before any pick) paints white.
     int colour = (g_fill_color >= 0 && g_fill_color <= 15) ? g_fill_color : WHITE;
     device::fill_region(sx, sy, border, colour);
 }
