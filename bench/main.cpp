@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("| %-44s | %11s | %-26s | %11s | %7s | %7s |     |\n", "case", "median µs", "baseline", "median µs",
+    std::printf("| %-44s | %11s | %-26s | %11s | %7s | %7s |     |\n", "case", "median us", "baseline", "median us",
                 "ratio", "target");
     std::printf("|%s|%s|%s|%s|%s|%s|-----|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
                 std::string(28, '-').c_str(), std::string(13, '-').c_str(), std::string(9, '-').c_str(),
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         if (c == reporter.medians.end() || b == reporter.medians.end()) continue;  // not run (filtered or skipped)
         const double ratio = c->second / b->second;
         char target[16] = "";
-        if (row.target > 0) std::snprintf(target, sizeof target, "≤ %.2f", row.target);
+        if (row.target > 0) std::snprintf(target, sizeof target, "<= %.2f", row.target);
         const char* verdict = row.target <= 0 ? "   " : ratio <= row.target ? "met" : "NOT";
         std::printf("| %-44s | %11.1f | %-26s | %11.1f | %7.2f | %7s | %s |\n", row.label.c_str(), c->second,
                     row.baseline_name.c_str(), b->second, ratio, target, verdict);
