@@ -9,7 +9,7 @@
 #include "fill_images.h"
 #include "format/palette.h"
 #include "graphics/frame.h"
-#include "platform/sdl/window_pixels.h"
+#include "platform/window_pixels.h"
 #include "table.h"
 
 namespace {

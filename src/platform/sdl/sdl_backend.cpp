@@ -25,7 +25,7 @@
 #include <cstring>
 #include <string>
 
-#include "window_pixels.h"
+#include "../window_pixels.h"
 #include "x_socket.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "../backend.h"
+#include "../graphics/frame.h"
 
 namespace platform {
 

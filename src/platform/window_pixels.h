@@ -1,7 +1,7 @@
 // The frame as window pixels: each screen pixel becomes a scale x scale block
 // of 32-bit window pixels, its colour looked up in a table of the 16 colours
-// already in the window's pixel format. No window system is involved, so the
-// benchmarks use it as it is.
+// already in the window's pixel format. No window system is involved: the
+// window backend uses it, and the tests and benchmarks look at it as it is.
 #pragma once
 
 #include <cstdint>
