@@ -68,6 +68,8 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
         if (g.size < kSmallestRegion) ++r.small_regions;
     }
 
+    if (r.colouring_page && r.regions.size() > 1) r.leaks = find_leaks(r.region_of);
+
     if (r.colouring_page) {
         if (r.regions.empty()) {
             r.faults.push_back("no closed region: the page is all black");
@@ -76,6 +78,9 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
                 "no closed region: the whole page is one region, so one click colours everything "
                 "(a blank page, or outlines with gaps)");
         }
+        for (const Leak& leak : r.leaks)
+            r.faults.push_back("a fill leaks through a gap at (" + std::to_string(leak.x) + ", " +
+                               std::to_string(leak.y) + ")");
         if (r.small_regions > 0) {
             const Region& s = r.regions[r.smallest];
             r.faults.push_back(std::to_string(r.small_regions) + " region" + (r.small_regions == 1 ? "" : "s") +
@@ -83,6 +88,14 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
                                std::to_string(s.size) + " pixel" + (s.size == 1 ? "" : "s") + " at (" +
                                std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
         }
+        const int count = static_cast<int>(r.regions.size());
+        if (count > 1 && count < kFewestRegions)
+            r.warnings.push_back("only " + std::to_string(count) + " regions: fewer than " +
+                                 std::to_string(kFewestRegions) +
+                                 " leave a child little to colour (or shapes leak into each other)");
+        if (count > kMostRegions)
+            r.warnings.push_back(std::to_string(count) + " regions: more than " + std::to_string(kMostRegions) +
+                                 " are too many, too small shapes for a child to colour");
     }
     return r;
 }

@@ -22,9 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "leaks.h"
+
 namespace psdf {
 
 constexpr int kSmallestRegion = 12;
+// A page with fewer regions is soon done; one with more is too fiddly for a
+// child's hand. Outside these counts check warns (and fails with --strict).
+constexpr int kFewestRegions = 8;
+constexpr int kMostRegions = 100;
 
 struct Region {
     int size = 0;
@@ -43,11 +49,18 @@ struct PageReport {
     int edge_regions = 0;
     int closed_regions = 0;              // regions clear of the edge
     int small_regions = 0;               // under kSmallestRegion pixels
+    // Gaps a fill leaks through, and passages too narrow (see leaks.h);
+    // found only on colouring pages.
+    std::vector<Leak> leaks;
     // Why a colouring page fails; empty when it passes or is not a colouring page.
     std::vector<std::string> faults;
+    // What makes a colouring page poor without failing it: too few or too many regions.
+    std::vector<std::string> warnings;
 };
 
 // `pixels`: 320 x 200 colour indexes, row by row.
+// Faults, in this order: no closed region, each leak (row by row), regions
+// under kSmallestRegion pixels.
 PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
 
 // Paints every region under kSmallestRegion pixels black; returns how many.
