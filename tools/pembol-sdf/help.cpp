@@ -1,0 +1,68 @@
+// The help text of pembol-sdf (--help) and its version line.
+#include "commands.h"
+
+namespace psdf {
+
+const char* const kHelp =
+    R"(pembol-sdf: makes, shows and checks the picture files of pembol.
+
+Usage:
+  pembol-sdf encode [--lineart] [--fit] [--title TEXT] IN.png OUT.sdf
+  pembol-sdf decode [--x2] IN.sdf OUT.png
+  pembol-sdf info IN.sdf
+  pembol-sdf check FILE...
+  pembol-sdf sheet [--columns N] OUT.png FILE...
+  pembol-sdf --help | --version
+
+encode  Turns a 320 x 200 PNG image into a picture file: the 102-byte header,
+        then the run bytes right behind it, no run longer than 15 pixels.
+        Each pixel takes the nearest of the 16 display colours; transparent
+        parts count as white.
+  --lineart    makes every pixel black or white instead: black when its
+               brightness is below half (for scanned or exported line drawings)
+  --fit        scales an image of any other size to fit 320 x 200 (same
+               proportions, centred, white around it) instead of refusing it;
+               a line even one image pixel thin stays unbroken when the image
+               shrinks, so outlines stay closed, and lone flecks vanish; with
+               --lineart, flecks of paper under 12 pixels (where lines meet at
+               a sharp angle) turn black
+  --title TEXT the description kept in the header (cut to its 20 bytes)
+decode  Writes the picture as the program shows it, drawn by the program's own
+        code, as a 16-colour PNG: 320 x 200, or 640 x 400 with --x2.
+info    Shows the header fields, the length of the data, whether the data fill
+        the picture, and for a colouring page its fillable regions.
+check   Checks every FILE. A good one gets a line "FILE: ok" on standard
+        output, a bad one a line naming the file and the fault on standard
+        error; the exit code is 1 when any file is bad.
+sheet   Draws every FILE as the program shows it (as decode does) into one
+        contact sheet, a 16-colour PNG named first (its name must end in
+        .png): the pictures in a grid, row by row in the order given, 8 pixels
+        apart on light grey, each with its file name under it. A FILE that is
+        not a well-formed picture is an error naming it.
+  --columns N  pictures in a row, 1 to 64 (4 unless given)
+
+A well-formed picture has a whole 102-byte header, a width of 320 and a height
+of 200, a data start inside the file, and run bytes for at least 64000 pixels.
+
+Colouring pages and their regions:
+  A colouring page is a picture of black and white pixels only (other pictures
+  are checked as files only). Its regions are what one click fills: areas of
+  non-black pixels joined through their four neighbours.
+  A region touching the picture's edge is as closed as any other: the program
+  draws a black frame over the top, bottom and left edges, and the right edge
+  is the screen's edge, so such a region (usually the background around the
+  subject) fills on its own. check fails a colouring page that is one single
+  region, "no closed region" (a blank page, or outlines that all leak, so that
+  one click colours everything), and a page with a region under 12 picture
+  pixels (too small to hit). info lists the regions that touch the edge: a
+  shape whose outline leaks shows up there, merged with the background.
+
+Every error is one line on standard error with exit code 1 (2 for a wrong
+command line). An output file appears only when it is complete: it is written
+to a temporary file beside it and then renamed, so an existing file is
+replaced only by a whole new one, and a failed run leaves no file behind.
+)";
+
+const char* const kVersion = "pembol-sdf 1.0\n";
+
+}  // namespace psdf
