@@ -18,11 +18,13 @@ struct Parsed {
     bool lineart = false, fit = false, x2 = false;
     std::string title;
     int columns = kSheetDefaultColumns;
+    bool strict = false;  // check: too few or too many regions fail the page
+    std::string show;     // check: where to draw the page's regions, leaks and flecks
 };
 
 // Splits `args` into options and file names. Options allowed for a command
 // are named in `allowed`: "--lineart", "--fit", "--x2", "--title",
-// "--columns". A value follows its option or is joined to it with '='; after
+// "--columns", "--strict", "--show". A value follows its option or is joined to it with '='; after
 // "--" every argument is a file name. Throws Usage.
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
              const std::vector<std::string>& allowed);

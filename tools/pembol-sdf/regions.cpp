@@ -68,7 +68,7 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
         if (g.size < kSmallestRegion) ++r.small_regions;
     }
 
-    if (r.colouring_page && r.regions.size() > 1) r.leaks = find_leaks(r.region_of);
+    if (r.colouring_page && !r.regions.empty()) r.leaks = find_leaks(r.region_of);
 
     if (r.colouring_page) {
         if (r.regions.empty()) {
