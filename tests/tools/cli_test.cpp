@@ -121,7 +121,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
         {"missing file", [](const TempDir&) {}, {"encode", "@/none.png", "@/out.sdf"},
          "@/none.png: cannot open: No such file or directory", "out.sdf"},
         {"not a PNG", [](const TempDir& d) { fixtures::write_text(d / "text.png", "hello\n"); },
-         {"encode", "@/text.png", "@/out.sdf"}, "@/text.png: not a PNG file", "out.sdf"},
+         {"encode", "@/text.png", "@/out.sdf"}, "@/text.png: not a PNG or JPEG file", "out.sdf"},
         {"damaged PNG",
          [](const TempDir& d) {
              fixtures::write_grey_png(d / "whole.png", 320, 200, std::vector<std::uint8_t>(64000, 7));
@@ -217,7 +217,7 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
     const Case cases[] = {
         {{}, "no command given"},
         {{"paint"}, "unknown command 'paint'"},
-        {{"encode", "a.png"}, "encode needs IN.png and OUT.sdf, got 1 file name"},
+        {{"encode", "a.png"}, "encode needs IN.png or IN.jpg, and OUT.sdf, got 1 file name"},
         {{"encode", "--x2", "a.png", "b.sdf"}, "unknown option '--x2' for encode"},
         {{"encode", "a.png", "b.sdf", "--title"}, "--title needs a text"},
         {{"decode", "--x2=yes", "a.sdf", "b.png"}, "option --x2 takes no value"},

@@ -30,6 +30,25 @@ void write_grey_png(const std::string& path, int width, int height, const std::v
 // Colour indexes 0 to 15 as an RGB PNG in the display colours.
 void write_indexed_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes);
 
+// A PNG stored in one of the file's own layouts, written with libpng's
+// low-level calls from 8-bit RGBA pixels: grey takes the red sample (and must
+// be a level the bit depth can hold), 16 bits store v as v * 257, a palette
+// holds each distinct colour once (transparency in a tRNS chunk).
+struct PngKind {
+    const char* name;
+    int colour_type;  // PNG_COLOR_TYPE_...
+    int bit_depth;
+    bool interlaced;
+};
+void write_png_kind(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                    const PngKind& kind);
+
+// A JPEG written with libjpeg: 1 (grey) or 3 (RGB) samples a pixel; with
+// `orientation` 1 to 8 an EXIF APP1 marker carrying that orientation tag
+// (in the byte order `big_endian` says), with 0 none.
+void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& samples,
+                int components, int quality, int orientation = 0, bool big_endian = false);
+
 // Reads a PNG back as colour indexes (exact display colours only; anything
 // else fails the test).
 std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, int& height);

@@ -9,13 +9,14 @@
 namespace psdf {
 
 int run_decode(const std::vector<std::string>& args) {
-    const Parsed p = parse("decode", args, {"--x2"});
+    const Parsed p = parse("decode", args, {"--x2", "--force"});
     need_files("decode", p, 2, "IN.sdf and OUT.png");
+    refuse_same_file(p.files[1], {p.files[0]});
+    OutputFile output(p.files[1], p.force);
     Layout layout;
     read_picture(p.files[0], layout);
     const int scale = p.x2 ? 2 : 1;
     const auto pixels = decode_with_program(p.files[0], scale);
-    OutputFile output(p.files[1]);
     write_png(output, kWidth * scale, kHeight * scale, pixels);
     output.commit();
     return 0;

@@ -22,21 +22,26 @@ bool ends_in_png(const std::string& path) {
 }  // namespace
 
 int run_sheet(const std::vector<std::string>& args) {
-    const Parsed p = parse("sheet", args, {"--columns"});
+    const Parsed p = parse("sheet", args, {"--columns", "--force"});
     if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
     // A forgotten OUT.png would otherwise turn the first picture into the sheet.
     if (!ends_in_png(p.files[0]))
         throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
-    std::vector<SheetPicture> pictures;
-    for (std::size_t k = 1; k < p.files.size(); ++k) {
-        Layout layout;
-        read_picture(p.files[k], layout);
-        pictures.push_back({p.files[k], decode_with_program(p.files[k], 1)});
-    }
-    const SheetLayout layout = sheet_layout(static_cast<int>(pictures.size()), p.columns);
-    const auto pixels = draw_sheet(layout, pictures);
-    OutputFile output(p.files[0]);
-    write_png(output, layout.width, layout.height, pixels);
+    const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
+    refuse_same_file(p.files[0], inputs);
+    OutputFile output(p.files[0], p.force);
+    const SheetLayout layout = sheet_layout(static_cast<int>(inputs.size()), p.columns);
+    PngRowWriter png(output, layout.width, layout.height);
+    draw_sheet(
+        layout,
+        [&](int k, SheetPicture& into) {
+            Layout l;
+            read_picture(inputs[k], l);
+            into.file = inputs[k];
+            into.pixels = decode_with_program(inputs[k], 1);
+        },
+        [&](const std::uint8_t* row) { png.row(row); });
+    png.finish();
     output.commit();
     return 0;
 }

@@ -37,13 +37,19 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             }
             if (value.empty()) throw Usage{"--show needs a file name (OUT.png)"};
             p.show = value;
-        } else if (name == "--title" || name == "--columns") {
+        } else if (name == "--title" || name == "--columns" || name == "--threshold") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};
                 value = args[++k];
             }
             if (name == "--title") {
                 p.title = value;
+            } else if (name == "--threshold") {
+                const bool digits = !value.empty() && value.size() <= 3 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                p.threshold = digits ? std::stoi(value) : -1;
+                if (p.threshold < 0 || p.threshold > 255)
+                    throw Usage{"--threshold takes a brightness from 0 to 255, not '" + value + "'"};
             } else {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
@@ -60,6 +66,12 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             p.fit = true;
         } else if (name == "--x2") {
             p.x2 = true;
+        } else if (name == "--photo") {
+            p.photo = true;
+        } else if (name == "--no-frame") {
+            p.no_frame = true;
+        } else if (name == "--force") {
+            p.force = true;
         } else if (name == "--strict") {
             p.strict = true;
         }

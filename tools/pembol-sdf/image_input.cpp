@@ -1,0 +1,35 @@
+// Reading a PNG or JPEG image, whichever the file holds.
+#include "image_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "errors.h"
+#include "files.h"
+#include "jpeg_io.h"
+
+namespace psdf {
+
+void refuse_too_many_pixels(const std::string& path, std::uint64_t width, std::uint64_t height) {
+    if (width * height > kMaxImagePixels)
+        throw file_error(path, "image too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                                   "): pembol-sdf reads images of up to " +
+                                   std::to_string(kMaxImagePixels / 1'000'000) + " million pixels");
+}
+
+RgbaImage read_image(const std::string& path) {
+    std::FILE* f = open_input(path, kMaxImageFileBytes, "images");
+    unsigned char start[8] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, f);
+    const bool failed = std::ferror(f) != 0;
+    const int e = errno;
+    std::fclose(f);
+    if (failed) throw file_error(path, std::string("cannot read: ") + std::strerror(e));
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got == sizeof kPng && std::memcmp(start, kPng, sizeof kPng) == 0) return read_png(path);
+    if (got >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) return read_jpeg(path);
+    throw file_error(path, "not a PNG or JPEG file");
+}
+
+}  // namespace psdf
