@@ -186,6 +186,19 @@ TEST(Leaks, OnlyPartsOfSixtyFourPixelsCount) {
     }
 }
 
+TEST(Leaks, ManyGapsAreAllFoundAndTheFirstTenNamed) {
+    // The wall between the rooms has a 1-pixel gap every 9 rows: 12 gaps.
+    Page p = fixtures::two_rooms(0);
+    for (int k = 0; k < 12; ++k) p.fill(159, 45 + 9 * k, 160, 45 + 9 * k, 15);
+    const auto r = psdf::analyse_page(p.px);
+    ASSERT_EQ(12u, r.leaks.size());
+    std::string want;
+    for (int k = 0; k < 10; ++k) want += "a fill leaks through a gap at (159, " + std::to_string(45 + 9 * k) + ")\n";
+    want += "and 2 more gaps (check --show OUT.png marks them all)\n";
+    EXPECT_EQ(want, faults_of(r));
+    EXPECT_EQ(144, r.leaks[11].y);
+}
+
 TEST(Leaks, ColouredPicturesAndBlankPagesHaveNone) {
     Page coloured = fixtures::two_rooms(1);
     coloured.set(5, 5, 4);

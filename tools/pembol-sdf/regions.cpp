@@ -1,6 +1,8 @@
 // The fillable regions of a page, found the way the program's fill spreads.
 #include "regions.h"
 
+#include <algorithm>
+
 #include "picture_format.h"
 
 namespace psdf {
@@ -78,9 +80,16 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
                 "no closed region: the whole page is one region, so one click colours everything "
                 "(a blank page, or outlines with gaps)");
         }
-        for (const Leak& leak : r.leaks)
-            r.faults.push_back("a fill leaks through a gap at (" + std::to_string(leak.x) + ", " +
-                               std::to_string(leak.y) + ")");
+        // A busy drawing can have a hundred; the first few say enough.
+        const int listed = std::min<int>(static_cast<int>(r.leaks.size()), kLeaksListed);
+        for (int k = 0; k < listed; ++k)
+            r.faults.push_back("a fill leaks through a gap at (" + std::to_string(r.leaks[k].x) + ", " +
+                               std::to_string(r.leaks[k].y) + ")");
+        if (static_cast<int>(r.leaks.size()) > listed) {
+            const int more = static_cast<int>(r.leaks.size()) - listed;
+            r.faults.push_back("and " + std::to_string(more) + " more gap" + (more == 1 ? "" : "s") +
+                               " (check --show OUT.png marks them all)");
+        }
         if (r.small_regions > 0) {
             const Region& s = r.regions[r.smallest];
             r.faults.push_back(std::to_string(r.small_regions) + " region" + (r.small_regions == 1 ? "" : "s") +

@@ -14,7 +14,9 @@
 // outlines all leak, so that one click colours everything. Such a page has
 // "no closed region". A page needs at least two regions, and every region
 // must be at least 12 picture pixels (3 x 4, a 6 x 8 patch on the screen) to
-// be hit with a click.
+// be hit with a click. A gap in an outline that merges two shapes fails the
+// page as well, wherever it is (leaks.h); too few or too many regions make
+// it poor, not useless.
 #pragma once
 
 #include <array>
@@ -31,6 +33,8 @@ constexpr int kSmallestRegion = 12;
 // child's hand. Outside these counts check warns (and fails with --strict).
 constexpr int kFewestRegions = 8;
 constexpr int kMostRegions = 100;
+// Leaks named one by one in the faults; the rest are counted.
+constexpr int kLeaksListed = 10;
 
 struct Region {
     int size = 0;
@@ -59,8 +63,8 @@ struct PageReport {
 };
 
 // `pixels`: 320 x 200 colour indexes, row by row.
-// Faults, in this order: no closed region, each leak (row by row), regions
-// under kSmallestRegion pixels.
+// Faults, in this order: no closed region, each leak (row by row; the first
+// kLeaksListed, then how many more), regions under kSmallestRegion pixels.
 PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
 
 // Paints every region under kSmallestRegion pixels black; returns how many.
