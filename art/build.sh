@@ -82,7 +82,7 @@ rsvg-convert -w 320 -h 200 -b black "$art/menu1.svg" -o "$tmp/menu1.png"
 "$tool" encode --title "menu" "$tmp/menu1.png" "$out/menu1.mnu"
 echo "  menu1.mnu  <- menu1.svg"
 
-"$tool" check "${made[@]}" "$out/menu1.mnu"
+"$tool" check --strict "${made[@]}" "$out/menu1.mnu"
 
 # The contact sheet in the README, kept current with the bundled pages.
 if [ "$out" -ef "$root/pictures" ]; then mkdir -p "$root/docs" && "$tool" sheet "$root/docs/pages.png" "$out"/*.sdf && echo "  docs/pages.png  <- pictures/*.sdf"; fi
