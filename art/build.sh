@@ -82,7 +82,9 @@ for svg in "$art"/pages/*.svg; do
   target=$name.sdf
   [ "$name" = "$default_page" ] && target=default.sdf
   rsvg-convert -w 320 -h 200 -b white "$svg" -o "$tmp/$name.png"
-  "$tool" encode --lineart --title "$title" "$tmp/$name.png" "$out/$target"
+  # Mid grey, not the threshold picked from each image: the pages are drawn
+  # and checked with the edges of their anti-aliased lines cut at half.
+  "$tool" encode --lineart --threshold 128 --title "$title" "$tmp/$name.png" "$out/$target"
   made+=("$out/$target")
   echo "  $target  <- pages/$name.svg  \"$title\""
 done
