@@ -159,6 +159,11 @@ TEST(Leaks, TheEdgeClosesLikeALine) {
         ASSERT_EQ(1u, r.leaks.size());
         EXPECT_EQ(c.x, r.leaks[0].x);
         EXPECT_EQ(c.y, r.leaks[0].y);
+        // One region (the wall meets no other line): that fault comes first.
+        EXPECT_EQ("no closed region: the whole page is one region, so one click colours everything (a blank page, "
+                  "or outlines with gaps)\na fill leaks through a gap at (" +
+                      std::to_string(c.x) + ", " + std::to_string(c.y) + ") between a line and the picture's edge\n",
+                  faults_of(r));
     }
 }
 

@@ -78,7 +78,8 @@ Colouring pages and their regions:
   parts of at least 64 pixels each leaks where they meet. A passage drawn 2
   pixels wide or narrower (a neck between two shapes, a line that almost
   touches another or the edge) is reported the same way: widen it, or close
-  it if it is meant to be a line.
+  it if it is meant to be a line. "Between a line and the picture's edge"
+  says the gap runs along the edge.
 
 Every error is one line on standard error with exit code 1 (2 for a wrong
 command line). An output file appears only when it is complete: it is written

@@ -194,6 +194,10 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
         leak.region = region_of[point];
         leak.parts = static_cast<int>(touched.size());
         leak.size = static_cast<int>(members.size());
+        for (int p : members) {
+            const int x = p % kWidth, y = p / kWidth;
+            if (x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1) leak.at_edge = true;
+        }
         leaks.push_back(leak);
         if (gap_pixels)
             for (int p : members) (*gap_pixels)[p] = 1;

@@ -32,6 +32,7 @@ struct Leak {
     int region = 0;    // the region it lies in (index into PageReport::regions)
     int parts = 0;     // how many parts of at least kLeakPart pixels meet there
     int size = 0;      // the pixels where they meet
+    bool at_edge = false;  // where they meet runs along the picture's edge
 };
 
 // The leaks of a page whose regions are `region_of` (each pixel's region, -1

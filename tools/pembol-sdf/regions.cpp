@@ -84,7 +84,8 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
         const int listed = std::min<int>(static_cast<int>(r.leaks.size()), kLeaksListed);
         for (int k = 0; k < listed; ++k)
             r.faults.push_back("a fill leaks through a gap at (" + std::to_string(r.leaks[k].x) + ", " +
-                               std::to_string(r.leaks[k].y) + ")");
+                               std::to_string(r.leaks[k].y) + ")" +
+                               (r.leaks[k].at_edge ? " between a line and the picture's edge" : ""));
         if (static_cast<int>(r.leaks.size()) > listed) {
             const int more = static_cast<int>(r.leaks.size()) - listed;
             r.faults.push_back("and " + std::to_string(more) + " more gap" + (more == 1 ? "" : "s") +
