@@ -230,6 +230,13 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
         {{"sheet", "--columns", "two", "out.png", "a.sdf"}, "--columns takes a number from 1 to 64, not 'two'"},
         {{"sheet", "out.png", "a.sdf", "--columns"}, "--columns needs a number"},
         {{"check", "--columns", "2", "a.sdf"}, "unknown option '--columns' for check"},
+        {{"encode", "--lineart", "--threshold", "256", "a.png", "b.sdf"}, "--threshold takes a brightness from 0 to 255, not '256'"},
+        {{"encode", "--lineart", "--threshold=-1", "a.png", "b.sdf"}, "--threshold takes a brightness from 0 to 255, not '-1'"},
+        {{"encode", "--threshold", "100", "a.png", "b.sdf"}, "--threshold is for --lineart"},
+        {{"encode", "--photo", "--lineart", "--threshold", "9", "a.png", "b.sdf"},
+         "--threshold does not go with --photo, which finds the ink by the light around it"},
+        {{"encode", "--no-frame", "a.png", "b.sdf"}, "--no-frame is for --fit"},
+        {{"info", "--force", "a.sdf"}, "unknown option '--force' for info"},
     };
     for (const Case& c : cases) {
         const ToolRun r = tool(c.args);
@@ -242,9 +249,11 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     const ToolRun r = tool({"--help"});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
-    for (const char* part : {"encode [--lineart] [--fit] [--title TEXT] IN.png OUT.sdf", "decode [--x2] IN.sdf OUT.png",
-                             "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] OUT.png FILE...", "touching the picture's edge", "no closed region",
-                             "under 12 picture\n  pixels"})
+    for (const char* part : {"encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]",
+                             "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
+                             "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
+                             "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
+                             "Otsu's method", "--no-frame", "write-protected"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
     EXPECT_EQ(r.out, tool({"check", "--help"}).out);
 }

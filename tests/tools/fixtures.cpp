@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,22 +168,26 @@ namespace {
 
 // The EXIF body of an APP1 marker holding one orientation tag.
 std::vector<JOCTET> exif_with_orientation(int orientation, bool big_endian) {
-    std::vector<JOCTET> b = {'E', 'x', 'i', 'f', 0, 0};
+    // Byte by byte with push_back: GCC 12 in a Release build takes inserting
+    // short lists into a growing vector for an overflow (GCC bug 106199).
+    std::vector<JOCTET> b;
+    for (char c : {'E', 'x', 'i', 'f', '\0', '\0', big_endian ? 'M' : 'I', big_endian ? 'M' : 'I'})
+        b.push_back(static_cast<JOCTET>(c));
     auto u16 = [&](unsigned v) {
-        if (big_endian) b.insert(b.end(), {static_cast<JOCTET>(v >> 8), static_cast<JOCTET>(v & 255)});
-        else b.insert(b.end(), {static_cast<JOCTET>(v & 255), static_cast<JOCTET>(v >> 8)});
+        const JOCTET high = static_cast<JOCTET>(v >> 8), low = static_cast<JOCTET>(v & 255);
+        b.push_back(big_endian ? high : low);
+        b.push_back(big_endian ? low : high);
     };
     auto u32 = [&](unsigned v) {
-        if (big_endian) { u16(v >> 16); u16(v & 0xffff); }
-        else { u16(v & 0xffff); u16(v >> 16); }
+        u16(big_endian ? v >> 16 : v & 0xffff);
+        u16(big_endian ? v & 0xffff : v >> 16);
     };
-    b.insert(b.end(), big_endian ? std::initializer_list<JOCTET>{'M', 'M'} : std::initializer_list<JOCTET>{'I', 'I'});
     u16(42);
-    u32(8);       // the first IFD right behind the TIFF header
-    u16(2);       // two entries: a resolution unit first, then the orientation
+    u32(8);  // the first IFD right behind the TIFF header
+    u16(2);  // two entries: a resolution unit first, then the orientation
     u16(0x0128); u16(3); u32(1); u16(2); u16(0);
     u16(0x0112); u16(3); u32(1); u16(static_cast<unsigned>(orientation)); u16(0);
-    u32(0);       // no next IFD
+    u32(0);  // no next IFD
     return b;
 }
 
@@ -313,6 +318,36 @@ Page page_with_regions(int count) {
         p.outline(x, y, x + 11, y + 11, 0);
     }
     return p;
+}
+
+Page photographed_boxes(int width, int height) {
+    Page drawing(width, height, 255);
+    const int line = std::max(3, width / 150);
+    const int bw = width * 28 / 100, bh = height * 27 / 100;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int x0 = width * 6 / 100 + c * (bw + width / 25), y0 = height * 7 / 100 + r * (bh + height / 25);
+            drawing.outline(x0, y0, x0 + bw, y0 + bh, 0, line);
+        }
+    Page photo(width, height, 0);
+    std::uint32_t seed = 12345;
+    auto grain = [&]() {  // roughly normal, spread about 7 levels
+        int sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            sum += static_cast<int>(seed >> 24);
+        }
+        return (sum - 510) / 15;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double across = static_cast<double>(x) / width;
+            const double shade = 1.0 / (1.0 + std::exp((across - 0.62) * 14));  // 1 in the light, 0 in the shadow
+            const double paper = 75 + 160 * shade - 10.0 * y / height;
+            const double v = drawing.at(x, y) == 0 ? paper * 0.25 : paper;
+            photo.set(x, y, static_cast<std::uint8_t>(std::clamp(static_cast<int>(v) + grain(), 0, 255)));
+        }
+    return photo;
 }
 
 }  // namespace fixtures

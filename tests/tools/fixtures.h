@@ -84,4 +84,10 @@ Page two_rooms(int gap);
 // boxes with 8 x 8 pixels inside, in rows of 20 boxes 4 pixels apart.
 Page page_with_regions(int count);
 
+// A drawing as a phone photographs it, in grey: 3 x 3 boxes in lines of a
+// 150th of the width, at least 3 pixels (ten regions with the paper around them), light falling
+// from bright on the left to a deep shadow on the right, lines a quarter as
+// bright as the paper around them, and grain.
+Page photographed_boxes(int width, int height);
+
 }  // namespace fixtures

@@ -1,12 +1,14 @@
-// Starting the built tool with posix_spawn; its output goes through files.
+// Running the built pembol-sdf binary from a test.
 #include "tool_run.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -45,7 +47,9 @@ ToolRun tool(const std::vector<std::string>& args) {
         return r;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    r.peak_kib = usage.ru_maxrss;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = slurp(out);
     r.err = slurp(err);

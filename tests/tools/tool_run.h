@@ -1,5 +1,4 @@
-// Running the built pembol-sdf binary from a test, with its standard output
-// and standard error kept apart.
+// Running the built pembol-sdf binary from a test.
 #pragma once
 
 #include <string>
@@ -10,14 +9,17 @@ namespace fixtures {
 struct ToolRun {
     int code = -1;  // the exit code, or 128 + the signal that ended it
     std::string out, err;
+    long peak_kib = 0;  // the most memory the run held (its peak resident set)
 };
 
-// Runs the built tool with these arguments (standard input empty).
+// Runs the built tool with these arguments, standard input from /dev/null;
+// its output goes through files.
 ToolRun tool(const std::vector<std::string>& args);
 
-// The whole file as text ("" when it cannot be read).
+// A whole file as text ("" when it cannot be read).
 std::string slurp(const std::string& path);
 
+// How many lines a text has (its line ends).
 int lines(const std::string& text);
 
 }  // namespace fixtures

@@ -19,16 +19,20 @@ void refuse_too_many_pixels(const std::string& path, std::uint64_t width, std::u
 }
 
 RgbaImage read_image(const std::string& path) {
+    // The first bytes say which it is; they go on to the reader with the
+    // open file, so that a pipe, which cannot be read twice, works too.
     std::FILE* f = open_input(path, kMaxImageFileBytes, "images");
-    unsigned char start[8] = {};
+    std::uint8_t start[8] = {};
     const std::size_t got = std::fread(start, 1, sizeof start, f);
-    const bool failed = std::ferror(f) != 0;
-    const int e = errno;
+    if (std::ferror(f)) {
+        const int e = errno;
+        std::fclose(f);
+        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
+    }
+    static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got == sizeof kPng && std::memcmp(start, kPng, sizeof kPng) == 0) return read_png_from(f, path, start, got);
+    if (got >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) return read_jpeg_from(f, path, start, got);
     std::fclose(f);
-    if (failed) throw file_error(path, std::string("cannot read: ") + std::strerror(e));
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got == sizeof kPng && std::memcmp(start, kPng, sizeof kPng) == 0) return read_png(path);
-    if (got >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) return read_jpeg(path);
     throw file_error(path, "not a PNG or JPEG file");
 }
 

@@ -1,6 +1,7 @@
 // Reading JPEG images with libjpeg.
 #include "jpeg_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -31,6 +32,7 @@ struct Reader {
     std::uint64_t bytes_read = 0;
     bool too_large = false;
     bool ended_early = false;
+    std::size_t start_size = 0;  // bytes read before libjpeg took over, in `buffer`
     char message[JMSG_LENGTH_MAX] = {};
     JOCTET buffer[65536];
 };
@@ -56,7 +58,9 @@ void init_source(j_decompress_ptr) {}
 
 boolean fill_input(j_decompress_ptr cinfo) {
     Reader& r = reader_of(reinterpret_cast<j_common_ptr>(cinfo));
-    std::size_t got = std::fread(r.buffer, 1, sizeof r.buffer, r.file);
+    std::size_t got = r.start_size;
+    r.start_size = 0;
+    if (got == 0) got = std::fread(r.buffer, 1, sizeof r.buffer, r.file);
     // A file that goes on past the limit (a pipe or a device) is stopped.
     if (r.bytes_read + got > kMaxImageFileBytes) {
         r.too_large = true;
@@ -131,9 +135,15 @@ bool read_rows(Reader& r, std::uint8_t* rgba, JSAMPLE* row) {
 }  // namespace
 
 RgbaImage read_jpeg(const std::string& path) {
+    return read_jpeg_from(open_input(path, kMaxImageFileBytes, "images"), path, nullptr, 0);
+}
+
+RgbaImage read_jpeg_from(std::FILE* file, const std::string& path, const std::uint8_t* start, std::size_t size) {
     auto reader = std::make_unique<Reader>();
     Reader& r = *reader;
-    r.file = open_input(path, kMaxImageFileBytes, "images");
+    r.file = file;
+    if (size > 0) std::memcpy(r.buffer, start, std::min(size, sizeof r.buffer));
+    r.start_size = std::min(size, sizeof r.buffer);
     r.cinfo.client_data = &r;
     r.cinfo.err = jpeg_std_error(&r.errors);
     r.errors.error_exit = on_error;

@@ -61,6 +61,7 @@ void read_data(png_structp png, png_bytep data, png_size_t length) {
 bool read_header(Reader& r, png_uint_32& width, png_uint_32& height) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r, read_data);
+    png_set_sig_bytes(r.png, 8);  // read already, and checked
     png_read_info(r.png, r.info);
     width = png_get_image_width(r.png, r.info);
     height = png_get_image_height(r.png, r.info);
@@ -98,18 +99,25 @@ bool read_rows(Reader& r, std::uint8_t* rgba, png_uint_32 width, png_uint_32 hei
 }  // namespace
 
 RgbaImage read_png(const std::string& path) {
-    Reader r;
-    r.file = open_input(path, kMaxImageFileBytes, "images");
-    unsigned char signature[8] = {};
-    const std::size_t got = std::fread(signature, 1, sizeof signature, r.file);
-    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        const bool failed = std::ferror(r.file) != 0;
+    std::FILE* file = open_input(path, kMaxImageFileBytes, "images");
+    std::uint8_t start[8] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, file);
+    if (std::ferror(file)) {
         const int e = errno;
+        std::fclose(file);
+        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
+    }
+    return read_png_from(file, path, start, got);
+}
+
+RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uint8_t* start, std::size_t size) {
+    Reader r;
+    r.file = file;
+    if (size != 8 || png_sig_cmp(start, 0, 8) != 0) {
         std::fclose(r.file);
-        if (failed) throw file_error(path, std::string("cannot read: ") + std::strerror(e));
         throw file_error(path, "not a PNG file");
     }
-    std::rewind(r.file);
+    r.bytes_read = 8;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
     if (r.png) r.info = png_create_info_struct(r.png);
     struct Cleanup {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct RgbaImage {
 // 8-bit RGBA. Throws Error naming the file: cannot open, too large, not a PNG
 // file, damaged PNG.
 RgbaImage read_png(const std::string& path);
+// The same from a file opened with open_input whose first `size` bytes (the
+// signature) have been read into `start`, so that a pipe works too; closes
+// the file.
+RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uint8_t* start, std::size_t size);
 
 // Writes colour indexes 0 to 15 (row by row) as a palette PNG in the display
 // colours into `out` (which the caller commits).
