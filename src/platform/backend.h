@@ -15,7 +15,7 @@ namespace platform {
 
 using Rgb = sdfformat::Rgb;
 
-// One input event, in the terms of the old PC.
+// One input event, in the PC's terms: screen pixels, button bits, scan codes.
 struct InputEvent {
     enum class Kind {
         Motion,   // pointer moved to (x, y)
