@@ -391,7 +391,7 @@ TEST(Cli, InfoOnATruncatedPictureReportsAndFails) {
 TEST(Cli, CheckNamesEachBadFileAndItsFault) {
     TempDir dir;
     fixtures::Page good = fixtures::good_page();
-    for (int k = 0; k < 4; ++k) good.outline(20, 20 + 40 * k, 39, 39 + 40 * k, 0);  // 4 boxes of 16 x 16 inside
+    for (int k = 0; k < 4; ++k) good.outline(20, 20 + 40 * k, 39, 39 + 40 * k, 0, 2);  // 4 boxes of 16 x 16 inside
     write_sdf(dir / "good.sdf", good);
     write_sdf(dir / "leak.sdf", fixtures::leaking_page());
     fixtures::Page tiny = fixtures::good_page();

@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "picture_format.h"
@@ -245,10 +242,10 @@ Page leaking_page() {
 
 Page two_rooms(int gap) {
     Page p;
-    p.outline(60, 40, 260, 160, 0);
+    p.outline(60, 40, 260, 160, 0, 2);
     p.fill(159, 40, 160, 160, 0);
     if (gap > 0) p.fill(159, 100, 160, 100 + gap - 1, 15);
-    for (int k = 0; k < 7; ++k) p.outline(60 + 30 * k, 10, 79 + 30 * k, 29, 0);
+    for (int k = 0; k < 7; ++k) p.outline(60 + 30 * k, 10, 79 + 30 * k, 29, 0, 2);
     return p;
 }
 
@@ -256,7 +253,7 @@ Page page_with_regions(int count) {
     Page p;
     for (int k = 0; k < count - 1; ++k) {
         const int x = 2 + 16 * (k % 20), y = 2 + 16 * (k / 20);
-        p.outline(x, y, x + 11, y + 11, 0);
+        p.outline(x, y, x + 11, y + 11, 0, 2);
     }
     return p;
 }

@@ -58,7 +58,7 @@ Page ring(bool right, bool left) {
     for (int y = 100; y <= 101; ++y)
         for (int x = 0; x < 320; ++x)
             if ((right && x > 160) || (left && x < 160)) p.set(x, y, 15);
-    p.outline(10, 10, 40, 40, 0);
+    p.outline(10, 10, 40, 40, 0, 2);
     return p;
 }
 
@@ -92,7 +92,7 @@ TEST(Leaks, DiagonalGapsAreFoundLikeStraightOnes) {
     for (int gap : {1, 2, 3}) {
         SCOPED_TRACE("gap of " + std::to_string(gap) + " columns");
         Page p;
-        p.outline(100, 20, 219, 139, 0);
+        p.outline(100, 20, 219, 139, 0, 2);
         for (int y = 20; y < 140; ++y)
             for (int x = 100; x < 220; ++x)
                 if (std::abs((x - 100) - (y - 20)) <= 1 && !(x >= 160 && x < 160 + gap)) p.set(x, y, 0);
@@ -177,7 +177,7 @@ TEST(Leaks, OnlyPartsOfSixtyFourPixelsCount) {
     for (const Case c : {Case{9, 7, false}, Case{8, 8, true}, Case{7, 9, false}}) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         Page p = fixtures::good_page();
-        p.outline(110, 70, 110 + c.w + 3, 70 + c.h + 3, 0);
+        p.outline(110, 70, 110 + c.w + 3, 70 + c.h + 3, 0, 2);
         const int door_x = 112 + c.w, door_y = 72 + c.h / 2;
         p.fill(door_x, door_y, door_x + 1, door_y, 15);
         const auto r = psdf::analyse_page(p.px);
