@@ -113,7 +113,7 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << label("file") << path << " (" << l.file_size << " bytes)\n";
     const std::string fault = file_fault(bytes, l);
     // The fields of a header that is no picture's are nonsense: not shown.
-    if (!l.has_header || fault.rfind("not a picture file", 0) == 0) throw file_error(path, fault);
+    if (!picture_header(l)) throw file_error(path, fault);
     const Header& h = l.header;
     out << field("tag", "kunye") << describe_tag(h.kunye) << "\n";
     out << field("producer", "ureten") << quoted_field(h.ureten.data(), h.ureten.size()) << "\n";

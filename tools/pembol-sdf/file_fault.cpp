@@ -34,6 +34,10 @@ std::string file_looks_like(const std::vector<std::uint8_t>& bytes) {
     return "";
 }
 
+bool picture_header(const Layout& l) {
+    return l.has_header && l.header.xlong == kWidth && l.header.ylong == kHeight && l.data_start_in_file;
+}
+
 std::string file_fault(const std::vector<std::uint8_t>& bytes, const Layout& l) {
     if (l.well_formed()) return "";
     std::string why;

@@ -14,6 +14,10 @@
 
 namespace psdf {
 
+// Whether the header can be a picture's: long enough, 320 x 200, its data
+// start inside the file (the data may still be cut short).
+bool picture_header(const Layout& layout);
+
 // `layout` is examine(bytes). Empty when the file is a well-formed picture.
 std::string file_fault(const std::vector<std::uint8_t>& bytes, const Layout& layout);
 
