@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "errors.h"
@@ -49,7 +51,8 @@ ShowColour region_colour(int index) {
     // from yellow through green and blue to violet: no reds or magentas, the
     // marks' colours. Light and soft, so the black lines and the marks stand out.
     const double hue = (40.0 + std::fmod(index * 0.6180339887498949, 1.0) * 240.0) / 60.0;
-    const double sat = index % 2 ? 0.30 : 0.45, val = 0.97;
+    // Four strengths and three lightnesses in turn make thousands of colours.
+    const double sat = 0.25 + 0.1 * (index % 4), val = 0.97 - 0.06 * ((index / 4) % 3);
     const int sector = static_cast<int>(hue) % 6;
     const double f = hue - std::floor(hue);
     const double p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
@@ -66,7 +69,72 @@ ShowColour region_colour(int index) {
     return {byte(r), byte(g), byte(b)};
 }
 
+std::vector<ShowColour> region_colours(const PageReport& report) {
+    const int n = static_cast<int>(report.regions.size());
+    // Neighbours: regions within 10 pixels of each other across or down:
+    // across a line, or close enough to be seen side by side.
+    std::vector<std::vector<int>> near(n);
+    auto join = [&](int a, int b) {
+        if (a < 0 || b < 0 || a == b) return;
+        if (std::find(near[a].begin(), near[a].end(), b) == near[a].end()) {
+            near[a].push_back(b);
+            near[b].push_back(a);
+        }
+    };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int a = report.region_of[y * kWidth + x];
+            if (a < 0) continue;
+            for (int d = 1; d <= 10; ++d) {
+                if (x + d < kWidth) join(a, report.region_of[y * kWidth + x + d]);
+                if (y + d < kHeight) join(a, report.region_of[(y + d) * kWidth + x]);
+            }
+        }
+    // The largest regions choose first: each takes the free colour farthest
+    // from its neighbours' colours (looking at the first few free ones).
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return report.regions[a].size > report.regions[b].size; });
+    // The palette's first n different colours (close hues can round to one).
+    std::vector<ShowColour> palette;
+    std::set<std::uint32_t> taken;
+    for (int k = 0; static_cast<int>(palette.size()) < n; ++k) {
+        const ShowColour c = region_colour(k);
+        if (taken.insert(std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b).second || k >= 64 * n)
+            palette.push_back(c);
+    }
+    std::vector<std::uint8_t> used(n, 0);
+    std::vector<int> chosen(n, -1);
+    for (int id : order) {
+        int best = -1;
+        long best_distance = -1;
+        int looked = 0;
+        for (int c = 0; c < n && looked < 256; ++c) {
+            if (used[c]) continue;
+            ++looked;
+            long distance = 1L << 40;  // no coloured neighbour: as far as can be
+            for (int other : near[id]) {
+                if (chosen[other] < 0) continue;
+                const ShowColour a = palette[c], b = palette[chosen[other]];
+                const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+                distance = std::min(distance, dr * dr + dg * dg + db * db);
+            }
+            if (distance > best_distance) {
+                best_distance = distance;
+                best = c;
+            }
+        }
+        chosen[id] = best;
+        used[best] = 1;
+    }
+    std::vector<ShowColour> colours(n);
+    for (int k = 0; k < n; ++k) colours[k] = palette[chosen[k]];
+    return colours;
+}
+
 std::vector<std::uint8_t> draw_show(const PageReport& report) {
+    const std::vector<ShowColour> colours = region_colours(report);
     std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(kShowWidth) * kShowHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -75,7 +143,7 @@ std::vector<std::uint8_t> draw_show(const PageReport& report) {
             if (id < 0)
                 block(rgb, x, y, kShowLine);
             else
-                block(rgb, x, y, region_colour(id));
+                block(rgb, x, y, colours[id]);
         }
     if (!report.colouring_page) return rgb;
 

@@ -25,9 +25,15 @@ constexpr ShowColour kShowLine{0, 0, 0};
 constexpr ShowColour kShowLeak{230, 0, 0};
 constexpr ShowColour kShowFleck{200, 0, 200};
 
-// The colour region `index` is shown in: light, and far from the colours of
-// the regions just before and after it (and from the marks' colours).
+// The index-th colour of the regions' palette: light, never a mark's colour,
+// and far from the colours just before and after it.
 ShowColour region_colour(int index);
+
+// A colour of that palette for each region of the page, none used twice,
+// so that one colour is one region: regions that face each other across a
+// line get colours far apart, so that a shape sharing its colour with its
+// neighbour stands out (its outline leaks into it).
+std::vector<ShowColour> region_colours(const PageReport& report);
 
 // The page `report` describes (black where it has no region), as
 // kShowWidth x kShowHeight pixels, 3 bytes (RGB) each, row by row. Leaks and
