@@ -232,7 +232,7 @@ TEST(Check, ShowRefusesWhatItCannotDraw) {
     }
     // Nothing written, nothing replaced.
     EXPECT_EQ(before, dir.entries());
-    EXPECT_EQ("old", fixtures::slurp(dir / "old.png"));
+    EXPECT_EQ(std::vector<std::uint8_t>({'o', 'l', 'd'}), fixtures::read_bytes(dir / "old.png"));
     EXPECT_EQ(psdf::encode_picture(fixtures::two_rooms(0).px, ""), fixtures::read_bytes(dir / "a.sdf"));
 }
 

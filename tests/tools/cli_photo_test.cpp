@@ -73,16 +73,9 @@ TEST_P(PhotoSizes, PhotoKeepsTheDrawingWherePlainLineArtLosesIt) {
 INSTANTIATE_TEST_SUITE_P(Cli, PhotoSizes, ::testing::Values(PhotoSize{320, 200, true}, PhotoSize{960, 600, false}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
-// Three boxes side by side in 3-pixel lines of `ink` on `paper`.
-Page boxes(std::uint8_t ink, std::uint8_t paper) {
-    Page p(320, 200, paper);
-    for (int k = 0; k < 3; ++k) p.outline(20 + 100 * k, 50, 100 + 100 * k, 150, ink, 3);
-    return p;
-}
-
 TEST(Cli, LineArtPicksItsThresholdUnlessGivenOne) {
     TempDir dir;
-    const Page light = boxes(190, 250);
+    const Page light = fixtures::three_boxes(190, 250);
     fixtures::write_grey_png(dir / "light.png", 320, 200, light.px);
     ASSERT_EQ(0, tool({"encode", "--lineart", dir / "light.png", dir / "picked.sdf"}).code);
     EXPECT_EQ(0, tool({"check", dir / "picked.sdf"}).code);
@@ -140,7 +133,7 @@ TEST(Cli, ImagesComeThroughAPipe) {
     // A pipe cannot be read twice: the bytes that tell PNG from JPEG must
     // reach the reader too.
     TempDir dir;
-    const Page page = boxes(0, 255);
+    const Page page = fixtures::three_boxes(0, 255);
     fixtures::write_grey_png(dir / "page.png", 320, 200, page.px);
     fixtures::write_jpeg(dir / "page.jpg", 320, 200, page.px, 1, 95);
     ASSERT_EQ(0, mkfifo((dir / "pipe").c_str(), 0600));

@@ -17,11 +17,7 @@ namespace {
 using fixtures::TempDir;
 using fixtures::tool;
 
-std::string at(const std::string& s, const TempDir& dir) {
-    std::string r = s;
-    for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
-    return r;
-}
+using fixtures::at;
 
 std::vector<std::uint8_t> a_picture() {
     std::vector<std::uint8_t> px(psdf::kPixels, 15);
@@ -144,12 +140,12 @@ TEST_P(WriteProtected, OutputIsKeptWithoutForceAndReplacedWithIt) {
     const auto kept = tool(args);
     EXPECT_EQ(1, kept.code);
     EXPECT_EQ("pembol-sdf: " + out + ": is write-protected: not replaced (--force replaces it)\n", kept.err);
-    EXPECT_EQ("keep me\n", fixtures::slurp(out));
+    EXPECT_EQ("keep me\n", fixtures::read_file(out));
 
     args.insert(args.begin() + 1, "--force");
     const auto forced = tool(args);
     EXPECT_EQ(0, forced.code) << forced.err;
-    EXPECT_NE("keep me\n", fixtures::slurp(out));
+    EXPECT_NE("keep me\n", fixtures::read_file(out));
     EXPECT_GT(fixtures::read_bytes(out).size(), 8u);
     struct stat st {};
     ASSERT_EQ(0, stat(out.c_str(), &st));

@@ -16,7 +16,6 @@
 namespace {
 
 using fixtures::lines;
-using fixtures::slurp;
 using fixtures::tool;
 using fixtures::TempDir;
 using fixtures::ToolRun;
@@ -99,11 +98,7 @@ struct Failure {
     std::string output;
 };
 
-std::string at(const std::string& s, const TempDir& dir) {
-    std::string r = s;
-    for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
-    return r;
-}
+using fixtures::at;
 
 TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
     auto good_png = [](const TempDir& d) { write_page(d / "in.png", all_colours_page()); };
@@ -189,7 +184,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
             EXPECT_EQ("pembol-sdf: " + at(c.message, dir) + "\n", r.err);
             EXPECT_EQ("", r.out);
             if (old_output)
-                EXPECT_EQ("old", slurp(output));
+                EXPECT_EQ("old", fixtures::read_file(output));
             else
                 EXPECT_FALSE(fixtures::exists(output));
             EXPECT_EQ(before, dir.entries());  // no temporary file left either

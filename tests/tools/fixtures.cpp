@@ -258,6 +258,12 @@ Page page_with_regions(int count) {
     return p;
 }
 
+Page three_boxes(std::uint8_t ink, std::uint8_t paper) {
+    Page p(320, 200, paper);
+    for (int k = 0; k < 3; ++k) p.outline(20 + 100 * k, 50, 100 + 100 * k, 150, ink, 3);
+    return p;
+}
+
 Page photographed_boxes(int width, int height) {
     Page drawing(width, height, 255);
     const int line = std::max(3, width / 150);

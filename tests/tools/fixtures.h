@@ -15,6 +15,7 @@ namespace fixtures {
 using support::TempDir;
 using support::exists;
 using support::read_bytes;
+using support::read_file;
 using support::write_bytes;
 using support::write_text;
 
@@ -65,6 +66,10 @@ Page two_rooms(int gap);
 // A page with `count` regions (1 to 241): the background and count - 1 little
 // boxes with 8 x 8 pixels inside, in rows of 20 boxes 4 pixels apart.
 Page page_with_regions(int count);
+
+// Three boxes side by side in 3-pixel lines of `ink` on `paper`, 320 x 200:
+// four regions with the paper around them.
+Page three_boxes(std::uint8_t ink, std::uint8_t paper);
 
 // A drawing as a phone photographs it, in grey: 3 x 3 boxes in lines of a
 // 150th of the width, at least 3 pixels (ten regions with the paper around them), light falling

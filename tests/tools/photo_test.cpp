@@ -56,22 +56,15 @@ TEST(Otsu, SplitsBetweenInkAndPaperAndFindsNoneOnAnEvenPage) {
     }
 }
 
-// Three boxes side by side in 3-pixel lines of `ink` on `paper`.
-Page boxes(std::uint8_t ink, std::uint8_t paper) {
-    Page p(320, 200, paper);
-    for (int k = 0; k < 3; ++k) p.outline(20 + 100 * k, 50, 100 + 100 * k, 150, ink, 3);
-    return p;
-}
-
 TEST(Otsu, KeepsALightGreyDrawingThatMidGreyLoses) {
-    const auto img = image_of(boxes(190, 250));
+    const auto img = image_of(fixtures::three_boxes(190, 250));
     const auto picked = psdf::analyse_page(psdf::to_picture(img, lineart(), "x"));
     EXPECT_EQ(4u, picked.regions.size());  // the three boxes and the outside
     EXPECT_EQ(0, picked.small_regions);
     const auto fixed = psdf::analyse_page(psdf::to_picture(img, lineart(false, 128), "x"));
     EXPECT_EQ(1u, fixed.regions.size());   // the lines are gone
     // A black drawing comes out as it did with the fixed threshold.
-    const auto black = image_of(boxes(0, 255));
+    const auto black = image_of(fixtures::three_boxes(0, 255));
     EXPECT_EQ(psdf::to_picture(black, lineart(false, 128), "x"), psdf::to_picture(black, lineart(), "x"));
 }
 

@@ -9,21 +9,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "fixtures.h"
 
 extern char** environ;
 
 namespace fixtures {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 ToolRun tool(const std::vector<std::string>& args) {
     TempDir logs;
@@ -51,8 +41,14 @@ ToolRun tool(const std::vector<std::string>& args) {
     wait4(pid, &status, 0, &usage);
     r.peak_kib = usage.ru_maxrss;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+}
+
+std::string at(const std::string& s, const TempDir& dir) {
+    std::string r = s;
+    for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
     return r;
 }
 

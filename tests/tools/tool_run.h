@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
+
 namespace fixtures {
 
 struct ToolRun {
@@ -16,8 +18,8 @@ struct ToolRun {
 // its output goes through files.
 ToolRun tool(const std::vector<std::string>& args);
 
-// A whole file as text ("" when it cannot be read).
-std::string slurp(const std::string& path);
+// `s` with every "@" standing for the folder's path.
+std::string at(const std::string& s, const TempDir& dir);
 
 // How many lines a text has (its line ends).
 int lines(const std::string& text);

@@ -82,6 +82,16 @@ std::FILE* open_input(const std::string& path, std::uint64_t max_bytes, const ch
     return f;
 }
 
+std::size_t read_start(std::FILE* file, const std::string& path, std::uint8_t* start, std::size_t size) {
+    const std::size_t got = std::fread(start, 1, size, file);
+    if (std::ferror(file)) {
+        const int e = errno;
+        std::fclose(file);
+        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
+    }
+    return got;
+}
+
 std::vector<std::uint8_t> read_file(const std::string& path) {
     std::FILE* f = open_input(path, kMaxPictureFileBytes, "picture files");
     std::vector<std::uint8_t> bytes;

@@ -25,6 +25,11 @@ std::string size_text(std::uint64_t bytes);
 // Throws Error naming the file.
 std::FILE* open_input(const std::string& path, std::uint64_t max_bytes, const char* kind);
 
+// Reads the first `size` bytes (or fewer, if the file is shorter) of a file
+// opened with open_input into `start`; closes the file and throws Error
+// naming it when it cannot be read. Returns how many were read.
+std::size_t read_start(std::FILE* file, const std::string& path, std::uint8_t* start, std::size_t size);
+
 // The error for an input that turned out larger than `max_bytes` while it was
 // read (one whose size is not known beforehand, such as a pipe or a device).
 [[noreturn]] void refuse_too_large(const std::string& path, std::uint64_t max_bytes, const char* kind);

@@ -1,7 +1,6 @@
 // Reading a PNG or JPEG image, whichever the file holds.
 #include "image_input.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -23,12 +22,7 @@ RgbaImage read_image(const std::string& path) {
     // open file, so that a pipe, which cannot be read twice, works too.
     std::FILE* f = open_input(path, kMaxImageFileBytes, "images");
     std::uint8_t start[8] = {};
-    const std::size_t got = std::fread(start, 1, sizeof start, f);
-    if (std::ferror(f)) {
-        const int e = errno;
-        std::fclose(f);
-        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
-    }
+    const std::size_t got = read_start(f, path, start, sizeof start);
     static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (got == sizeof kPng && std::memcmp(start, kPng, sizeof kPng) == 0) return read_png_from(f, path, start, got);
     if (got >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) return read_jpeg_from(f, path, start, got);

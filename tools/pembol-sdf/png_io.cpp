@@ -101,12 +101,7 @@ bool read_rows(Reader& r, std::uint8_t* rgba, png_uint_32 width, png_uint_32 hei
 RgbaImage read_png(const std::string& path) {
     std::FILE* file = open_input(path, kMaxImageFileBytes, "images");
     std::uint8_t start[8] = {};
-    const std::size_t got = std::fread(start, 1, sizeof start, file);
-    if (std::ferror(file)) {
-        const int e = errno;
-        std::fclose(file);
-        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
-    }
+    const std::size_t got = read_start(file, path, start, sizeof start);
     return read_png_from(file, path, start, got);
 }
 
