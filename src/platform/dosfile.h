@@ -10,3 +10,14 @@ int dos_fclose(std::FILE* stream);
 int dos_fcloseall();
 // How many streams opened with dos_fopen are still open.
 int dos_open_stream_count();
+
+namespace platform {
+// The name the last stream was opened with (empty before the first); the
+// platform layer names a kept picture after it.
+const char* last_opened_file();
+void dosfile_reset();
+// Called with the name and errno whenever dos_fopen fails (nullptr: nobody).
+// The launcher tells the user there which file was missing and what to do.
+using OpenFailureHandler = void (*)(const char* name, int error_number);
+void set_open_failure_handler(OpenFailureHandler handler);
+}  // namespace platform

@@ -2,6 +2,7 @@
 #include "backend.h"
 #include "console.h"
 #include "dosfile.h"
+#include "history.h"
 #include "input.h"
 #include "keyboard.h"
 #include "mousedrv.h"
@@ -23,6 +24,8 @@ void reset_all() {
     keyboard_reset();
     console_reset();
     input_reset();
+    dosfile_reset();
+    history().reset();
 }
 
 }  // namespace platform
