@@ -238,10 +238,6 @@ bool SdlBackend::open(const char* title, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, least.width, least.height);
-    set_minimum_size_hint(window_, least);
-    set_icon(window_);
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0 && notice_event_ == 0) notice_event_ = SDL_RegisterEvents(1);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr)
@@ -253,6 +249,12 @@ bool SdlBackend::open(const char* title, std::string& error) {
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // After the renderer: making one may make the window afresh, without the
+    // size hint SDL was given before.
+    SDL_SetWindowMinimumSize(window_, least.width, least.height);
+    set_minimum_size_hint(window_, least);
+    set_icon(window_);
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0 && notice_event_ == 0) notice_event_ = SDL_RegisterEvents(1);
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
