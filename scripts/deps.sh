@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libpng-dev
   xvfb xdotool x11-utils x11-apps libx11-dev
+  openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 if [ "${1:-}" = "--art" ]; then
   packages+=(librsvg2-bin)
