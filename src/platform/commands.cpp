@@ -5,7 +5,8 @@
 #include "history.h"
 #include "keep.h"
 #include "keyboard.h"
-#include "../graphics/graphics.h"
+#include "../format/palette.h"
+#include "../graphics/frame.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ void take_command(const InputEvent& event) {
         }
         case Command::Keep:
             // The chooser's screen is no picture to keep.
-            if (history().on_colouring_screen()) keep_picture(frame(), ega_palette);
+            if (history().on_colouring_screen()) keep_picture(frame(), sdfformat::kPalette.data());
             break;
         case Command::LeaveFullScreen:
             if (b != nullptr) b->leave_full_screen();

@@ -1,6 +1,8 @@
 // Stream bookkeeping for the DOS file services stand-in.
 #include "dosfile.h"
 
+#include "test_support.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -42,9 +44,16 @@ int dos_fcloseall() {
     return closed;
 }
 
-int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
+std::size_t dos_fread(void* buffer, std::size_t count, std::FILE* stream) {
+    return std::fread(buffer, 1, count, stream);
+}
+
+int dos_fseek_set(std::FILE* stream, long offset) { return std::fseek(stream, offset, SEEK_SET); }
+
+int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
 
 namespace platform {
+int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
 const char* last_opened_file() { return g_last_opened.c_str(); }
 void dosfile_reset() { g_last_opened.clear(); }
 void set_open_failure_handler(OpenFailureHandler handler) { g_open_failure = handler; }

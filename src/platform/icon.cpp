@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "png_writer.h"
-#include "../graphics/graphics.h"
+#include "../format/palette.h"
+#include "../graphics/frame.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ std::vector<std::uint32_t> icon_argb(int scale) {
         for (int x = 0; x < side; ++x) {
             const int i = index_at(x / scale, y / scale);
             if (i < 0) continue;
-            const Rgb c = ega_palette[i];
+            const Rgb c = sdfformat::kPalette[static_cast<std::size_t>(i)];
             out[static_cast<std::size_t>(y) * side + x] =
                 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
         }
@@ -56,7 +57,7 @@ std::vector<std::uint32_t> icon_argb(int scale) {
 std::vector<std::uint8_t> icon_png(int scale) {
     // The sixteen colours and a seventeenth, transparent, around the page.
     Rgb palette[17];
-    for (int i = 0; i < 16; ++i) palette[i] = ega_palette[i];
+    for (int i = 0; i < 16; ++i) palette[i] = sdfformat::kPalette[static_cast<std::size_t>(i)];
     palette[16] = {0, 0, 0};
     const int side = kIconSize * scale;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(side) * side);
@@ -81,7 +82,7 @@ std::string icon_svg() {
             int run = 1;
             while (x + run < kIconSize && index_at(x + run, y) == i) ++run;
             char rect[128];
-            const Rgb c = ega_palette[i];
+            const Rgb c = sdfformat::kPalette[static_cast<std::size_t>(i)];
             std::snprintf(rect, sizeof rect, "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n",
                           x, y, run, c.r, c.g, c.b);
             svg += rect;

@@ -1,4 +1,6 @@
 // The backend in use and the reset of every platform service to its power-on state.
+#include "reset.h"
+
 #include "backend.h"
 #include "console.h"
 #include "dosfile.h"
@@ -6,7 +8,7 @@
 #include "input.h"
 #include "keyboard.h"
 #include "mousedrv.h"
-#include "../graphics/graphics.h"
+#include "../graphics/frame.h"
 
 namespace platform {
 

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "GLOBALS.h"
-#include "graphics/graphics.h"
+#include "format/palette.h"
+#include "graphics/frame.h"
 #include "harness.h"
 #include "platform/backend.h"
 #include "platform/history.h"
+#include "platform/reset.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -300,7 +302,7 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     // Both files hold the picture rows as shown (the quit click draws nothing);
     // the PNG writer's tests read such files back with libpng.
     const std::vector<std::uint8_t> want =
-        platform::png_indexed(shown.data(), 640, 400, 640, platform::ega_palette, 16);
+        platform::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     EXPECT_TRUE(read_bytes(kept + "/" + files[0]) == want);
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
 }
