@@ -186,6 +186,15 @@ TEST_F(DesktopTest, RunsInTheFolderGivenFromAnywhere) {
     EXPECT_EQ(pembol_->errors(), "");
 }
 
+TEST_F(DesktopTest, TheWindowHasPembolsIcon) {
+    start_server();
+    start();
+    const CommandResult icon =
+        run_command({"xprop", "-id", std::to_string(pembol_->window()), "_NET_WM_ICON"}, x_->client_options());
+    EXPECT_EQ(icon.code, 0);
+    EXPECT_NE(icon.out.find("Icon (64 x 64)"), std::string::npos) << icon.out.substr(0, 200);
+}
+
 TEST_F(DesktopTest, WithoutAPictureSaysInPlainEnglishWhichFileAndWhatToDo) {
     start_server();
     TempFolder empty;
@@ -326,6 +335,10 @@ TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
     EXPECT_NE(err.find("pembol: could not keep the picture: "), std::string::npos) << err;
     EXPECT_NE(err.find(home_->file("Pictures/pembol")), std::string::npos) << err;
     EXPECT_EQ(everything_under(home_->path()), before);
+    // The notice goes after a few seconds.
+    const auto end = Clock::now() + 10s;
+    while (pembol_->info().title != "pembol" && Clock::now() < end) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(pembol_->info().title, "pembol");
     // The program goes on as before.
     EXPECT_TRUE(shows(want_));
     ASSERT_TRUE(click({kB}));
