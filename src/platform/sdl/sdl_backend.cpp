@@ -311,6 +311,10 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
             if (Command command; command_key(sym, full_screen(), command)) {
+                // A held key takes back or puts back step after step, but
+                // keeps the picture and leaves full screen only once.
+                if (in.key.repeat != 0 && (command == Command::Keep || command == Command::LeaveFullScreen))
+                    return false;
                 out.kind = InputEvent::Kind::Command;
                 out.command = command;
                 out.scancode = bios_key(sym);
