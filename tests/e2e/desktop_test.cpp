@@ -189,8 +189,11 @@ TEST_F(DesktopTest, RunsInTheFolderGivenFromAnywhere) {
 TEST_F(DesktopTest, TheWindowHasPembolsIcon) {
     start_server();
     start();
-    const CommandResult icon =
-        run_command({"xprop", "-id", std::to_string(pembol_->window()), "_NET_WM_ICON"}, x_->client_options());
+    CommandResult icon;
+    for (auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+        icon = run_command({"xprop", "-id", std::to_string(pembol_->window()), "_NET_WM_ICON"}, x_->client_options());
+        if (icon.out.find("Icon (") != std::string::npos) break;
+    }
     EXPECT_EQ(icon.code, 0);
     EXPECT_NE(icon.out.find("Icon (64 x 64)"), std::string::npos) << icon.out.substr(0, 200);
 }

@@ -106,7 +106,8 @@ TEST(DebianPackage, InstallsStartsFromItsMenuEntryAndRemovesCleanly) {
     EXPECT_NE(depends.find("libpng"), std::string::npos) << depends;
 
     const CommandResult install =
-        run_all({"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "install", "-y", "--no-install-recommends", deb},
+        run_all({"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-o", "DPkg::Lock::Timeout=240", "install", "-y",
+                 "--no-install-recommends", deb},
                 300s);
     ASSERT_EQ(install.code, 0) << install.out;
     std::vector<std::string> files;
@@ -140,7 +141,7 @@ TEST(DebianPackage, InstallsStartsFromItsMenuEntryAndRemovesCleanly) {
         EXPECT_EQ(pembol.process().wait(10s), std::optional<int>(0));
     }
 
-    const CommandResult remove = run_all({"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "remove", "-y", "pembol"}, 300s);
+    const CommandResult remove = run_all({"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-o", "DPkg::Lock::Timeout=240", "remove", "-y", "pembol"}, 300s);
     ASSERT_EQ(remove.code, 0) << remove.out;
     for (const std::string& f : files) EXPECT_FALSE(fs::exists(f)) << f << " is left behind";
     EXPECT_FALSE(fs::exists("/usr/share/pembol"));
