@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../format/palette.h"
 #include "../graphics/frame.h"
@@ -70,6 +71,14 @@ public:
     virtual void show_notice(const std::string& /*text*/) {}
     // Leaves full screen, when the display is in it.
     virtual void leave_full_screen() {}
+    // Takes a kept picture (a PNG file's bytes and the file name suggested for
+    // it) its own way, for instance as a download in a browser, and says in
+    // `where` where it went. False leaves it to the platform layer, which
+    // writes it into the user's pictures folder.
+    virtual bool take_kept_picture(const std::string& /*name*/, const std::vector<std::uint8_t>& /*png*/,
+                                   std::string& /*where*/) {
+        return false;
+    }
 };
 
 // The backend in use. Set once before the program starts (and afresh by each test).

@@ -307,6 +307,33 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
 }
 
+// A backend that takes kept pictures its own way (as a browser would).
+class TakingBackend : public platform::HeadlessBackend {
+public:
+    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) override {
+        names.push_back(name);
+        pngs.push_back(png);
+        where = "the downloads";
+        return true;
+    }
+    std::vector<std::string> names;
+    std::vector<std::vector<std::uint8_t>> pngs;
+};
+
+TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
+    TakingBackend taking;
+    platform::set_backend(&taking);
+    taking.click(102, 445).click(kLeft[0], kLeft[1]).command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    platform::set_backend(&screen());
+    ASSERT_EQ(taking.names.size(), 1u);
+    EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
+    EXPECT_TRUE(taking.pngs[0] == platform::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
+    ASSERT_EQ(taking.notices().size(), 1u);
+    EXPECT_EQ(taking.notices()[0], "picture kept as the downloads");
+    EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
+}
+
 TEST_F(CommandTest, KeepDoesNothingOnTheChooser) {
     run_steps({click(530, 440), cmd(Command::Keep, kCtrlS), click(345, 425)});
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
