@@ -16,7 +16,6 @@ namespace platform {
 
 using Rgb = sdfformat::Rgb;
 
-// One input event, in the terms of the old PC.
 // What a command key asks for (see Kind::Command).
 enum class Command : std::uint8_t {
     Undo,            // Ctrl+Z: take back the last change of the picture
@@ -25,6 +24,7 @@ enum class Command : std::uint8_t {
     LeaveFullScreen, // Esc while the display is in full screen
 };
 
+// One input event, in the PC's terms: screen pixels, button bits, scan codes.
 struct InputEvent {
     enum class Kind {
         Motion,   // pointer moved to (x, y)

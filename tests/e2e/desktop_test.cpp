@@ -26,6 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A palette colour as 0xRRGGBB, as the window shows it.
+std::uint32_t colour_of(int index) {
+    const sdfformat::Rgb c = sdfformat::kPalette[static_cast<std::size_t>(index)];
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
 // ------------------------------------------------------------ the command line
 
 struct CommandLine {
@@ -117,12 +123,13 @@ bool read_png_indexes(const std::string& path, Screen& into, std::string& proble
         for (int x = 0; x < 640; ++x) {
             const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
             const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-            const auto* hit = std::find(kEgaPalette, kEgaPalette + 16, c);
-            if (hit == kEgaPalette + 16) {
+            int hit = 0;
+            while (hit < 16 && colour_of(hit) != c) ++hit;
+            if (hit == 16) {
                 problem = "a colour outside the palette at " + std::to_string(x) + ", " + std::to_string(y);
                 return false;
             }
-            into.at(x, y) = static_cast<std::uint8_t>(hit - kEgaPalette);
+            into.at(x, y) = static_cast<std::uint8_t>(hit);
         }
     return true;
 }
@@ -429,10 +436,10 @@ TEST_F(WindowManagerTest, OnADisplayTooSmallTheFrameIsScaledDownNotCut) {
     const int fw = w - 2 * left, fh = h - 2 * top;
     auto at = [&](int sx, int sy) { return window_pixel(left + sx * fw / 640, top + sy * fh / 480); };
     const auto end = Clock::now() + 10s;
-    while (at(620, 420) != kEgaPalette[kYellow] && Clock::now() < end) std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(at(620, 420), kEgaPalette[kYellow]);
-    EXPECT_EQ(at(300, 405), kEgaPalette[kGreen]);
-    EXPECT_EQ(at(250, 60), kEgaPalette[kWhite]);
+    while (at(620, 420) != colour_of(kYellow) && Clock::now() < end) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(at(620, 420), colour_of(kYellow));
+    EXPECT_EQ(at(300, 405), colour_of(kGreen));
+    EXPECT_EQ(at(250, 60), colour_of(kWhite));
 }
 
 TEST_F(WindowManagerTest, EscapeLeavesFullScreenAtAClickWaitAndIsAKeyAtAKeyWait) {

@@ -1,46 +1,16 @@
-// Fixtures for the picture tool's tests: PNG images and picture files written
-// by the tests themselves.
-#include "format/palette.h"
+// Fixtures for the picture tool's tests: PNG images and pages written by the
+// tests themselves.
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
 #include "picture_format.h"
 
 namespace fixtures {
-
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pembol-sdf-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    // Make everything removable again (tests take write permission away).
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-std::vector<std::string> TempDir::entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 namespace {
 
@@ -106,49 +76,17 @@ std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, 
     return indexes;
 }
 
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write fixture " + path);
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
-std::vector<std::uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-void Page::fill(int x0, int y0, int x1, int y1, std::uint8_t c) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) set(x, y, c);
-}
-
-void Page::outline(int x0, int y0, int x1, int y1, std::uint8_t c, int t) {
-    fill(x0, y0, x1, y0 + t - 1, c);
-    fill(x0, y1 - t + 1, x1, y1, c);
-    fill(x0, y0, x0 + t - 1, y1, c);
-    fill(x1 - t + 1, y0, x1, y1, c);
-}
-
 Page good_page() {
     Page p;
-    p.outline(100, 60, 220, 170, 0);  // wall
-    p.outline(140, 110, 170, 170, 0);  // door, standing on the wall's bottom line
-    p.outline(180, 80, 205, 100, 0);   // window
+    p.outline(100, 60, 220, 170, 0, 2);   // wall
+    p.outline(140, 110, 170, 170, 0, 2);  // door, standing on the wall's bottom line
+    p.outline(180, 80, 205, 100, 0, 2);   // window
     return p;
 }
 
 Page leaking_page() {
     Page p;
-    p.outline(100, 60, 220, 170, 0);
+    p.outline(100, 60, 220, 170, 0, 2);
     p.fill(219, 120, 220, 120, 15);  // a 1-pixel gap through the right wall
     return p;
 }

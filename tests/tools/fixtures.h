@@ -1,28 +1,26 @@
-// Test support for the picture tool: temporary folders, small PNG files made
-// with libpng, and a painter for 320 x 200 pages.
+// Test support for the picture tool: small PNG files made with libpng, the
+// tool's two standard pages, and (from the tests' shared support) temporary
+// folders, whole files and the painter for 320 x 200 pages.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/image.h"
+
 namespace fixtures {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    // Names of the files in the folder, sorted.
-    std::vector<std::string> entries() const;
+using support::TempDir;
+using support::exists;
+using support::read_bytes;
+using support::write_bytes;
+using support::write_text;
 
-private:
-    std::string path_;
-};
+// A page of colour indexes, white and 320 x 200 unless told otherwise:
+// Page(w, h, colour). Its outlines are 1 pixel wide unless told otherwise.
+using Page = support::Image;
 
 // PNG writers for fixtures. `rgba`: 4 bytes a pixel; `grey`: 1 byte a pixel.
 void write_rgba_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
@@ -33,22 +31,6 @@ void write_indexed_png(const std::string& path, int width, int height, const std
 // Reads a PNG back as colour indexes (exact display colours only; anything
 // else fails the test).
 std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, int& height);
-
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-void write_text(const std::string& path, const std::string& text);
-std::vector<std::uint8_t> read_bytes(const std::string& path);
-bool exists(const std::string& path);
-
-// A page of colour indexes, white to start with.
-struct Page {
-    int width, height;
-    std::vector<std::uint8_t> px;
-    explicit Page(int w = 320, int h = 200, std::uint8_t colour = 15) : width(w), height(h), px(w * h, colour) {}
-    void set(int x, int y, std::uint8_t c) { px[y * width + x] = c; }
-    std::uint8_t at(int x, int y) const { return px[y * width + x]; }
-    void fill(int x0, int y0, int x1, int y1, std::uint8_t c);                       // inclusive
-    void outline(int x0, int y0, int x1, int y1, std::uint8_t c, int thickness = 2);  // inside the box
-};
 
 // A colouring page that passes the check: 2-pixel outlines of a house with a
 // door and a window, on white: four regions (outside, wall, door, window).

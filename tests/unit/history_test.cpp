@@ -185,7 +185,7 @@ protected:
         // The chooser's artwork, and a second picture for it to list.
         test::PictureFile::of_pixels(test_page().px).write(path("menu1.mnu"));
         test::Canvas other = test_page();
-        other.fill_rect(20, 20, 60, 60, 0);
+        other.fill(20, 20, 60, 60, 0);
         test::PictureFile::of_pixels(other.px).write(path("other.sdf"));
         setenv("HOME", folder().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
