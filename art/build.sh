@@ -38,6 +38,15 @@ declare -A titles=(
   [balloon]="Hot-air balloon"
   [turtle]="Turtle"
   [train]="Steam train"
+  [cow]="Cow in a field"
+  [hen]="Hen and chicks"
+  [octopus]="Octopus"
+  [whale]="Whale in the sea"
+  [garden]="Garden with a snail"
+  [playgrnd]="Playground"
+  [pumpkin]="Autumn pumpkins"
+  [cake]="Birthday cake"
+  [digger]="Digger at work"
 )
 
 find_tool() {
