@@ -453,6 +453,8 @@ TEST_F(WindowManagerTest, EscapeLeavesFullScreenAtAClickWaitAndIsAKeyAtAKeyWait)
     ASSERT_TRUE(key("Escape"));
     EXPECT_EQ(settled_size(), windowed);
     EXPECT_TRUE(shows(want_));
+    // Still no smaller than the screen after full screen.
+    EXPECT_NE(normal_hints().find("minimum size: 640 by 480"), std::string::npos) << normal_hints();
     EXPECT_TRUE(pembol_->process().running());
 
     // At the failure message's key wait, Esc in full screen is that key.
