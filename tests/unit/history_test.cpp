@@ -187,9 +187,16 @@ protected:
         test::Canvas other = test_page();
         other.fill(20, 20, 60, 60, 0);
         test::PictureFile::of_pixels(other.px).write(path("other.sdf"));
+        if (const char* h = std::getenv("HOME")) saved_home_ = h;
         setenv("HOME", folder().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }
+    void TearDown() override {
+        if (saved_home_.empty()) unsetenv("HOME");
+        else setenv("HOME", saved_home_.c_str(), 1);
+        ProgramTest::TearDown();
+    }
+    std::string saved_home_;
 
     // One step of a script.
     struct Step {
