@@ -14,56 +14,15 @@
 
 #include "format/font8x8.h"
 #include "fixtures.h"
+#include "tool_run.h"
 #include "graphics/graphics.h"
 #include "picture_format.h"
-
-extern char** environ;
 
 namespace {
 
 using fixtures::TempDir;
-
-struct ToolRun {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the built tool with these arguments; its output goes through files.
-ToolRun tool(const std::vector<std::string>& args) {
-    TempDir logs;
-    const std::string out = logs / "stdout", err = logs / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {PEMBOL_SDF_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    ToolRun r;
-    const int spawned = posix_spawn(&pid, PEMBOL_SDF_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << PEMBOL_SDF_BINARY;
-        return r;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using fixtures::ToolRun;
+using fixtures::tool;
 
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -145,11 +104,7 @@ struct Failure {
     std::string output;
 };
 
-std::string at(const std::string& s, const TempDir& dir) {
-    std::string r = s;
-    for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
-    return r;
-}
+using fixtures::at;
 
 TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
     auto good_png = [](const TempDir& d) { write_page(d / "in.png", all_colours_page()); };
@@ -167,7 +122,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
         {"missing file", [](const TempDir&) {}, {"encode", "@/none.png", "@/out.sdf"},
          "@/none.png: cannot open: No such file or directory", "out.sdf"},
         {"not a PNG", [](const TempDir& d) { fixtures::write_text(d / "text.png", "hello\n"); },
-         {"encode", "@/text.png", "@/out.sdf"}, "@/text.png: not a PNG file", "out.sdf"},
+         {"encode", "@/text.png", "@/out.sdf"}, "@/text.png: not a PNG or JPEG file", "out.sdf"},
         {"damaged PNG",
          [](const TempDir& d) {
              fixtures::write_grey_png(d / "whole.png", 320, 200, std::vector<std::uint8_t>(64000, 7));
@@ -232,7 +187,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
             EXPECT_EQ("pembol-sdf: " + at(c.message, dir) + "\n", r.err);
             EXPECT_EQ("", r.out);
             if (old_output)
-                EXPECT_EQ("old", slurp(output));
+                EXPECT_EQ("old", fixtures::read_file(output));
             else
                 EXPECT_FALSE(fixtures::exists(output));
             EXPECT_EQ(before, dir.entries());  // no temporary file left either
@@ -260,7 +215,7 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
     const Case cases[] = {
         {{}, "no command given"},
         {{"paint"}, "unknown command 'paint'"},
-        {{"encode", "a.png"}, "encode needs IN.png and OUT.sdf, got 1 file name"},
+        {{"encode", "a.png"}, "encode needs IN.png or IN.jpg, and OUT.sdf, got 1 file name"},
         {{"encode", "--x2", "a.png", "b.sdf"}, "unknown option '--x2' for encode"},
         {{"encode", "a.png", "b.sdf", "--title"}, "--title needs a text"},
         {{"decode", "--x2=yes", "a.sdf", "b.png"}, "option --x2 takes no value"},
@@ -273,6 +228,13 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
         {{"sheet", "--columns", "two", "out.png", "a.sdf"}, "--columns takes a number from 1 to 64, not 'two'"},
         {{"sheet", "out.png", "a.sdf", "--columns"}, "--columns needs a number"},
         {{"check", "--columns", "2", "a.sdf"}, "unknown option '--columns' for check"},
+        {{"encode", "--lineart", "--threshold", "256", "a.png", "b.sdf"}, "--threshold takes a brightness from 0 to 255, not '256'"},
+        {{"encode", "--lineart", "--threshold=-1", "a.png", "b.sdf"}, "--threshold takes a brightness from 0 to 255, not '-1'"},
+        {{"encode", "--threshold", "100", "a.png", "b.sdf"}, "--threshold is for --lineart"},
+        {{"encode", "--photo", "--lineart", "--threshold", "9", "a.png", "b.sdf"},
+         "--threshold does not go with --photo, which finds the ink by the light around it"},
+        {{"encode", "--no-frame", "a.png", "b.sdf"}, "--no-frame is for --fit"},
+        {{"info", "--force", "a.sdf"}, "unknown option '--force' for info"},
     };
     for (const Case& c : cases) {
         const ToolRun r = tool(c.args);
@@ -285,9 +247,11 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     const ToolRun r = tool({"--help"});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
-    for (const char* part : {"encode [--lineart] [--fit] [--title TEXT] IN.png OUT.sdf", "decode [--x2] IN.sdf OUT.png",
-                             "info IN.sdf", "check FILE...", "sheet [--columns N] OUT.png FILE...", "touching the picture's edge", "no closed region",
-                             "under 12 picture\n  pixels"})
+    for (const char* part : {"encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]",
+                             "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
+                             "info IN.sdf", "check FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
+                             "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
+                             "Otsu's method", "--no-frame", "write-protected"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
     EXPECT_EQ(r.out, tool({"check", "--help"}).out);
 }

@@ -15,6 +15,7 @@ namespace fixtures {
 using support::TempDir;
 using support::exists;
 using support::read_bytes;
+using support::read_file;
 using support::write_bytes;
 using support::write_text;
 
@@ -28,6 +29,25 @@ void write_grey_png(const std::string& path, int width, int height, const std::v
 // Colour indexes 0 to 15 as an RGB PNG in the display colours.
 void write_indexed_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes);
 
+// A PNG stored in one of the file's own layouts, written with libpng's
+// low-level calls from 8-bit RGBA pixels: grey takes the red sample (and must
+// be a level the bit depth can hold), 16 bits store v as v * 257, a palette
+// holds each distinct colour once (transparency in a tRNS chunk).
+struct PngKind {
+    const char* name;
+    int colour_type;  // PNG_COLOR_TYPE_...
+    int bit_depth;
+    bool interlaced;
+};
+void write_png_kind(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                    const PngKind& kind);
+
+// A JPEG written with libjpeg: 1 (grey) or 3 (RGB) samples a pixel; with
+// `orientation` 1 to 8 an EXIF APP1 marker carrying that orientation tag
+// (in the byte order `big_endian` says), with 0 none.
+void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& samples,
+                int components, int quality, int orientation = 0, bool big_endian = false);
+
 // Reads a PNG back as colour indexes (exact display colours only; anything
 // else fails the test).
 std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, int& height);
@@ -38,5 +58,15 @@ Page good_page();
 // One box drawn with a 2-pixel outline that has a 1-pixel gap in its right
 // wall: the inside leaks into the outside and the page is a single region.
 Page leaking_page();
+
+// Three boxes side by side in 3-pixel lines of `ink` on `paper`, 320 x 200:
+// four regions with the paper around them.
+Page three_boxes(std::uint8_t ink, std::uint8_t paper);
+
+// A drawing as a phone photographs it, in grey: 3 x 3 boxes in lines of a
+// 150th of the width, at least 3 pixels (ten regions with the paper around them), light falling
+// from bright on the left to a deep shadow on the right, lines a quarter as
+// bright as the paper around them, and grain.
+Page photographed_boxes(int width, int height);
 
 }  // namespace fixtures
