@@ -150,11 +150,20 @@ protected:
         want_ = colouring_screen(page());
     }
     // Starts pembol with a home of its own (and these arguments, from `cwd`).
+    // As `as_user` (a user id other than root's), when given.
     void start(const std::vector<std::string>& args = {}, const std::string& cwd = "",
-               std::map<std::string, std::optional<std::string>> env = {}) {
+               std::map<std::string, std::optional<std::string>> env = {}, int as_user = -1) {
         env.emplace("HOME", home_->path());
         env.emplace("XDG_CONFIG_HOME", std::nullopt);
-        pembol_ = std::make_unique<Pembol>(*x_, cwd.empty() ? folder_.path() : cwd, env, PEMBOL_BINARY, args);
+        std::string binary = PEMBOL_BINARY;
+        std::vector<std::string> argv = args;
+        if (as_user >= 0) {
+            // setpriv execs pembol in the same process, so the window's process id holds.
+            const std::string id = std::to_string(as_user);
+            argv.insert(argv.begin(), {"--reuid=" + id, "--regid=" + id, "--clear-groups", binary});
+            binary = "setpriv";
+        }
+        pembol_ = std::make_unique<Pembol>(*x_, cwd.empty() ? folder_.path() : cwd, env, binary, argv);
         ASSERT_NE(pembol_->find_window(), 0u) << "no window came: " << pembol_->errors();
     }
     ::testing::AssertionResult key(const std::string& name) {
@@ -316,16 +325,25 @@ TEST_F(DesktopTest, KeepsThePictureRowsAsPngNeverOverwriting) {
 
 struct Unwritable {
     const char* name;
-    bool needs_permissions;  // root writes anywhere: skipped as root
+    bool needs_permissions;  // root writes anywhere: run as nobody under root
 };
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
 
 class UnwritableTest : public DesktopTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
-    if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "as root every folder is writable";
+    // Root writes into any folder: then pembol runs as nobody, with a home of
+    // nobody's and the picture folder open to it.
+    constexpr int kNobody = 65534;
+    const int as_user = GetParam().needs_permissions && geteuid() == 0 ? kNobody : -1;
     fs::create_directories(home_->file("Pictures/pembol"));
     if (GetParam().needs_permissions) {
+        if (as_user >= 0) {
+            if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as another user needs setpriv";
+            for (const std::string& p : {home_->path(), home_->file("Pictures"), home_->file("Pictures/pembol")})
+                ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0) << p;
+            chmod(folder_.path().c_str(), 0755);
+        }
         chmod(home_->file("Pictures/pembol").c_str(), 0555);
     } else {
         fs::remove(home_->file("Pictures/pembol"));
@@ -333,7 +351,7 @@ TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
     }
     const auto before = everything_under(home_->path());
     start_server();
-    start();
+    start({}, "", {}, as_user);
     ASSERT_TRUE(shows(want_));
     ASSERT_TRUE(click({swatch(2), kA}));
     fill(want_, kA, 2);
