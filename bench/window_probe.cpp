@@ -7,6 +7,8 @@
 //                               (all threads) over the next 20 idle seconds
 //   click_ms        median of 20 clicks: from the XTest press to the first
 //                   grab (one pixel, about every millisecond) that shows the fill
+//   rss_after_kib, hwm_after_kib   after 100 fills more (pembol: a full
+//                   history of take-backs)
 //   term_ms, exit   how long SIGTERM takes to end it, and its exit status
 //
 //   window_probe pembol|trivial PROGRAM [FOLDER]
@@ -215,6 +217,20 @@ int main(int argc, char** argv) {
             clicks.push_back(*took);
         std::this_thread::sleep_for(50ms);
     }
+    // More fills, to a history of take-backs of a hundred steps and more; then
+    // the memory once more.
+    for (int n = 0; pembol && n < 100; ++n) {
+        const bool red = n % 2 == 0;
+        press_at(window_x(40 + 25 * ((red ? 4 : 1) - 1) + 12), window_y(445));
+        release();
+        if (!wait_for(window_x(5), window_y(415), red ? kRed : kBlue, Clock::now(), 2s)) break;
+        press_at(window_x(2), window_y(2));
+        release();
+        if (!wait_for(window_x(4), window_y(4), red ? kRed : kBlue, Clock::now(), 2s)) break;
+    }
+    const std::string after = slurp("/proc/" + std::to_string(pid) + "/status");
+    const long rss_after = status_field(after, "VmRSS"), hwm_after = status_field(after, "VmHWM");
+
     std::sort(clicks.begin(), clicks.end());
     const double click_median =
         clicks.size() == 20 ? (clicks[9] + clicks[10]) / 2 : -1;  // -1: some click showed nothing
@@ -230,8 +246,9 @@ int main(int argc, char** argv) {
     const int exit_code = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
 
     std::printf("first_frame_ms %.1f rss_kib %ld hwm_kib %ld threads %ld idle_cpu_ms %.0f idle_wakeups %ld "
-                "click_ms %.2f term_ms %.1f exit %d\n",
-                *first, rss, hwm, threads, idle_cpu, idle_switches, click_median, term_ms, exit_code);
+                "click_ms %.2f rss_after_kib %ld hwm_after_kib %ld term_ms %.1f exit %d\n",
+                *first, rss, hwm, threads, idle_cpu, idle_switches, click_median, rss_after, hwm_after, term_ms,
+                exit_code);
     XCloseDisplay(g_display);
     return 0;
 }
