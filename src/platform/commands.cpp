@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "history.h"
+#include "input.h"
 #include "keep.h"
 #include "keyboard.h"
 #include "../format/palette.h"
@@ -15,6 +16,8 @@ bool g_click_wait = false;
 }
 
 ClickWait::ClickWait() : outer_(!g_click_wait) {
+    // What the last click changed is shown first, the history's bookkeeping after it.
+    if (outer_ && graphics_on()) input_show();
     if (outer_ && graphics_on()) history().at_click_wait(frame());
     g_click_wait = true;
 }

@@ -37,6 +37,10 @@ void show_frame_if_changed(Backend* b) {
 
 }  // namespace
 
+void input_show() {
+    if (Backend* b = backend()) show_frame_if_changed(b);
+}
+
 void input_pump() {
     Backend* b = backend();
     if (b == nullptr) return;

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Shows the frame if it changed since it was last shown.
+void input_show();
+
 // Takes every event already waiting, without blocking.
 void input_pump();
 
