@@ -1,0 +1,20 @@
+// The page's side of the browser backend: functions of web_library.js.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Makes the canvas ready for frames; 0 when the page has none.
+int pembol_js_open(const char* title);
+void pembol_js_close();
+// Puts 640 x 480 RGBA pixels on the canvas.
+void pembol_js_present(const std::uint32_t* rgba);
+// Takes the oldest queued input event into fields (kind, x, y, buttons, BIOS
+// key code); 0 when the queue is empty.
+int pembol_js_take(int* fields);
+// Gives the browser its turn until an input event is queued or ms have passed.
+void pembol_js_wait(int ms);
+void pembol_js_cursor(int visible);
+// The program has ended with this exit code.
+void pembol_js_ended(int code);
+}
