@@ -34,7 +34,6 @@
   };
 
   let waker = null;     // wakes the waiting program
-  let wakeTimer = 0;
   let buttons = 0;      // the driver's button bits, as the page last reported them
   let touchId = null;   // the finger that acts as the left button
   let savedStack = null;
@@ -62,7 +61,6 @@
     if (waker === null) return;
     const w = waker;
     waker = null;
-    clearTimeout(wakeTimer);
     state.waiting = false;
     w();
   }
@@ -402,18 +400,19 @@
       state.presents += 1;
     },
     take: function () { return state.queue.length > 0 ? state.queue.shift() : null; },
+    // The program waits until the next input event. Its time limit is not
+    // kept: on the page nothing but input can give the program something to
+    // do, and without a timer an idle page runs no code at all.
     wait: function (ms, wakeUp) {
       if (state.queue.length > 0 || !state.running) { wakeUp(); return; }
       waker = wakeUp;
       state.waiting = true;
-      wakeTimer = setTimeout(wake, ms);
     },
     cursor: function (visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
     ended: function (code) {
       state.running = false;
       state.waiting = false;
       waker = null;
-      clearTimeout(wakeTimer);
       state.queue.length = 0;
       state.exitCode = code;
       canvas.style.cursor = 'default';
@@ -430,6 +429,14 @@
   state.page = page;
   state.say = say;
   state.push = push;
+  // The program's folder: each file's name and size.
+  state.folder = function () {
+    const files = {};
+    for (const name of Module.FS.readdir('/pembol')) {
+      if (name !== '.' && name !== '..') files[name] = Module.FS.stat('/pembol/' + name).size;
+    }
+    return files;
+  };
 
   window.Module = {
     pembolPage: page,

@@ -1,8 +1,9 @@
 // The browser backend. The page's script keeps a queue of input events already
 // in the PC's terms (screen pixels, driver button bits, BIOS key codes); this
 // side takes them one at a time. A wait hands the processor back to the
-// browser until the next event or the timeout, so an idle page costs nearly
-// nothing. The frame is turned into RGBA here and put on the canvas in one go.
+// browser until the next event comes. Unlike the desktop's, it has no time
+// limit: on the page only input can give the program something to do, so an
+// idle page runs no code at all. The frame is turned into RGBA here and put on the canvas in one go.
 #include "web_backend.h"
 
 #include <algorithm>

@@ -12,7 +12,8 @@ void pembol_js_present(const std::uint32_t* rgba);
 // Takes the oldest queued input event into fields (kind, x, y, buttons, BIOS
 // key code); 0 when the queue is empty.
 int pembol_js_take(int* fields);
-// Gives the browser its turn until an input event is queued or ms have passed.
+// Gives the browser its turn until an input event is queued (ms is not kept:
+// nothing but input can end a wait of the program on the page).
 void pembol_js_wait(int ms);
 void pembol_js_cursor(int visible);
 // The program has ended with this exit code.

@@ -36,9 +36,11 @@ constexpr const char* kPictures = "*.sdf";
     emscripten_unwind_to_js_event_loop();
 }
 
+std::string in_folder(const std::string& name) { return std::string(kFolder) + "/" + name; }
+
 bool exists(const std::string& name) {
     struct stat info;
-    return stat(name.c_str(), &info) == 0;
+    return stat(in_folder(name).c_str(), &info) == 0;
 }
 
 // "cat.sdf" taken: "cat-2.sdf", then "cat-3.sdf", and so on.
@@ -96,11 +98,12 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
         g_answer = "refused that name is taken, and no free name like it fits the chooser";
         return g_answer.c_str();
     }
-    std::FILE* out = std::fopen(stored.c_str(), "wb");
+    const std::string path = in_folder(stored);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
     bool written = out != nullptr && std::fwrite(bytes, 1, static_cast<std::size_t>(size), out) == static_cast<std::size_t>(size);
     if (out != nullptr && std::fclose(out) != 0) written = false;
     if (!written) {
-        std::remove(stored.c_str());
+        std::remove(path.c_str());
         g_answer = "refused it could not be written into the folder";
         return g_answer.c_str();
     }
