@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing pembol need,
 # asking apt only for those that are not there yet.
+#
+#   bash scripts/deps.sh                 build, run and test
+#   bash scripts/deps.sh --art           also what art/build.sh needs
+#   bash scripts/deps.sh --screenshots   also what scripts/screenshots.sh needs
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
-  googletest libgtest-dev libbenchmark-dev
+  cmake g++ make
+  googletest libgtest-dev
   libsdl2-dev libpng-dev
-  xvfb xdotool x11-utils x11-apps libx11-dev
+  xvfb xdotool libx11-dev
 )
-if [ "${1:-}" = "--art" ]; then
-  packages+=(librsvg2-bin)
-fi
+for group in "$@"; do
+  case "$group" in
+    --art) packages+=(librsvg2-bin) ;;
+    --screenshots) packages+=(imagemagick) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,13 +5,17 @@
 #
 #   bash scripts/screenshots.sh [BUILD_DIR]    (default: build)
 #
-# Needs a built pembol in BUILD_DIR, and Xvfb, xdotool and ImageMagick
-# (import and convert). pembol runs in a private X server, in a copy of
+# Installs what it needs when missing (Xvfb, xdotool, ImageMagick) and builds
+# pembol in BUILD_DIR. pembol runs in a private X server, in a copy of
 # pictures/, so nothing in pictures/ changes.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
+bash "$here/scripts/deps.sh" --screenshots
+build_arg=${1:-$here/build}
+cmake -S "$here" -B "$build_arg" >/dev/null
+cmake --build "$build_arg" -j "$(nproc)" --target pembol
+build=$(cd "$build_arg" && pwd)
 pembol=$build/src/platform/sdl/pembol
 
 for tool in Xvfb xdotool import convert; do

@@ -21,8 +21,8 @@ void dosyaac(const char* fil) {
         closegraph();
         dos_exit(255);
     }
-    std::fseek(ac, 0, SEEK_SET);
+    dos_fseek_set(ac, 0);
     // A file shorter than the header leaves the fields beyond its end as the
     // previous header had them.
-    std::fread(&sdfinfo, 1, sizeof sdfinfo, ac);
+    dos_fread(&sdfinfo, sizeof sdfinfo, ac);
 }

@@ -1,7 +1,25 @@
 // Definitions and start values of the program-wide state.
 #include "GLOBALS.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "format/picture.h"
+
+// The header record read straight from the file must lie as the picture
+// format places its fields.
+static_assert(offsetof(SDFFILEHEADER, kunye) == sdfformat::offset::kunye &&
+              offsetof(SDFFILEHEADER, ureten) == sdfformat::offset::ureten &&
+              offsetof(SDFFILEHEADER, kod) == sdfformat::offset::kod &&
+              offsetof(SDFFILEHEADER, oran) == sdfformat::offset::oran &&
+              offsetof(SDFFILEHEADER, xlong) == sdfformat::offset::xlong &&
+              offsetof(SDFFILEHEADER, ylong) == sdfformat::offset::ylong &&
+              offsetof(SDFFILEHEADER, renkbit) == sdfformat::offset::renkbit &&
+              offsetof(SDFFILEHEADER, databas) == sdfformat::offset::databas &&
+              offsetof(SDFFILEHEADER, acikla) == sdfformat::offset::acikla &&
+              offsetof(SDFFILEHEADER, anarenk) == sdfformat::offset::anarenk &&
+              sizeof(SDFFILEHEADER) == sdfformat::kHeaderSize,
+              "the header record does not match the picture format");
 
 std::int16_t GraphDriver, GraphMode, ErrorCode;
 char fit[fit_size];

@@ -1,5 +1,7 @@
 // The program's state: every program-wide variable, declared here once and
-// defined once in GLOBALS.cpp. Widths are those of the original 16-bit program.
+// defined once in GLOBALS.cpp, grouped under the file that owns it. Counters,
+// coordinates and flags are signed 16-bit; file offsets, picture pixel indexes
+// and the renderer's walk are signed 32-bit.
 #pragma once
 
 #include <bit>
@@ -9,58 +11,112 @@
 static_assert(std::endian::native == std::endian::little,
               "picture headers are read straight into memory: little-endian only");
 
-// Graphics start-up.
+// ---- PEMBOL: start-up and the colouring screen
+
+// Graphics driver and mode asked for (VGA, 640 x 480 x 16), set by pembol_main
+// before initgraph; ErrorCode holds graphresult's answer, read once right after.
 extern std::int16_t GraphDriver, GraphMode, ErrorCode;
 
-// The current picture's file name.
+// The current picture's file name, NUL-terminated. pembol_main sets it to
+// "default.sdf"; the file list (DOSYAADI) sets it to the chosen name; resimciz
+// (the colouring screen) and ornekciz (the preview) open it.
 constexpr int fit_size = 40;
 extern char fit[fit_size];
 
-// Colouring screen.
-extern std::int16_t cik;    // 2 ends the program
-extern std::int16_t color;  // colour of the last pick; the bar drawing leaves it at 16
+// The quit flag: 0 at start; the click loop sets it to 2 at "CIK", which ends
+// the loop in isle and in pembol_main.
+extern std::int16_t cik;
+// The colour handed to the fill at every pick in the swatch row (isle). The
+// bar drawing (menucizimi) uses it as its swatch counter and leaves it at 16.
+extern std::int16_t color;
 
-// Pointer module: last click position, button state, mode.
+// ---- MOUSE: the pointer module
+
+// The last click's position, set by mousedon (and tusla); the screens compare
+// it with their zones, and the chooser also writes it to simulate a click
+// (parsec3) and to end its loop (x = -1).
 extern std::int16_t x, y;
+// Scratch state of the click wait (MOUSE only): z, the button state recorded
+// with the last click (bit 0 left, bit 1 right; 1 Space, 2 Enter in keyboard
+// mode); gz, the latest button state read from the driver.
 extern std::int16_t z, gz;
-extern std::int16_t kontrol;  // 1 mouse, 2 keyboard
+// Input mode, read by mousedon: 1 mouse, 2 keyboard. Nothing sets it, so the
+// program runs with the mouse.
+extern std::int16_t kontrol;
 
-// Picture files.
+// ---- DOSACSDF, SDFAC, PARCACIZ: picture files
+
+// A picture file's 102-byte header, laid out as on disk (little-endian, no
+// gaps). dosyaac reads it straight into `sdfinfo`; only xlong (its low 16 bits
+// are the row length) and databas (where the run bytes start) are used.
 #pragma pack(push, 1)
 struct SDFFILEHEADER {
-    std::int32_t kunye;
-    char ureten[15];
-    std::uint8_t kod;
-    std::uint8_t oran;
-    std::int32_t xlong;
-    std::int32_t ylong;
-    std::uint8_t renkbit;
-    std::int32_t databas;
-    char acikla[20];
-    std::uint8_t anarenk[48];
+    std::int32_t kunye;       // tag of the file
+    char ureten[15];          // producer text
+    std::uint8_t kod;         // code
+    std::uint8_t oran;        // ratio
+    std::int32_t xlong;       // width in pixels: the row length
+    std::int32_t ylong;       // height in pixels
+    std::uint8_t renkbit;     // bits per colour
+    std::int32_t databas;     // file offset of the first run byte
+    char acikla[20];          // description
+    std::uint8_t anarenk[48]; // colour table: kept, never applied
 };
 #pragma pack(pop)
 static_assert(sizeof(SDFFILEHEADER) == 102, "the picture header is 102 bytes on disk");
 
-constexpr std::int32_t page_size = 32000;
-constexpr std::int32_t read_size = 10000;
+constexpr std::int32_t page_size = 32000;  // pixels of one decoded page
+constexpr std::int32_t read_size = 10000;  // run bytes read from the file at a time
 struct grafik { std::uint8_t ak[page_size]; };
 struct sdfak { std::uint8_t ak[read_size]; };
 
+// The open picture file: set by dosyaac, which closes the previous one first;
+// read by sdfac. Exactly one picture is open at a time.
 extern std::FILE* ac;
+// The open picture's header: set by dosyaac, read by sdfac (databas) and
+// parcaciz (xlong).
 extern SDFFILEHEADER sdfinfo;
+// The page buffer: one colour index (0 to 15) per pixel of page `kat`, filled
+// by sdfac and drawn from by parcaciz.
 extern grafik per;
+// The read buffer of run bytes, filled by sdfac from the open picture file.
 extern sdfak sdf;
-extern std::int16_t kat, geckat;
+// The page the decoder must leave in `per`: set and advanced by parcaciz, read
+// by sdfac.
+extern std::int16_t kat;
+// Scratch state of the decoder (SDFAC only): geckat, the pages still to fill;
+// ii, the current run byte in `sdf`; ig, the fill index in `per`; zz, the
+// pixels already produced from the current run byte (kept across pages);
+// tek and renk, the current run byte's length and colour.
+extern std::int16_t geckat;
 extern std::int32_t ii, ig;
 extern std::int16_t zz, tek, renk;
+// Scratch state of the renderer (PARCACIZ only): i, the offset within page
+// `kat` of the next source pixel to draw; maxx, the row length (xlong's low
+// 16 bits); axx and ayy, the screen position of the next block.
 extern std::int32_t i;
 extern std::int16_t maxx, axx, ayy;
 
-// Picture chooser.
-extern std::int16_t sayac, dosyasira, disdosya;
-extern std::int16_t sol, ust, sag, alt, geciciy;
+// ---- PEMBOL (chooser) and DOSYAADI: the picture chooser
+
+// The chooser's scroll position (the index of the file in the first row),
+// set to 0 by pembol_main and parsec3 and moved by the arrows in resimsec.
+extern std::int16_t sayac;
+// The selected file's index, worked out by resimsec from the box and the
+// scroll position and handed to dosyaadi.
+extern std::int16_t dosyasira;
+// The number of picture files plus one: set by dosyaadi at every list update,
+// read by resimsec's bounds on the next click.
+extern std::int16_t disdosya;
+// The highlight box around the selected row: sol and sag stay 20 and 120,
+// ust is the box's top line on the grid 240 + 15r, alt = ust + 15. Set by
+// parsec3, moved by resimsec, which draws the box.
+extern std::int16_t sol, ust, sag, alt;
+// Scratch value of a list click in resimsec (PEMBOL only): whole rows between
+// the click and the box's top line.
+extern std::int16_t geciciy;
 
 // Puts every program-wide variable back to its start value (the open picture
 // stream is forgotten, not closed: the file services close their streams).
+// Used before each test, and by a backend that starts the program afresh.
 void pembol_reset();

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "GLOBALS.h"
+#include "platform/dosfile.h"
 
 namespace {
 
 // Reads the next block of run bytes. A short read stores what it got and keeps
 // the rest of the buffer as it was; returns whether the file was used up.
 bool read_block() {
-    std::size_t got = std::fread(sdf.ak, 1, read_size, ac);
+    std::size_t got = dos_fread(sdf.ak, read_size, ac);
     return got < static_cast<std::size_t>(read_size);
 }
 
@@ -22,7 +23,7 @@ void sdfac() {
     geckat = static_cast<std::int16_t>(kat + 1);
     ii = 0;
     // A data start the file cannot seek to (negative) reads nothing, like one past the end.
-    if (std::fseek(ac, sdfinfo.databas, SEEK_SET) != 0) std::fseek(ac, 0, SEEK_END);
+    if (dos_fseek_set(ac, sdfinfo.databas) != 0) dos_fseek_end(ac);
     bool used_up = read_block();
     zz = 0;
     // Once the file is used up the buffer never changes again; if a whole pass

@@ -3,18 +3,16 @@
 // Whatever falls off the screen is dropped, whatever the viewport says.
 #include "graphics.h"
 
+#include "frame.h"
+#include "../format/font8x8.h"
+#include "../platform/backend.h"
+#include "../platform/test_support.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-const Rgb ega_palette[16] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-};
 
 namespace {
 
@@ -116,14 +114,7 @@ void mark_frame_shown() { g_dirty = false; }
 void mark_frame_dirty() { g_dirty = true; }
 
 void draw_text(int left, int top, const char* text, int colour) {
-    for (int n = 0; text[n] != '\0'; ++n) {
-        unsigned char c = static_cast<unsigned char>(text[n]);
-        if (c < kFontFirst || c > kFontLast) c = '?';
-        const std::uint8_t* glyph = font8x8[c - kFontFirst];
-        for (int row = 0; row < kFontHeight; ++row)
-            for (int col = 0; col < kFontWidth; ++col)
-                if (glyph[row] & (0x80 >> col)) plot(left + n * kFontWidth + col, top + row, colour);
-    }
+    sdfformat::for_each_ink_pixel(left, top, text, [colour](int px, int py) { plot(px, py, colour); });
 }
 
 void graphics_reset() {
@@ -183,13 +174,15 @@ void closegraph() {
     if (Backend* b = backend()) b->close();
 }
 
+namespace platform {
 bool graphics_on() { return g_on; }
+int current_color() { return g_color; }
+int current_fill_color() { return g_fill_color; }
+}  // namespace platform
 
 void setcolor(int colour) { g_color = colour; }
-int getcolor() { return g_color; }
 
 void setfillstyle(int /*pattern*/, int colour) { g_fill_color = colour; }
-int getfillcolor() { return g_fill_color; }
 
 void rectangle(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);

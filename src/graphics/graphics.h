@@ -1,11 +1,11 @@
-// The graphics device: the operations the program draws with, on one 640 x 480
-// frame of colour indexes (0 to 15, the EGA/VGA default palette) that this layer
-// owns. Drawing goes into memory; the backend in use shows the frame.
+// The graphics device as the program sees it: the operations it draws with, on
+// one 640 x 480 frame of colour indexes (0 to 15, the EGA/VGA default palette)
+// that the device owns. Drawing goes into memory; the backend in use shows the
+// frame (backends and the platform reach it through graphics/frame.h).
 #pragma once
 
 #include <cstdint>
 
-#include "../platform/backend.h"
 
 enum graphics_errors {
     grOk = 0,
@@ -27,12 +27,9 @@ int graphresult();
 // A text naming the failure for a code from graphresult.
 const char* grapherrormsg(int errorcode);
 void closegraph();
-bool graphics_on();
 
 void setcolor(int color);
-int getcolor();
 void setfillstyle(int pattern, int color);
-int getfillcolor();
 
 void rectangle(int left, int top, int right, int bottom);
 // Fills every pixel reachable from the seed through its four neighbours that
@@ -44,26 +41,3 @@ unsigned getpixel(int x, int y);
 void outtextxy(int x, int y, const char* text);
 void setviewport(int left, int top, int right, int bottom, int clip);
 void clearviewport();
-
-namespace platform {
-
-constexpr int kFontWidth = 8;
-constexpr int kFontHeight = 8;
-constexpr int kFontFirst = 32;   // the font covers printable ASCII, 32 to 126
-constexpr int kFontLast = 126;
-// Rows of a glyph, top first; bit 7 is the leftmost pixel.
-extern const std::uint8_t font8x8[kFontLast - kFontFirst + 1][kFontHeight];
-
-extern const Rgb ega_palette[16];
-
-// The frame, row by row; and whether it changed since it was last shown.
-const std::uint8_t* frame();
-std::uint8_t* frame_for_writing();  // for tests that set up a screen directly
-bool frame_dirty();
-void mark_frame_shown();
-void mark_frame_dirty();
-// Draws one text at a screen position in a given colour (used by the console).
-void draw_text(int x, int y, const char* text, int color);
-void graphics_reset();
-
-}  // namespace platform

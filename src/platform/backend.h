@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "../format/palette.h"
+#include "../graphics/frame.h"
+
 namespace platform {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
+using Rgb = sdfformat::Rgb;
 
 // One input event, in the terms of the old PC.
 struct InputEvent {
@@ -57,9 +55,5 @@ public:
 // The backend in use. Set once before the program starts (and afresh by each test).
 void set_backend(Backend* backend);
 Backend* backend();
-
-// Puts every platform service (graphics, mouse driver, keyboard, console,
-// open streams, pending input) back to its power-on state.
-void reset_all();
 
 }  // namespace platform

@@ -11,13 +11,15 @@
 
 #include "input.h"
 #include "keyboard.h"
+#include "../format/font8x8.h"
+#include "../graphics/frame.h"
 #include "../graphics/graphics.h"
 
 namespace {
 
 int g_column = 0, g_row = 0;  // console cursor, in 8 x 8 character cells
-constexpr int kColumns = platform::kScreenWidth / platform::kFontWidth;
-constexpr int kRows = platform::kScreenHeight / platform::kFontHeight;
+constexpr int kColumns = platform::kScreenWidth / sdfformat::kFontWidth;
+constexpr int kRows = platform::kScreenHeight / sdfformat::kFontHeight;
 
 void put_on_screen(const char* text) {
     char one[2] = {0, 0};
@@ -27,7 +29,7 @@ void put_on_screen(const char* text) {
         if (g_column >= kColumns) { g_column = 0; ++g_row; }
         if (g_row >= kRows) g_row = kRows - 1;  // the last line is written over
         one[0] = *p;
-        platform::draw_text(g_column * platform::kFontWidth, g_row * platform::kFontHeight, one, WHITE);
+        platform::draw_text(g_column * sdfformat::kFontWidth, g_row * sdfformat::kFontHeight, one, WHITE);
         ++g_column;
     }
 }
@@ -57,11 +59,11 @@ void con_printf(const char* format, ...) {
     va_end(args);
     std::fputs(text, stdout);
     std::fflush(stdout);
-    if (graphics_on()) put_on_screen(text);
+    if (platform::graphics_on()) put_on_screen(text);
 }
 
 int con_getch() {
-    if (!graphics_on()) return terminal_key();
+    if (!platform::graphics_on()) return terminal_key();
     for (;;) {
         if (kbd_key_waiting()) return kbd_read_key() & 0xFF;
         // Closing the window (or a signal) here counts as the key, so the

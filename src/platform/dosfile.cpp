@@ -1,6 +1,8 @@
 // Stream bookkeeping for the DOS file services stand-in.
 #include "dosfile.h"
 
+#include "test_support.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,4 +33,14 @@ int dos_fcloseall() {
     return closed;
 }
 
+std::size_t dos_fread(void* buffer, std::size_t count, std::FILE* stream) {
+    return std::fread(buffer, 1, count, stream);
+}
+
+int dos_fseek_set(std::FILE* stream, long offset) { return std::fseek(stream, offset, SEEK_SET); }
+
+int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
+
+namespace platform {
 int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
+}  // namespace platform

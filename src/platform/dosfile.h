@@ -6,7 +6,12 @@
 
 std::FILE* dos_fopen(const char* name, const char* mode);
 int dos_fclose(std::FILE* stream);
+// Reads up to `count` bytes; returns how many it got (fewer at the end of the file).
+std::size_t dos_fread(void* buffer, std::size_t count, std::FILE* stream);
+// Moves to `offset` from the start of the file; 0 on success, non-zero when
+// the file cannot be placed there (a negative offset).
+int dos_fseek_set(std::FILE* stream, long offset);
+// Moves to the end of the file.
+int dos_fseek_end(std::FILE* stream);
 // Closes every stream opened with dos_fopen; returns how many were closed.
 int dos_fcloseall();
-// How many streams opened with dos_fopen are still open.
-int dos_open_stream_count();

@@ -7,6 +7,7 @@
 #include "dosfile.h"
 #include "keyboard.h"
 #include "mousedrv.h"
+#include "../graphics/frame.h"
 #include "../graphics/graphics.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ void take(const InputEvent& event) {
 
 void show_frame_if_changed(Backend* b) {
     if (frame_dirty() && graphics_on()) {
-        b->present(frame(), ega_palette);
+        b->present(frame(), sdfformat::kPalette.data());
         mark_frame_shown();
     }
 }

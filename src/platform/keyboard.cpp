@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "input.h"
+#include "test_support.h"
 
 namespace {
 std::deque<std::uint16_t> g_keys;
@@ -32,12 +33,12 @@ void kbd_set_typematic(int delay_code, int rate_code) {
     g_rate_code = rate_code;
 }
 
+namespace platform {
+
 void kbd_get_typematic(int* delay_code, int* rate_code) {
     *delay_code = g_delay_code;
     *rate_code = g_rate_code;
 }
-
-namespace platform {
 
 void keyboard_push(std::uint16_t scancode) {
     // Like the PC's type-ahead buffer, it holds fifteen keys and drops the rest.

@@ -11,7 +11,6 @@ std::uint16_t kbd_read_key();
 bool kbd_key_waiting();
 // Typematic setting: delay code and rate code as the PC keyboard takes them.
 void kbd_set_typematic(int delay_code, int rate_code);
-void kbd_get_typematic(int* delay_code, int* rate_code);
 
 namespace platform {
 void keyboard_push(std::uint16_t scancode);  // called by the input pump

@@ -8,6 +8,7 @@
 
 #include "backend.h"
 #include "input.h"
+#include "test_support.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ void mouse_set_yrange(std::int16_t min, std::int16_t max) {
     g_y = hold(g_y, g_ymin, g_ymax);
 }
 
+namespace platform {
+
 int mouse_visibility_counter() { return g_counter; }
 bool mouse_visible() { return g_counter == 0; }
 
@@ -92,8 +95,6 @@ void mouse_get_ranges(std::int16_t* xmin, std::int16_t* xmax, std::int16_t* ymin
     *ymin = g_ymin;
     *ymax = g_ymax;
 }
-
-namespace platform {
 
 void mouse_driver_motion(std::int16_t x, std::int16_t y) {
     g_x = hold(x, g_xmin, g_xmax);

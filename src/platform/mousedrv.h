@@ -17,11 +17,6 @@ void mouse_set_position(std::int16_t x, std::int16_t y);
 void mouse_set_xrange(std::int16_t min, std::int16_t max);
 void mouse_set_yrange(std::int16_t min, std::int16_t max);
 
-// For the platform and tests: the counter (visible only at 0) and the ranges.
-int mouse_visibility_counter();
-bool mouse_visible();
-void mouse_get_ranges(std::int16_t* xmin, std::int16_t* xmax, std::int16_t* ymin, std::int16_t* ymax);
-
 namespace platform {
 // Called by the input pump.
 void mouse_driver_motion(std::int16_t x, std::int16_t y);

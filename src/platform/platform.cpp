@@ -1,11 +1,13 @@
 // The backend in use and the reset of every platform service to its power-on state.
+#include "reset.h"
+
 #include "backend.h"
 #include "console.h"
 #include "dosfile.h"
 #include "input.h"
 #include "keyboard.h"
 #include "mousedrv.h"
-#include "../graphics/graphics.h"
+#include "../graphics/frame.h"
 
 namespace platform {
 

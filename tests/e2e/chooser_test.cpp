@@ -9,6 +9,8 @@
 #include <vector>
 
 // The program's own decoder draws the reference artwork.
+#include "platform/reset.h"
+#include "graphics/frame.h"
 #include "DOSACSDF.h"
 #include "GLOBALS.h"
 #include "PARCACIZ.h"

@@ -1,5 +1,6 @@
 // End-to-end test support: child processes, the private X server, the pembol
 // window and its screen read back pixel by pixel.
+#include "format/font8x8.h"
 #include "session.h"
 
 // Before the X11 headers, whose macros (Expose) clash with its names.
@@ -497,7 +498,7 @@ void text(Screen& s, int x, int y, const char* t, std::uint8_t c) {
     for (; *t != '\0'; ++t, x += 8)
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if (platform::font8x8[*t - platform::kFontFirst][row] & (0x80 >> col)) s.at(x + col, y + row) = c;
+                if (sdfformat::font8x8[*t - sdfformat::kFontFirst][row] & (0x80 >> col)) s.at(x + col, y + row) = c;
 }
 
 Screen colouring_screen(const std::vector<std::uint8_t>& pic) {

@@ -12,9 +12,10 @@
 #include <functional>
 #include <sstream>
 
+#include "format/font8x8.h"
 #include "fixtures.h"
 #include "graphics/graphics.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 extern char** environ;
 
@@ -307,7 +308,7 @@ std::vector<std::uint8_t> expected_sheet(const std::vector<std::vector<std::uint
         for (std::size_t n = 0; n < labels[k].size(); ++n)
             for (int row = 0; row < 8; ++row)
                 for (int col = 0; col < 8; ++col)
-                    if (platform::font8x8[labels[k][n] - 32][row] & (0x80 >> col))
+                    if (sdfformat::font8x8[labels[k][n] - 32][row] & (0x80 >> col))
                         sheet[(top + 202 + row) * width + text_left + 8 * static_cast<int>(n) + col] = 0;
     }
     return sheet;

@@ -2,6 +2,7 @@
 // threshold, transparency, and fitting other sizes into 320 x 200.
 #include <gtest/gtest.h>
 
+#include "format/palette.h"
 #include "convert.h"
 #include "errors.h"
 #include "fixtures.h"

@@ -1,5 +1,6 @@
 // Fixtures for the picture tool's tests: PNG images and picture files written
 // by the tests themselves.
+#include "format/palette.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace fixtures {
 

@@ -1,10 +1,11 @@
 // Reading PNG files of every kind, and writing pictures as PNG.
 #include <gtest/gtest.h>
 
+#include "format/palette.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "png_io.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 
 #include <sys/stat.h>
 
+#include "platform/test_support.h"
 #include "GLOBALS.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "platform/dosfile.h"
 #include "program_decoder.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(ProgramDecoder, ShowsTheEncodersPixels) {
     const auto px = busy_page();
     fixtures::write_bytes(dir / "busy.sdf", psdf::encode_picture(px, "busy"));
     EXPECT_EQ(px, psdf::decode_with_program(dir / "busy.sdf", 1));
-    EXPECT_EQ(0, dos_open_stream_count());
+    EXPECT_EQ(0, platform::dos_open_stream_count());
     EXPECT_EQ(nullptr, ac);
 }
 
@@ -77,7 +78,7 @@ TEST(ProgramDecoder, MissingFileIsAnErrorNotAnEnd) {
     } catch (const psdf::Error& e) {
         EXPECT_EQ(dir / "none.sdf: cannot open: No such file or directory", std::string(e.what()));
     }
-    EXPECT_EQ(0, dos_open_stream_count());
+    EXPECT_EQ(0, platform::dos_open_stream_count());
 }
 
 }  // namespace

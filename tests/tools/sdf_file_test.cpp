@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+#include "format/palette.h"
 #include "fixtures.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace {
 

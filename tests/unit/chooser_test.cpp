@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/reset.h"
+#include "graphics/frame.h"
+#include "platform/test_support.h"
 #include "CERCEVE.h"
 #include "GLOBALS.h"
 #include "MOUSE.h"
@@ -218,7 +221,7 @@ TEST_F(ChooserTest, EnteringShowsThePanelTheListTheBoxAndThePreviewOfTheFirstFil
 
     // Leaving: the screen cleared, the pointer hidden, x set to -1, the first file chosen.
     EXPECT_EQ(count_not(0, 0, W - 1, H - 1, BLACK), 0);
-    EXPECT_FALSE(mouse_visible());
+    EXPECT_FALSE(platform::mouse_visible());
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, kReturn.y);
     EXPECT_STREQ(fit, "ari.sdf");
@@ -229,7 +232,7 @@ TEST_F(ChooserTest, EnteringShowsThePanelTheListTheBoxAndThePreviewOfTheFirstFil
     EXPECT_EQ(ust, 240);
     EXPECT_EQ(sag, 120);
     EXPECT_EQ(alt, 255);
-    EXPECT_EQ(getcolor(), WHITE);
+    EXPECT_EQ(platform::current_color(), WHITE);
     ASSERT_FALSE(screen().warps().empty());
     EXPECT_EQ(screen().warps().back().x, 260);
     EXPECT_EQ(screen().warps().back().y, 265);
@@ -511,7 +514,7 @@ TEST_F(ChooserHelpersTest, FramesOutOfTheirLimitsEndTheProgramWithTheirMessage) 
         int code = run([&] { cerceve(c.sol, c.ust, c.sag, c.alt); });
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         EXPECT_EQ(code, 255);
-        EXPECT_TRUE(graphics_on());
+        EXPECT_TRUE(platform::graphics_on());
         EXPECT_TRUE(screen().is_open());
         // The message at the top left of the graphics screen, and no frame.
         EXPECT_TRUE(test::screen_matches("frame-message", 0, 0, test::texts_alone({{0, 0, c.message}}), W, H));
@@ -547,8 +550,8 @@ TEST_F(ChooserHelpersTest, ClearBlanksItsRectangleAndGivesTheWholeScreenBack) {
     expected.fill(0, 0, W - 1, H - 1, 4);
     expected.fill(20, 240, 180, 400, BLACK);
     EXPECT_TRUE(test::screen_matches("clear", 0, 0, expected.pixels(), W, H));
-    EXPECT_EQ(getcolor(), YELLOW);
-    EXPECT_EQ(getfillcolor(), 9);
+    EXPECT_EQ(platform::current_color(), YELLOW);
+    EXPECT_EQ(platform::current_fill_color(), 9);
     // The viewport is the whole screen again.
     clearviewport();
     EXPECT_EQ(count_not(0, 0, W - 1, H - 1, BLACK), 0);
@@ -557,11 +560,11 @@ TEST_F(ChooserHelpersTest, ClearBlanksItsRectangleAndGivesTheWholeScreenBack) {
 TEST_F(ChooserHelpersTest, ClearNestsItsHideWithTheCallers) {
     for (int hidden = 0; hidden <= 3; ++hidden) {
         SCOPED_TRACE("hidden " + std::to_string(hidden) + " times by the caller");
-        while (mouse_visibility_counter() < 0) mouseaktif();
+        while (platform::mouse_visibility_counter() < 0) mouseaktif();
         for (int n = 0; n < hidden; ++n) mousesil();
         temiz(0, 0, 320, 22);
-        EXPECT_EQ(mouse_visibility_counter(), -hidden);
-        EXPECT_EQ(mouse_visible(), hidden == 0);
+        EXPECT_EQ(platform::mouse_visibility_counter(), -hidden);
+        EXPECT_EQ(platform::mouse_visible(), hidden == 0);
     }
 }
 
@@ -572,7 +575,7 @@ TEST_F(ChooserHelpersTest, PreviewOverwritesTheOldPictureAndKeepsTheFileOpen) {
     std::fill_n(platform::frame_for_writing(), W * H, static_cast<std::uint8_t>(4));
     std::strcpy(fit, "balik.sdf");
     ornekciz();
-    EXPECT_EQ(dos_open_stream_count(), 1);
+    EXPECT_EQ(platform::dos_open_stream_count(), 1);
     // The name strip is blanked first; the picture area is only drawn over, so
     // what lies between the picture and its frame stays.
     Image expected;

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/reset.h"
+#include "graphics/frame.h"
+#include "platform/test_support.h"
 #include "GLOBALS.h"
 #include "PEMBOL.h"
 #include "graphics/graphics.h"
@@ -95,9 +98,9 @@ TEST_F(ColouringTest, StartUpScreenFollowsTheLayout) {
     expect_screen(YELLOW);
     for (const Box& l : kLabels) EXPECT_GT(count_not(l.x0, l.y0, l.x1, l.y1, YELLOW), 5);  // labels are there
     EXPECT_EQ(color, 16);
-    EXPECT_EQ(getfillcolor(), GREEN);
-    EXPECT_EQ(getcolor(), WHITE);
-    EXPECT_TRUE(mouse_visible());
+    EXPECT_EQ(platform::current_fill_color(), GREEN);
+    EXPECT_EQ(platform::current_color(), WHITE);
+    EXPECT_TRUE(platform::mouse_visible());
     EXPECT_EQ(screen().title(), "pembol");
     ASSERT_FALSE(screen().warps().empty());
     EXPECT_EQ(screen().warps().back().x, 320);
@@ -108,8 +111,8 @@ TEST_F(ColouringTest, FirstPictureClickFillsGreenUpToTheOutlines) {
     screen().click(100, 200);
     run_loop();
     expect_screen(YELLOW, [](int px, int py) { return left_room(px, py) ? GREEN : -1; });
-    EXPECT_EQ(dos_open_stream_count(), 0);
-    EXPECT_FALSE(graphics_on());
+    EXPECT_EQ(platform::dos_open_stream_count(), 0);
+    EXPECT_FALSE(platform::graphics_on());
 }
 
 TEST_F(ColouringTest, EverySwatchPicksItsColourForTheBoxAndTheFills) {
@@ -173,7 +176,7 @@ TEST_F(ColouringTest, ClicksOutsideTheZonesChangeNothing) {
 TEST_F(ColouringTest, QuitButtonEndsWithCodeZeroAndEverythingClosed) {
     run_loop();
     EXPECT_EQ(cik, 2);
-    EXPECT_EQ(dos_open_stream_count(), 0);
+    EXPECT_EQ(platform::dos_open_stream_count(), 0);
     EXPECT_EQ(screen().close_count(), 1);
     EXPECT_FALSE(screen().is_open());
 }
@@ -181,7 +184,7 @@ TEST_F(ColouringTest, QuitButtonEndsWithCodeZeroAndEverythingClosed) {
 TEST_F(ColouringTest, ClosingTheWindowAtAClickEndsLikeTheQuitButton) {
     screen().click(100, 200).quit();
     EXPECT_EQ(run_program(), 0);
-    EXPECT_EQ(dos_open_stream_count(), 0);
+    EXPECT_EQ(platform::dos_open_stream_count(), 0);
     EXPECT_FALSE(screen().is_open());
 }
 

@@ -1,6 +1,10 @@
 // The graphics device: fills, outlines, clipping, viewport clearing and text.
 #include <gtest/gtest.h>
 
+#include "platform/reset.h"
+#include "graphics/frame.h"
+#include "platform/test_support.h"
+#include "format/font8x8.h"
 #include "harness.h"
 #include "graphics/graphics.h"
 
@@ -24,12 +28,12 @@ protected:
 };
 
 TEST_F(GraphicsTest, StartsBlackWithWholeScreenViewport) {
-    EXPECT_TRUE(graphics_on());
+    EXPECT_TRUE(platform::graphics_on());
     EXPECT_EQ(count_not(0, 0, 639, 479, BLACK), 0);
     EXPECT_TRUE(screen().is_open());
     EXPECT_EQ(screen().title(), "pembol");
     closegraph();
-    EXPECT_FALSE(graphics_on());
+    EXPECT_FALSE(platform::graphics_on());
     EXPECT_FALSE(screen().is_open());
 }
 
@@ -83,7 +87,7 @@ TEST_F(GraphicsTest, FillColourOutsideThePalettePaintsWhite) {
     setfillstyle(SOLID_FILL, 16);
     floodfill(15, 15, WHITE);
     EXPECT_EQ(pixel(15, 15), WHITE);
-    EXPECT_EQ(getfillcolor(), 16);  // the setting itself is kept as given
+    EXPECT_EQ(platform::current_fill_color(), 16);  // the setting itself is kept as given
 }
 
 TEST_F(GraphicsTest, RectangleIsClippedToTheScreen) {
@@ -112,8 +116,8 @@ TEST_F(GraphicsTest, ClearViewportPaintsBothCornersAndKeepsSettings) {
     EXPECT_EQ(pixel(19, 240), WHITE);
     EXPECT_EQ(pixel(181, 400), WHITE);
     EXPECT_EQ(pixel(20, 401), WHITE);
-    EXPECT_EQ(getcolor(), 4);
-    EXPECT_EQ(getfillcolor(), 5);
+    EXPECT_EQ(platform::current_color(), 4);
+    EXPECT_EQ(platform::current_fill_color(), 5);
     clearviewport();
     EXPECT_EQ(count_not(0, 0, 639, 479, BLACK), 0);
 }
@@ -133,9 +137,9 @@ TEST_F(GraphicsTest, TextIsDrawnInTheDrawingColourFromItsTopLeft) {
 }
 
 TEST_F(GraphicsTest, EveryPrintableCharacterHasAGlyph) {
-    for (int c = platform::kFontFirst + 1; c <= platform::kFontLast; ++c) {
+    for (int c = sdfformat::kFontFirst + 1; c <= sdfformat::kFontLast; ++c) {
         int ink = 0;
-        for (int row = 0; row < platform::kFontHeight; ++row) ink += __builtin_popcount(platform::font8x8[c - platform::kFontFirst][row]);
+        for (int row = 0; row < sdfformat::kFontHeight; ++row) ink += __builtin_popcount(sdfformat::font8x8[c - sdfformat::kFontFirst][row]);
         EXPECT_GT(ink, 0) << "character " << static_cast<char>(c);
     }
 }
@@ -149,7 +153,7 @@ TEST(GraphicsStart, FailsWithANamedReasonWhenNoDisplayOpens) {
     initgraph(&driver, &mode, "");
     EXPECT_NE(graphresult(), grOk);
     EXPECT_STREQ(grapherrormsg(graphresult()), "no display here");
-    EXPECT_FALSE(graphics_on());
+    EXPECT_FALSE(platform::graphics_on());
     platform::set_backend(nullptr);
 }
 

@@ -1,4 +1,6 @@
 // Test support: fresh state per test, the picture file builder, screen checks.
+#include "platform/reset.h"
+#include "format/palette.h"
 #include "harness.h"
 
 #include <unistd.h>
@@ -28,7 +30,7 @@ void write_ppm(const std::string& file, const std::vector<std::uint8_t>& idx, in
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
     for (std::uint8_t c : idx) {
-        const platform::Rgb& rgb = platform::ega_palette[c & 15];
+        const platform::Rgb& rgb = sdfformat::kPalette[c & 15];
         out.put(static_cast<char>(rgb.r)).put(static_cast<char>(rgb.g)).put(static_cast<char>(rgb.b));
     }
 }

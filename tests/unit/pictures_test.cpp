@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "graphics/frame.h"
+#include "platform/test_support.h"
 #include "DOSACSDF.h"
 #include "GLOBALS.h"
 #include "PARCACIZ.h"
@@ -268,10 +270,10 @@ TEST_F(PictureTest, RowLengthsOutsideTheFormatReadNothingOutsideThePage) {
 TEST_F(PictureTest, OpeningClosesThePreviousFileAndReadOnlyFilesOpen) {
     open_pattern();
     dosyaac("p.sdf");
-    EXPECT_EQ(dos_open_stream_count(), 1);
+    EXPECT_EQ(platform::dos_open_stream_count(), 1);
     ASSERT_EQ(chmod(path("p.sdf").c_str(), 0444), 0);
     dosyaac("p.sdf");
-    EXPECT_EQ(dos_open_stream_count(), 1);
+    EXPECT_EQ(platform::dos_open_stream_count(), 1);
     EXPECT_EQ(+sdfinfo.xlong, 320);
 }
 
@@ -283,7 +285,7 @@ TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {
     EXPECT_EQ(code, 255);
     EXPECT_EQ(out, "DOSYA ACILAMADI!!!");
     EXPECT_EQ(screen().events_left(), 0u);  // the key was taken
-    EXPECT_FALSE(graphics_on());
+    EXPECT_FALSE(platform::graphics_on());
     // The message was on the graphics screen at the top left, in white.
     EXPECT_GT(18 * 8 * 8 - test::count_not(0, 0, 18 * 8 - 1, 7, WHITE), 20);
 }

@@ -1,6 +1,7 @@
 // The pointer module: visibility nesting, the click waits, keyboard mode.
 #include <gtest/gtest.h>
 
+#include "platform/test_support.h"
 #include "GLOBALS.h"
 #include "MOUSE.h"
 #include "harness.h"
@@ -14,24 +15,24 @@ constexpr std::uint8_t kSpace = 0x39, kEnter = 0x1C, kRight = 0x4D, kLeft = 0x4B
 class PointerTest : public test::ProgramTest {};
 
 TEST_F(PointerTest, HideAndShowNestLikeTheDriversCounter) {
-    EXPECT_FALSE(mouse_visible());  // hidden after a driver reset
+    EXPECT_FALSE(platform::mouse_visible());  // hidden after a driver reset
     mouseaktif();
-    EXPECT_TRUE(mouse_visible());
+    EXPECT_TRUE(platform::mouse_visible());
     EXPECT_TRUE(screen().cursor_visible());
     mousesil();
     mousesil();
     mousesil();
     mouseaktif();
     mouseaktif();
-    EXPECT_FALSE(mouse_visible());
+    EXPECT_FALSE(platform::mouse_visible());
     EXPECT_FALSE(screen().cursor_visible());
     mouseaktif();
-    EXPECT_TRUE(mouse_visible());
+    EXPECT_TRUE(platform::mouse_visible());
     mouseaktif();
     mouseaktif();
-    EXPECT_EQ(mouse_visibility_counter(), 0);
+    EXPECT_EQ(platform::mouse_visibility_counter(), 0);
     mousesil();
-    EXPECT_FALSE(mouse_visible());
+    EXPECT_FALSE(platform::mouse_visible());
     EXPECT_FALSE(screen().cursor_visible());
 }
 
@@ -85,7 +86,7 @@ TEST_F(PointerTest, TextCellVariantsScaleByTheCellSize) {
 
     mousekistxt(1, 2, 30, 40);
     std::int16_t xmin, xmax, ymin, ymax;
-    mouse_get_ranges(&xmin, &xmax, &ymin, &ymax);
+    platform::mouse_get_ranges(&xmin, &xmax, &ymin, &ymax);
     EXPECT_EQ(xmin, 8);
     EXPECT_EQ(ymin, 16);
     EXPECT_EQ(xmax, 240);
@@ -99,7 +100,7 @@ TEST_F(PointerTest, TextCellVariantsScaleByTheCellSize) {
 
     tushiz();
     int delay, rate;
-    kbd_get_typematic(&delay, &rate);
+    platform::kbd_get_typematic(&delay, &rate);
     EXPECT_EQ(delay, 0);
     EXPECT_EQ(rate, 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_support.h"
 #include "graphics/graphics.h"
 
 namespace test {
@@ -25,7 +26,7 @@ inline std::vector<std::uint8_t> texts_alone(const std::vector<Text>& texts) {
     constexpr std::size_t size = static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight;
     std::uint8_t* screen = platform::frame_for_writing();
     std::vector<std::uint8_t> saved(screen, screen + size);
-    int colour = getcolor();
+    int colour = platform::current_color();
     std::memset(screen, BLACK, size);
     setcolor(WHITE);
     for (const Text& t : texts) outtextxy(t.x, t.y, t.text.c_str());

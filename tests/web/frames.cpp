@@ -17,10 +17,11 @@
 
 #include "GLOBALS.h"
 #include "PEMBOL.h"
-#include "graphics/graphics.h"
+#include "graphics/frame.h"
+#include "format/picture.h"
 #include "platform/dosexit.h"
+#include "platform/reset.h"
 #include "platform/headless/headless.h"
-#include "sdf_file.h"
 
 namespace fs = std::filesystem;
 
@@ -66,27 +67,27 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
 // The tests' own picture: a white page in a black frame with a round fruit and
 // its stalk, every shape closed.
 std::vector<std::uint8_t> own_picture() {
-    std::vector<std::uint8_t> px(psdf::kPixels, psdf::kWhite);
+    std::vector<std::uint8_t> px(sdfformat::kPixels, sdfformat::kWhite);
     auto set = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < psdf::kWidth && y < psdf::kHeight) px[y * psdf::kWidth + x] = psdf::kBlack;
+        if (x >= 0 && y >= 0 && x < sdfformat::kWidth && y < sdfformat::kHeight) px[y * sdfformat::kWidth + x] = sdfformat::kBlack;
     };
-    for (int y = 0; y < psdf::kHeight; ++y)
-        for (int x = 0; x < psdf::kWidth; ++x) {
-            if (x < 3 || y < 3 || x >= psdf::kWidth - 3 || y >= psdf::kHeight - 3) set(x, y);
+    for (int y = 0; y < sdfformat::kHeight; ++y)
+        for (int x = 0; x < sdfformat::kWidth; ++x) {
+            if (x < 3 || y < 3 || x >= sdfformat::kWidth - 3 || y >= sdfformat::kHeight - 3) set(x, y);
             const int dx = x - 160, dy = y - 110;
             const int r2 = dx * dx + dy * dy;
             if (r2 >= 55 * 55 && r2 <= 59 * 59) set(x, y);          // the fruit
             if (x >= 158 && x <= 162 && y >= 30 && y <= 54) set(x, y);  // the stalk
             if (y >= 120 && y <= 123 && x >= 110 && x <= 210 && r2 < 55 * 55) set(x, y);  // a band across it
         }
-    return psdf::encode_picture(px, "apple");
+    return sdfformat::encode_picture(px, "apple");
 }
 
 void write_ppm(const std::string& file, const std::vector<std::uint8_t>& frame) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << "P6\n" << platform::kScreenWidth << " " << platform::kScreenHeight << "\n255\n";
     for (std::uint8_t c : frame) {
-        const platform::Rgb& rgb = platform::ega_palette[c & 15];
+        const sdfformat::Rgb& rgb = sdfformat::kPalette[c & 15];
         out.put(static_cast<char>(rgb.r)).put(static_cast<char>(rgb.g)).put(static_cast<char>(rgb.b));
     }
     if (!out) throw std::runtime_error("cannot write " + file);

@@ -13,7 +13,7 @@
 #include "png_io.h"
 #include "program_decoder.h"
 #include "regions.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 #include "sheet.h"
 
 namespace psdf {

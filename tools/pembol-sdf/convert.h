@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "png_io.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace psdf {
 

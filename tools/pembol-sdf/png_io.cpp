@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "errors.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace psdf {
 

@@ -10,9 +10,9 @@
 #include "GLOBALS.h"
 #include "PARCACIZ.h"
 #include "errors.h"
-#include "sdf_file.h"
+#include "picture_format.h"
 #include "graphics/graphics.h"
-#include "platform/backend.h"
+#include "platform/reset.h"
 #include "platform/dosexit.h"
 #include "platform/dosfile.h"
 

@@ -1,7 +1,7 @@
 // The fillable regions of a page, found the way the program's fill spreads.
 #include "regions.h"
 
-#include "sdf_file.h"
+#include "picture_format.h"
 
 namespace psdf {
 

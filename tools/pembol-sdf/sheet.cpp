@@ -3,28 +3,21 @@
 
 #include <algorithm>
 
-#include "graphics/graphics.h"
-#include "sdf_file.h"
+#include "format/font8x8.h"
+#include "picture_format.h"
 
 namespace psdf {
 
 namespace {
 
 constexpr int kCellHeight = kHeight + kSheetLabelHeight;
-constexpr int kLabelChars = kWidth / platform::kFontWidth;
+constexpr int kLabelChars = kWidth / kFontWidth;
 
 void draw_label(std::vector<std::uint8_t>& sheet, int sheet_width, int left, int top, const std::string& text) {
-    const int x0 = left + (kWidth - static_cast<int>(text.size()) * platform::kFontWidth) / 2;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        unsigned char c = static_cast<unsigned char>(text[n]);
-        if (c < platform::kFontFirst || c > platform::kFontLast) c = '?';
-        const std::uint8_t* glyph = platform::font8x8[c - platform::kFontFirst];
-        for (int row = 0; row < platform::kFontHeight; ++row)
-            for (int col = 0; col < platform::kFontWidth; ++col)
-                if (glyph[row] & (0x80 >> col))
-                    sheet[static_cast<std::size_t>(top + row) * sheet_width + x0 +
-                          static_cast<int>(n) * platform::kFontWidth + col] = kSheetInk;
-    }
+    const int x0 = left + (kWidth - static_cast<int>(text.size()) * kFontWidth) / 2;
+    for_each_ink_pixel(x0, top, text.c_str(), [&](int px, int py) {
+        sheet[static_cast<std::size_t>(py) * sheet_width + px] = kSheetInk;
+    });
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #define SDL_MAIN_HANDLED
 #include "sdl_backend.h"
 
+#include "../pc_keys.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,110 +28,19 @@ int whole_scale(int width, int height) {
 
 namespace {
 
-// One key of the PC keyboard: its USB HID usage code (SDL's scancode), its
-// scan code, and the ASCII code the BIOS hands out with it, plain and shifted
-// (US layout; 0 for keys without one).
-struct PcKey {
-    int hid;
-    std::uint8_t scan;
-    char plain, shifted;
-};
+// SDL's scancodes are the USB HID usage codes that the PC key table is keyed by.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_RETURN == 0x28 && SDL_SCANCODE_F1 == 0x3A &&
+              SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_NONUSBACKSLASH == 0x64);
 
-constexpr PcKey kPcKeys[] = {
-    // Letters: the BIOS gives the ASCII code of the letter, capital with Shift.
-    {SDL_SCANCODE_A, 0x1E, 'a', 'A'}, {SDL_SCANCODE_B, 0x30, 'b', 'B'},
-    {SDL_SCANCODE_C, 0x2E, 'c', 'C'}, {SDL_SCANCODE_D, 0x20, 'd', 'D'},
-    {SDL_SCANCODE_E, 0x12, 'e', 'E'}, {SDL_SCANCODE_F, 0x21, 'f', 'F'},
-    {SDL_SCANCODE_G, 0x22, 'g', 'G'}, {SDL_SCANCODE_H, 0x23, 'h', 'H'},
-    {SDL_SCANCODE_I, 0x17, 'i', 'I'}, {SDL_SCANCODE_J, 0x24, 'j', 'J'},
-    {SDL_SCANCODE_K, 0x25, 'k', 'K'}, {SDL_SCANCODE_L, 0x26, 'l', 'L'},
-    {SDL_SCANCODE_M, 0x32, 'm', 'M'}, {SDL_SCANCODE_N, 0x31, 'n', 'N'},
-    {SDL_SCANCODE_O, 0x18, 'o', 'O'}, {SDL_SCANCODE_P, 0x19, 'p', 'P'},
-    {SDL_SCANCODE_Q, 0x10, 'q', 'Q'}, {SDL_SCANCODE_R, 0x13, 'r', 'R'},
-    {SDL_SCANCODE_S, 0x1F, 's', 'S'}, {SDL_SCANCODE_T, 0x14, 't', 'T'},
-    {SDL_SCANCODE_U, 0x16, 'u', 'U'}, {SDL_SCANCODE_V, 0x2F, 'v', 'V'},
-    {SDL_SCANCODE_W, 0x11, 'w', 'W'}, {SDL_SCANCODE_X, 0x2D, 'x', 'X'},
-    {SDL_SCANCODE_Y, 0x15, 'y', 'Y'}, {SDL_SCANCODE_Z, 0x2C, 'z', 'Z'},
-    // The digit row.
-    {SDL_SCANCODE_1, 0x02, '1', '!'}, {SDL_SCANCODE_2, 0x03, '2', '@'},
-    {SDL_SCANCODE_3, 0x04, '3', '#'}, {SDL_SCANCODE_4, 0x05, '4', '$'},
-    {SDL_SCANCODE_5, 0x06, '5', '%'}, {SDL_SCANCODE_6, 0x07, '6', '^'},
-    {SDL_SCANCODE_7, 0x08, '7', '&'}, {SDL_SCANCODE_8, 0x09, '8', '*'},
-    {SDL_SCANCODE_9, 0x0A, '9', '('}, {SDL_SCANCODE_0, 0x0B, '0', ')'},
-    {SDL_SCANCODE_MINUS, 0x0C, '-', '_'}, {SDL_SCANCODE_EQUALS, 0x0D, '=', '+'},
-    // Editing and punctuation keys.
-    {SDL_SCANCODE_ESCAPE, 0x01, 0x1B, 0x1B}, {SDL_SCANCODE_BACKSPACE, 0x0E, 0x08, 0x08},
-    {SDL_SCANCODE_TAB, 0x0F, 0x09, 0x00}, {SDL_SCANCODE_RETURN, 0x1C, 0x0D, 0x0D},
-    {SDL_SCANCODE_SPACE, 0x39, ' ', ' '},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}'},
-    {SDL_SCANCODE_SEMICOLON, 0x27, ';', ':'}, {SDL_SCANCODE_APOSTROPHE, 0x28, '\'', '"'},
-    {SDL_SCANCODE_GRAVE, 0x29, '`', '~'}, {SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|'},
-    {SDL_SCANCODE_NONUSHASH, 0x2B, '\\', '|'}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56, '\\', '|'},
-    {SDL_SCANCODE_COMMA, 0x33, ',', '<'}, {SDL_SCANCODE_PERIOD, 0x34, '.', '>'},
-    {SDL_SCANCODE_SLASH, 0x35, '/', '?'},
-    // Function keys F1 to F10 (the BIOS key read drops F11 and F12).
-    {SDL_SCANCODE_F1, 0x3B, 0, 0}, {SDL_SCANCODE_F2, 0x3C, 0, 0},
-    {SDL_SCANCODE_F3, 0x3D, 0, 0}, {SDL_SCANCODE_F4, 0x3E, 0, 0},
-    {SDL_SCANCODE_F5, 0x3F, 0, 0}, {SDL_SCANCODE_F6, 0x40, 0, 0},
-    {SDL_SCANCODE_F7, 0x41, 0, 0}, {SDL_SCANCODE_F8, 0x42, 0, 0},
-    {SDL_SCANCODE_F9, 0x43, 0, 0}, {SDL_SCANCODE_F10, 0x44, 0, 0},
-    // The cursor block.
-    {SDL_SCANCODE_UP, 0x48, 0, 0}, {SDL_SCANCODE_DOWN, 0x50, 0, 0},
-    {SDL_SCANCODE_LEFT, 0x4B, 0, 0}, {SDL_SCANCODE_RIGHT, 0x4D, 0, 0},
-    {SDL_SCANCODE_HOME, 0x47, 0, 0}, {SDL_SCANCODE_END, 0x4F, 0, 0},
-    {SDL_SCANCODE_PAGEUP, 0x49, 0, 0}, {SDL_SCANCODE_PAGEDOWN, 0x51, 0, 0},
-    {SDL_SCANCODE_INSERT, 0x52, 0, 0}, {SDL_SCANCODE_DELETE, 0x53, 0, 0},
-    // The numeric keypad, as with Num Lock off; its Enter is Enter.
-    {SDL_SCANCODE_KP_8, 0x48, 0, 0}, {SDL_SCANCODE_KP_2, 0x50, 0, 0},
-    {SDL_SCANCODE_KP_4, 0x4B, 0, 0}, {SDL_SCANCODE_KP_6, 0x4D, 0, 0},
-    {SDL_SCANCODE_KP_7, 0x47, 0, 0}, {SDL_SCANCODE_KP_1, 0x4F, 0, 0},
-    {SDL_SCANCODE_KP_9, 0x49, 0, 0}, {SDL_SCANCODE_KP_3, 0x51, 0, 0},
-    {SDL_SCANCODE_KP_0, 0x52, 0, 0}, {SDL_SCANCODE_KP_PERIOD, 0x53, 0, 0},
-    {SDL_SCANCODE_KP_5, 0x4C, 0, 0},
-    {SDL_SCANCODE_KP_ENTER, 0x1C, 0x0D, 0x0D}, {SDL_SCANCODE_KP_DIVIDE, 0x35, '/', '/'},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37, '*', '*'}, {SDL_SCANCODE_KP_MINUS, 0x4A, '-', '-'},
-    {SDL_SCANCODE_KP_PLUS, 0x4E, '+', '+'},
-};
-
-const PcKey* find_pc_key(int hid) {
-    for (const PcKey& key : kPcKeys)
-        if (key.hid == hid) return &key;
-    return nullptr;
-}
-
-// The keypad's digits when Num Lock is on.
-char keypad_digit(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_KP_0: return '0';
-        case SDL_SCANCODE_KP_1: return '1';
-        case SDL_SCANCODE_KP_2: return '2';
-        case SDL_SCANCODE_KP_3: return '3';
-        case SDL_SCANCODE_KP_4: return '4';
-        case SDL_SCANCODE_KP_5: return '5';
-        case SDL_SCANCODE_KP_6: return '6';
-        case SDL_SCANCODE_KP_7: return '7';
-        case SDL_SCANCODE_KP_8: return '8';
-        case SDL_SCANCODE_KP_9: return '9';
-        case SDL_SCANCODE_KP_PERIOD: return '.';
-        default: return 0;
-    }
-}
-
-// The BIOS key code (scan code high, ASCII low) for a key press, or 0 for a key
-// the PC keyboard services would not hand out.
+// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
 std::uint16_t bios_key(const SDL_Keysym& sym) {
-    const PcKey* key = find_pc_key(sym.scancode);
-    if (key == nullptr) return 0;
-    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-    const bool caps = (sym.mod & KMOD_CAPS) != 0;
-    const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
-    const bool alt = (sym.mod & KMOD_ALT) != 0;
-    const bool letter = key->plain >= 'a' && key->plain <= 'z';
-    char ascii = (letter ? shift != caps : shift) ? key->shifted : key->plain;
-    if (char digit = keypad_digit(sym.scancode); digit != 0 && (sym.mod & KMOD_NUM) != 0) ascii = digit;
-    if (alt) ascii = 0;
-    else if (ctrl) ascii = letter ? static_cast<char>(key->plain - 'a' + 1) : 0;
-    return static_cast<std::uint16_t>(key->scan << 8 | static_cast<std::uint8_t>(ascii));
+    KeyModifiers mods;
+    mods.shift = (sym.mod & KMOD_SHIFT) != 0;
+    mods.caps_lock = (sym.mod & KMOD_CAPS) != 0;
+    mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    mods.alt = (sym.mod & KMOD_ALT) != 0;
+    mods.num_lock = (sym.mod & KMOD_NUM) != 0;
+    return platform::bios_key(sym.scancode, mods);
 }
 
 // Video drivers that SDL falls back to when no display can be opened: they
@@ -392,11 +303,6 @@ void SdlBackend::warp_pointer(int x, int y) {
 }
 
 }  // namespace
-
-std::uint8_t pc_scan_code(int hid_usage) {
-    const PcKey* key = find_pc_key(hid_usage);
-    return key == nullptr ? 0 : key->scan;
-}
 
 Backend* sdl_backend() {
     static SdlBackend backend;

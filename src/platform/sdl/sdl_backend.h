@@ -9,11 +9,6 @@ namespace platform {
 // The one window backend of the process, ready to be handed to set_backend.
 Backend* sdl_backend();
 
-// The PC scan code (set 1, as the BIOS keyboard service hands it out) of a key
-// given by its USB HID usage code (the numbering SDL's scancodes follow), or 0
-// for a key the PC keyboard has no code for. Exposed for the tests.
-std::uint8_t pc_scan_code(int hid_usage);
-
 // The largest whole scale at which the 640 x 480 screen fits into an area of
 // the given size; at least 1.
 int whole_scale(int width, int height);

@@ -1,15 +1,15 @@
-// The picture check, on the picture tool's own reading of the file format.
+// The picture check, on the picture-format library's reading of the file.
 #include "picture_check.h"
 
 #include <vector>
 
-#include "sdf_file.h"
+#include "format/picture.h"
 
 namespace platform {
 
 std::string picture_fault(const std::uint8_t* bytes, std::size_t size) {
     const std::vector<std::uint8_t> file(bytes, bytes + size);
-    return psdf::examine(file).fault;
+    return sdfformat::examine(file).fault;
 }
 
 }  // namespace platform

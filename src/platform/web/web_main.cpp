@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/dosdir.h"
 #include "platform/dosexit.h"
+#include "platform/reset.h"
 #include "picture_check.h"
 #include "web_backend.h"
 #include "web_js.h"

@@ -1,28 +1,11 @@
 // The picture file format: the header, run-length encoding, and the checks a
 // well-formed 320 x 200 picture passes.
-#include "sdf_file.h"
+#include "picture.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace psdf {
-
-const std::array<Rgb, 16> kPalette = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-}};
-
-const char* colour_name(int index) {
-    static const char* const names[16] = {
-        "black",      "blue",        "green",       "cyan",
-        "red",        "magenta",     "brown",       "light grey",
-        "dark grey",  "light blue",  "light green", "light cyan",
-        "light red",  "light magenta", "yellow",    "white",
-    };
-    return index >= 0 && index < 16 ? names[index] : "?";
-}
+namespace sdfformat {
 
 namespace {
 
@@ -41,31 +24,31 @@ std::int32_t get32(const std::uint8_t* at) {
 
 std::array<std::uint8_t, kHeaderSize> Header::to_bytes() const {
     std::array<std::uint8_t, kHeaderSize> b{};
-    put32(&b[0], kunye);
-    std::memcpy(&b[4], ureten.data(), ureten.size());
-    b[19] = kod;
-    b[20] = oran;
-    put32(&b[21], xlong);
-    put32(&b[25], ylong);
-    b[29] = renkbit;
-    put32(&b[30], databas);
-    std::memcpy(&b[34], acikla.data(), acikla.size());
-    std::memcpy(&b[54], anarenk.data(), anarenk.size());
+    put32(&b[offset::kunye], kunye);
+    std::memcpy(&b[offset::ureten], ureten.data(), ureten.size());
+    b[offset::kod] = kod;
+    b[offset::oran] = oran;
+    put32(&b[offset::xlong], xlong);
+    put32(&b[offset::ylong], ylong);
+    b[offset::renkbit] = renkbit;
+    put32(&b[offset::databas], databas);
+    std::memcpy(&b[offset::acikla], acikla.data(), acikla.size());
+    std::memcpy(&b[offset::anarenk], anarenk.data(), anarenk.size());
     return b;
 }
 
 Header Header::from_bytes(const std::uint8_t* b) {
     Header h;
-    h.kunye = get32(&b[0]);
-    std::memcpy(h.ureten.data(), &b[4], h.ureten.size());
-    h.kod = b[19];
-    h.oran = b[20];
-    h.xlong = get32(&b[21]);
-    h.ylong = get32(&b[25]);
-    h.renkbit = b[29];
-    h.databas = get32(&b[30]);
-    std::memcpy(h.acikla.data(), &b[34], h.acikla.size());
-    std::memcpy(h.anarenk.data(), &b[54], h.anarenk.size());
+    h.kunye = get32(&b[offset::kunye]);
+    std::memcpy(h.ureten.data(), &b[offset::ureten], h.ureten.size());
+    h.kod = b[offset::kod];
+    h.oran = b[offset::oran];
+    h.xlong = get32(&b[offset::xlong]);
+    h.ylong = get32(&b[offset::ylong]);
+    h.renkbit = b[offset::renkbit];
+    h.databas = get32(&b[offset::databas]);
+    std::memcpy(h.acikla.data(), &b[offset::acikla], h.acikla.size());
+    std::memcpy(h.anarenk.data(), &b[offset::anarenk], h.anarenk.size());
     return h;
 }
 
@@ -194,4 +177,4 @@ std::vector<std::uint8_t> expand_runs(const std::vector<std::uint8_t>& file) {
     return pixels;
 }
 
-}  // namespace psdf
+}  // namespace sdfformat

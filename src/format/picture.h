@@ -1,6 +1,14 @@
-// Picture files: the 102-byte header, the run bytes, and what makes a file a
-// well-formed 320 x 200 picture. The encoder writes the plain layout: the data
-// right behind the header, runs of at most 15 pixels, carried on across row ends.
+// The picture format shared by the program's platform, the picture tool and
+// the tests: the display's 16 colours, the 102-byte header (read and written
+// field by field, little-endian, whatever the host), the run-length encoder,
+// and the rules that make a file a well-formed 320 x 200 picture.
+//
+//   std::vector<std::uint8_t> file = sdfformat::encode_picture(pixels, "My page");
+//   sdfformat::Layout l = sdfformat::examine(file);   // l.fault is empty for a good file
+//
+// The program itself decodes and draws pictures with its own code; this
+// library never draws. The encoder writes the plain layout: the data right
+// behind the header, runs of at most 15 pixels, carried on across row ends.
 #pragma once
 
 #include <array>
@@ -9,7 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace psdf {
+#include "palette.h"
+
+namespace sdfformat {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
@@ -22,17 +32,13 @@ constexpr int kMaxRun = 15;
 constexpr std::int32_t kOurTag = 0x46445350;
 constexpr const char* kProducer = "pembol-sdf";
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kWhite = 15;
 
-struct Rgb {
-    std::uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-// The display's 16 default colours, index 0 to 15.
-extern const std::array<Rgb, 16> kPalette;
-const char* colour_name(int index);
+// Where each header field lies in the file. The program reads the header
+// straight into its own record, which is checked against these offsets.
+namespace offset {
+constexpr std::size_t kunye = 0, ureten = 4, kod = 19, oran = 20, xlong = 21, ylong = 25, renkbit = 29,
+                      databas = 30, acikla = 34, anarenk = 54;
+}  // namespace offset
 
 // The header, field by field, in file order (offsets in the comments).
 struct Header {
@@ -91,4 +97,4 @@ Layout examine(const std::vector<std::uint8_t>& file);
 // decoder; this one is for checking that decoder and the encoder.)
 std::vector<std::uint8_t> expand_runs(const std::vector<std::uint8_t>& file);
 
-}  // namespace psdf
+}  // namespace sdfformat

@@ -2,9 +2,9 @@
 // 32 to 126, drawn below row by row ('#' is ink, '.' is blank).
 #include <cstdint>
 
-#include "graphics.h"
+#include "font8x8.h"
 
-namespace platform {
+namespace sdfformat {
 
 namespace {
 
@@ -1077,4 +1077,4 @@ const std::uint8_t font8x8[kFontLast - kFontFirst + 1][kFontHeight] = {
     },
 };
 
-}  // namespace platform
+}  // namespace sdfformat
