@@ -11,7 +11,8 @@ packages=(
   cmake g++ make
   googletest libgtest-dev
   libsdl2-dev libpng-dev
-  xvfb xdotool libx11-dev
+  xvfb xdotool x11-utils libx11-dev
+  openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 for group in "$@"; do
   case "$group" in

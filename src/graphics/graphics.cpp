@@ -7,6 +7,7 @@
 #include "../format/font8x8.h"
 #include "../platform/backend.h"
 #include "../platform/test_support.h"
+#include "../platform/history.h"
 
 #include <cstring>
 #include <string>
@@ -222,4 +223,7 @@ void setviewport(int left, int top, int right, int bottom, int /*clip*/) {
 
 void clearviewport() {
     for (int py = g_view.top; py <= g_view.bottom; ++py) hline(g_view.left, g_view.right, py, BLACK);
+    // The history follows the program's screens by its whole-screen clears.
+    if (g_view.left <= 0 && g_view.top <= 0 && g_view.right >= kScreenWidth - 1 && g_view.bottom >= kScreenHeight - 1)
+        history().screen_cleared();
 }

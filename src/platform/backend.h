@@ -16,6 +16,14 @@ namespace platform {
 using Rgb = sdfformat::Rgb;
 
 // One input event, in the terms of the old PC.
+// What a command key asks for (see Kind::Command).
+enum class Command : std::uint8_t {
+    Undo,            // Ctrl+Z: take back the last change of the picture
+    Redo,            // Ctrl+Y or Ctrl+Shift+Z: put it back
+    Keep,            // Ctrl+S: save the coloured picture as a PNG
+    LeaveFullScreen, // Esc while the display is in full screen
+};
+
 struct InputEvent {
     enum class Kind {
         Motion,   // pointer moved to (x, y)
@@ -23,11 +31,16 @@ struct InputEvent {
         Key,      // a key was pressed; `scancode` is its PC scan code
         Quit,     // the user closed the window or asked the process to end
         Expose,   // the window needs its frame shown again
+        // A command key: carried out by the platform layer while the program
+        // waits for a click (the program never sees it there); at any other
+        // wait it is the key `scancode`, like any other.
+        Command,
     };
     Kind kind = Kind::Motion;
     std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
     std::uint8_t buttons = 0;        // bit 0 left, bit 1 right
     std::uint16_t scancode = 0;      // high byte scan code, low byte ASCII (may be 0)
+    Command command = Command::Undo; // for Kind::Command
 };
 
 class Backend {
@@ -50,6 +63,13 @@ public:
     // The system pointer: shown or hidden, and placed at a screen position.
     virtual void set_cursor_visible(bool visible) = 0;
     virtual void warp_pointer(int x, int y) = 0;
+
+    // Optional services; a backend without them ignores the call.
+    // Shows the user a one-line notice for a few seconds (the desktop window
+    // puts it into its title).
+    virtual void show_notice(const std::string& /*text*/) {}
+    // Leaves full screen, when the display is in it.
+    virtual void leave_full_screen() {}
 };
 
 // The backend in use. Set once before the program starts (and afresh by each test).

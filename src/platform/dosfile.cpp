@@ -4,15 +4,26 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <vector>
 
 namespace {
 std::vector<std::FILE*> g_open;
+std::string g_last_opened;
+platform::OpenFailureHandler g_open_failure = nullptr;
 }
 
 std::FILE* dos_fopen(const char* name, const char* mode) {
     std::FILE* stream = std::fopen(name, mode);
-    if (stream != nullptr) g_open.push_back(stream);
+    if (stream != nullptr) {
+        g_open.push_back(stream);
+        g_last_opened = name;
+    } else if (g_open_failure != nullptr) {
+        const int error_number = errno;
+        g_open_failure(name, error_number);
+        errno = error_number;
+    }
     return stream;
 }
 
@@ -43,4 +54,7 @@ int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
 
 namespace platform {
 int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
+const char* last_opened_file() { return g_last_opened.c_str(); }
+void dosfile_reset() { g_last_opened.clear(); }
+void set_open_failure_handler(OpenFailureHandler handler) { g_open_failure = handler; }
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "input.h"
 
 #include "backend.h"
+#include "commands.h"
 #include "dosexit.h"
 #include "dosfile.h"
 #include "keyboard.h"
@@ -23,6 +24,7 @@ void take(const InputEvent& event) {
         case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
         case InputEvent::Kind::Quit: g_quit = true; break;
         case InputEvent::Kind::Expose: mark_frame_dirty(); break;
+        case InputEvent::Kind::Command: take_command(event); break;
     }
 }
 

@@ -19,6 +19,10 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "../icon.h"
+#include "window_hints.h"
 
 namespace platform {
 
@@ -43,6 +47,29 @@ std::uint16_t bios_key(const SDL_Keysym& sym) {
     return platform::bios_key(sym.scancode, mods);
 }
 
+// The command keys (see backend.h): Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Ctrl+S by
+// the key's meaning in the user's layout, and Esc while in full screen.
+bool command_key(const SDL_Keysym& sym, bool full_screen, Command& command) {
+    const bool ctrl = (sym.mod & KMOD_CTRL) != 0, alt = (sym.mod & KMOD_ALT) != 0;
+    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+    if (ctrl && !alt) {
+        switch (sym.sym) {
+            case SDLK_z: command = shift ? Command::Redo : Command::Undo; return true;
+            case SDLK_y: command = Command::Redo; return true;
+            case SDLK_s: command = Command::Keep; return true;
+            default: break;
+        }
+    }
+    if (sym.scancode == SDL_SCANCODE_ESCAPE && full_screen) {
+        command = Command::LeaveFullScreen;
+        return true;
+    }
+    return false;
+}
+
+// How long a notice stays in the window title.
+constexpr Uint32 kNoticeMs = 5000;
+
 // Video drivers that SDL falls back to when no display can be opened: they
 // show nothing to anybody, so for the program they are no display at all.
 bool invisible_driver(const char* name) {
@@ -57,17 +84,23 @@ public:
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override;
     void warp_pointer(int x, int y) override;
+    void show_notice(const std::string& text) override;
+    void leave_full_screen() override;
 
 private:
-    // Where the screen lies in the renderer's output: its top left and scale.
+    // Where the screen lies in the renderer's output: its top left and its
+    // drawn size (a whole multiple of 640 x 480, or smaller in an output too
+    // small for the screen).
     struct Placement {
-        int left = 0, top = 0, scale = 1;
+        int left = 0, top = 0, width = kScreenWidth, height = kScreenHeight;
     };
     Placement placement() const;
     void draw();
     bool translate(const SDL_Event& in, InputEvent& out);
     void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
     void toggle_fullscreen();
+    bool full_screen() const;
+    static Uint32 notice_over(Uint32 interval, void* param);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,6 +108,9 @@ private:
     bool cursor_visible_ = false;
     std::uint8_t buttons_ = 0;
     std::array<std::uint32_t, kScreenWidth * kScreenHeight> pixels_{};
+    // The notice in the title: its timer, and the event type that ends it.
+    SDL_TimerID notice_timer_ = 0;
+    Uint32 notice_event_ = 0;
 };
 
 bool SdlBackend::open(const char* title, std::string& error) {
@@ -102,14 +138,17 @@ bool SdlBackend::open(const char* title, std::string& error) {
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const int k = whole_scale(usable.w, usable.h);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * k,
-                               kScreenHeight * k, SDL_WINDOW_RESIZABLE);
+    // The smallest window: the screen, or the usable area when that is smaller.
+    const WindowSize least = least_window_size(usable.w, usable.h);
+    const bool fits = usable.w >= kScreenWidth && usable.h >= kScreenHeight;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               fits ? kScreenWidth * k : least.width, fits ? kScreenHeight * k : least.height,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr)
@@ -121,6 +160,12 @@ bool SdlBackend::open(const char* title, std::string& error) {
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // After the renderer: making one may make the window afresh, without the
+    // size hint SDL was given before.
+    SDL_SetWindowMinimumSize(window_, least.width, least.height);
+    set_minimum_size_hint(window_, least);
+    set_icon(window_);
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0 && notice_event_ == 0) notice_event_ = SDL_RegisterEvents(1);
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
@@ -132,6 +177,8 @@ bool SdlBackend::open(const char* title, std::string& error) {
 }
 
 void SdlBackend::close() {
+    if (notice_timer_ != 0) SDL_RemoveTimer(notice_timer_);
+    notice_timer_ = 0;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -159,9 +206,18 @@ SdlBackend::Placement SdlBackend::placement() const {
     int w = kScreenWidth, h = kScreenHeight;
     if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
     Placement p;
-    p.scale = whole_scale(w, h);
-    p.left = (w - kScreenWidth * p.scale) / 2;
-    p.top = (h - kScreenHeight * p.scale) / 2;
+    if (w >= kScreenWidth && h >= kScreenHeight) {
+        const int scale = whole_scale(w, h);
+        p.width = kScreenWidth * scale;
+        p.height = kScreenHeight * scale;
+    } else {
+        // Too small for the screen: scaled down to fit, keeping its shape.
+        const WindowSize fit = fit_screen(w, h);
+        p.width = fit.width;
+        p.height = fit.height;
+    }
+    p.left = (w - p.width) / 2;
+    p.top = (h - p.height) / 2;
     return p;
 }
 
@@ -170,7 +226,7 @@ void SdlBackend::draw() {
     const Placement p = placement();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect where{p.left, p.top, kScreenWidth * p.scale, kScreenHeight * p.scale};
+    const SDL_Rect where{p.left, p.top, p.width, p.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &where);
     SDL_RenderPresent(renderer_);
 }
@@ -185,18 +241,42 @@ void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int
     const long py = wh > 0 ? static_cast<long>(window_y) * oh / wh : window_y;
     const Placement p = placement();
     // Floor division, so that a position left of or above the screen holds at 0.
-    auto cell = [&](long v, int origin) {
+    auto cell = [&](long v, int origin, int drawn, int cells) {
         long d = v - origin;
-        return d >= 0 ? d / p.scale : -1;
+        return d >= 0 && drawn > 0 ? d * cells / drawn : -1;
     };
-    x = static_cast<std::int16_t>(std::clamp<long>(cell(px, p.left), 0, kScreenWidth - 1));
-    y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top), 0, kScreenHeight - 1));
+    x = static_cast<std::int16_t>(std::clamp<long>(cell(px, p.left, p.width, kScreenWidth), 0, kScreenWidth - 1));
+    y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top, p.height, kScreenHeight), 0, kScreenHeight - 1));
 }
 
 void SdlBackend::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     draw();
+}
+
+bool SdlBackend::full_screen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::leave_full_screen() {
+    if (full_screen()) toggle_fullscreen();
+}
+
+Uint32 SdlBackend::notice_over(Uint32 /*interval*/, void* param) {
+    // On SDL's timer thread: only hand an event to the window's thread.
+    SDL_Event event{};
+    event.type = static_cast<Uint32>(reinterpret_cast<std::uintptr_t>(param));
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+void SdlBackend::show_notice(const std::string& text) {
+    if (window_ == nullptr) return;
+    SDL_SetWindowTitle(window_, ("pembol - " + text).c_str());
+    if (notice_timer_ != 0) SDL_RemoveTimer(notice_timer_);
+    notice_timer_ = 0;
+    if (notice_event_ != 0 && notice_event_ != static_cast<Uint32>(-1))
+        notice_timer_ = SDL_AddTimer(kNoticeMs, notice_over, reinterpret_cast<void*>(std::uintptr_t{notice_event_}));
 }
 
 std::uint8_t button_bit(std::uint8_t sdl_button) {
@@ -230,6 +310,12 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
+            if (Command command; command_key(sym, full_screen(), command)) {
+                out.kind = InputEvent::Kind::Command;
+                out.command = command;
+                out.scancode = bios_key(sym);
+                return true;
+            }
             const bool alt = (sym.mod & KMOD_ALT) != 0;
             if ((sym.scancode == SDL_SCANCODE_F11 && !alt) ||
                 (alt && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER))) {
@@ -255,6 +341,10 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                     return false;
             }
         default:
+            if (notice_event_ != 0 && in.type == notice_event_) {
+                notice_timer_ = 0;
+                SDL_SetWindowTitle(window_, "pembol");
+            }
             return false;
     }
 }
@@ -296,8 +386,8 @@ void SdlBackend::warp_pointer(int x, int y) {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // The middle of the screen pixel's block, in window coordinates.
-    const long px = p.left + static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * p.scale + p.scale / 2;
-    const long py = p.top + static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * p.scale + p.scale / 2;
+    const long px = p.left + (static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * 2 + 1) * p.width / (2 * kScreenWidth);
+    const long py = p.top + (static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * 2 + 1) * p.height / (2 * kScreenHeight);
     SDL_WarpMouseInWindow(window_, static_cast<int>(ow > 0 ? px * ww / ow : px),
                           static_cast<int>(oh > 0 ? py * wh / oh : py));
 }
