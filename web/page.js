@@ -11,6 +11,9 @@
   const KIND_MOTION = 0;
   const KIND_BUTTONS = 1;
   const KIND_KEY = 2;
+  const KIND_COMMAND = 5;
+  const COMMAND_UNDO = 0;
+  const COMMAND_REDO = 1;
   const MAX_QUEUE = 4096;
   const MAX_PICTURE_BYTES = 1 << 20;
 
@@ -351,6 +354,41 @@
     if (state.ready) work(); else readyWaiters.push(work);
   }
 
+  // ---- take back, put back, keep --------------------------------------------------
+
+  const undoButton = document.getElementById('undo');
+  const redoButton = document.getElementById('redo');
+  const keepButton = document.getElementById('keep');
+  // Ctrl+Z and Ctrl+Y as the BIOS codes them (scan code, control character).
+  const CTRL_Z = 0x2C1A;
+  const CTRL_Y = 0x1519;
+
+  function refreshHistory() {
+    const can = state.running && state.waiting ? Module._pembol_web_history() : 0;
+    undoButton.disabled = (can & 1) === 0;
+    redoButton.disabled = (can & 2) === 0;
+    keepButton.disabled = (can & 4) === 0;
+  }
+  let refreshQueued = false;
+  // Once the program has gone to sleep: the program's code runs again only then.
+  function refreshSoon() {
+    if (refreshQueued) return;
+    refreshQueued = true;
+    Promise.resolve().then(function () { refreshQueued = false; refreshHistory(); });
+  }
+  undoButton.addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: CTRL_Z, command: COMMAND_UNDO });
+  });
+  redoButton.addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: CTRL_Y, command: COMMAND_REDO });
+  });
+  keepButton.addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    if (state.running && state.waiting) Module._pembol_web_keep();
+  });
+
   // ---- the program's start and end --------------------------------------------------
 
   const endings = {
@@ -407,6 +445,7 @@
       if (state.queue.length > 0 || !state.running) { wakeUp(); return; }
       waker = wakeUp;
       state.waiting = true;
+      refreshSoon();
     },
     cursor: function (visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
     ended: function (code) {
@@ -420,9 +459,35 @@
       endPanel.hidden = false;
       document.body.classList.add('ended');
       document.body.dataset.exitCode = String(code);
+      undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
     },
-    // Take back and redo, where the site has them (set up by history.js).
-    historyKey: function () { return false; },
+    notice: function (text) { say(text, false); },
+    leaveFullScreen: function () {
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    },
+    download: function (name, bytes) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      say('picture kept: ' + name, false);
+    },
+    // Ctrl+Z takes back, Ctrl+Y or Ctrl+Shift+Z puts back; the key's own code
+    // goes along for a wait that is not a click wait.
+    historyKey: function (e) {
+      if (!e.ctrlKey || e.altKey || e.metaKey) return false;
+      let command;
+      if (e.code === 'KeyZ') command = e.shiftKey ? COMMAND_REDO : COMMAND_UNDO;
+      else if (e.code === 'KeyY') command = COMMAND_REDO;
+      else return false;
+      e.preventDefault();
+      push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command });
+      return true;
+    },
   };
 
   window.pembol = state;

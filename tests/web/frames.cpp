@@ -1,6 +1,6 @@
 // Writes the frames the browser tests compare the page with: for each line of
 // scenarios.txt, the program runs on the headless backend in the folder named
-// there, makes the clicks, and the frame it shows when it waits for the next
+// there, makes the clicks (and takes back or puts back), and the frame it shows when it waits for the next
 // input is written as NAME.ppm. The tests' own picture is written too, as
 // apple.sdf, for the browser test to drop onto the page.
 //
@@ -32,9 +32,15 @@ struct Ended {
 };
 [[noreturn]] void end_by_throwing(int code) { throw Ended{code}; }
 
+// One step: a click at (x, y), or a take-back or put-back command (x < 0).
+struct Step {
+    int x, y;
+    platform::Command command;
+};
+
 struct Scenario {
     std::string name, folder;
-    std::vector<std::pair<int, int>> clicks;
+    std::vector<Step> steps;
 };
 
 std::vector<Scenario> read_scenarios(const std::string& file) {
@@ -52,12 +58,16 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
             throw std::runtime_error(file + ":" + std::to_string(number) + ": needs a name and a folder (bundled or own)");
         std::string click;
         while (words >> click) {
+            if (click == "undo" || click == "redo") {
+                s.steps.push_back({-1, -1, click == "undo" ? platform::Command::Undo : platform::Command::Redo});
+                continue;
+            }
             int x = 0, y = 0;
             char comma = 0;
             std::istringstream xy(click);
             if (!(xy >> x >> comma >> y) || comma != ',' || x < 0 || x > 639 || y < 0 || y > 479)
                 throw std::runtime_error(file + ":" + std::to_string(number) + ": bad click " + click);
-            s.clicks.push_back({x, y});
+            s.steps.push_back({x, y, platform::Command::Undo});
         }
         all.push_back(s);
     }
@@ -98,7 +108,11 @@ std::vector<std::uint8_t> run(const Scenario& s, const std::string& folder) {
     pembol_reset();
     platform::reset_all();
     platform::HeadlessBackend screen;
-    for (auto [x, y] : s.clicks) screen.click(x, y);
+    for (const Step& step : s.steps) {
+        if (step.x >= 0) screen.click(step.x, step.y);
+        // With the key codes of Ctrl+Z and Ctrl+Y, as the page sends them.
+        else screen.command(step.command, step.command == platform::Command::Undo ? 0x2C1A : 0x1519);
+    }
     platform::set_backend(&screen);
     set_exit_handler(end_by_throwing);
     try {

@@ -51,9 +51,12 @@ public:
     // moves all the same (the mouse driver keeps it).
     void warp_pointer(int /*x*/, int /*y*/) override {}
 
+    void show_notice(const std::string& text) override { pembol_js_notice(text.c_str()); }
+    void leave_full_screen() override { pembol_js_leave_full_screen(); }
+
 private:
     static bool take(InputEvent& event) {
-        int fields[5] = {};
+        int fields[6] = {};
         if (pembol_js_take(fields) == 0) return false;
         event = InputEvent{};
         switch (fields[0]) {
@@ -61,8 +64,10 @@ private:
             case 1: event.kind = InputEvent::Kind::Buttons; break;
             case 2: event.kind = InputEvent::Kind::Key; break;
             case 3: event.kind = InputEvent::Kind::Quit; break;
+            case 5: event.kind = InputEvent::Kind::Command; break;
             default: event.kind = InputEvent::Kind::Expose; break;
         }
+        event.command = fields[5] == 1 ? Command::Redo : Command::Undo;
         event.x = static_cast<std::int16_t>(std::clamp(fields[1], 0, kScreenWidth - 1));
         event.y = static_cast<std::int16_t>(std::clamp(fields[2], 0, kScreenHeight - 1));
         event.buttons = static_cast<std::uint8_t>(fields[3] & 0x03);

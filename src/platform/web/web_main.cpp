@@ -7,12 +7,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "GLOBALS.h"
 #include "PEMBOL.h"
+#include "format/palette.h"
+#include "graphics/frame.h"
 #include "platform/backend.h"
+#include "platform/commands.h"
+#include "platform/dosfile.h"
+#include "platform/history.h"
+#include "platform/png_writer.h"
 #include "platform/dosdir.h"
 #include "platform/dosexit.h"
 #include "platform/reset.h"
@@ -58,6 +65,26 @@ std::string free_name(const std::string& name) {
 }
 
 std::string g_answer;
+
+// A kept picture's name, as the desktop names it: the picture file's name
+// without its extension (only letters, digits, '-' and '_'), then the local time.
+std::string kept_name(const std::string& picture_file, std::time_t when) {
+    std::string name = picture_file.substr(picture_file.find_last_of('/') == std::string::npos
+                                               ? 0
+                                               : picture_file.find_last_of('/') + 1);
+    if (std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (!plain) c = '_';
+    }
+    if (name.empty()) name = "picture";
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return name + "-" + stamp + ".png";
+}
 
 }  // namespace
 
@@ -110,6 +137,28 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
     }
     g_answer = "ok " + stored;
     return g_answer.c_str();
+}
+
+// What the page's take-back, redo and keep buttons can do now: bit 0 take
+// back, bit 1 redo, bit 2 keep. All of them only while the program waits for
+// a click on the colouring screen.
+EMSCRIPTEN_KEEPALIVE int pembol_web_history() {
+    if (!platform::at_click_wait() || !platform::graphics_on() || !platform::history().on_colouring_screen()) return 0;
+    return (platform::history().undo_steps() > 0 ? 1 : 0) | (platform::history().redo_steps() > 0 ? 2 : 0) | 4;
+}
+
+// Keeps the coloured picture: the picture rows as shown, the PNG the desktop
+// writes, offered as a download (the page cannot write into a folder).
+// Returns 1 when it was offered.
+EMSCRIPTEN_KEEPALIVE int pembol_web_keep() {
+    if ((pembol_web_history() & 4) == 0) return 0;
+    const std::vector<std::uint8_t> png = platform::png_indexed(platform::frame(), platform::kScreenWidth,
+                                                                platform::kPictureRows, platform::kScreenWidth,
+                                                                sdfformat::kPalette.data(), 16);
+    if (png.empty()) return 0;
+    const std::string name = kept_name(platform::last_opened_file(), std::time(nullptr));
+    pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
+    return 1;
 }
 
 }  // extern "C"
