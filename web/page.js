@@ -392,9 +392,9 @@
   // ---- the program's start and end --------------------------------------------------
 
   const endings = {
-    0: 'The colouring book has ended.',
-    1: 'The colouring book could not start its screen.',
-    255: 'A picture could not be opened.',
+    0: 'The colouring book has ended',
+    1: 'The colouring book could not start its screen',
+    255: 'A picture could not be opened',
   };
 
   function start() {
@@ -455,7 +455,7 @@
       state.queue.length = 0;
       state.exitCode = code;
       canvas.style.cursor = 'default';
-      endText.textContent = (endings[code] || 'The colouring book has ended.') + ' (exit code ' + code + ')';
+      endText.textContent = (endings[code] || 'The colouring book has ended') + ' (exit code ' + code + ').';
       endPanel.hidden = false;
       document.body.classList.add('ended');
       document.body.dataset.exitCode = String(code);

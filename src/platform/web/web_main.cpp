@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -66,6 +67,13 @@ std::string free_name(const std::string& name) {
 
 std::string g_answer;
 
+// A file the program could not open is named on the status line; the program
+// itself then says so on its screen and waits for a key.
+void tell_open_failure(const char* name, int error_number) {
+    const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
+    pembol_js_notice(text.c_str());
+}
+
 // A kept picture's name, as the desktop names it: the picture file's name
 // without its extension (only letters, digits, '-' and '_'), then the local time.
 std::string kept_name(const std::string& picture_file, std::time_t when) {
@@ -98,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     platform::reset_all();
     platform::set_backend(platform::web_backend());
     set_exit_handler(end_on_page);
+    platform::set_open_failure_handler(tell_open_failure);
     end_on_page(pembol_main());
 }
 
