@@ -60,12 +60,20 @@
     wake();
   }
 
+  // The program gets its turn once the page's handler has finished (a
+  // microtask), so that events arriving together are all queued first.
+  let wakeQueued = false;
   function wake() {
-    if (waker === null) return;
-    const w = waker;
-    waker = null;
-    state.waiting = false;
-    w();
+    if (waker === null || wakeQueued) return;
+    wakeQueued = true;
+    Promise.resolve().then(function () {
+      wakeQueued = false;
+      if (waker === null) return;
+      const w = waker;
+      waker = null;
+      state.waiting = false;
+      w();
+    });
   }
 
   // ---- pointer: mouse, pen and touch -------------------------------------------

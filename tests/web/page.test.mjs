@@ -42,6 +42,17 @@ test('the screen is scaled by whole steps to fit, centred, without scroll bars',
   }
 });
 
+test('the full-screen button and F11 switch the page to full screen and back', { timeout: 30000 }, async () => {
+  const { page, context } = await openSite(browser, site.url);
+  const full = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.locator('#full').click();
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.equal(await full(), false);
+  await context.close();
+});
+
 test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s', { timeout: 30000 }, async () => {
   const { page, context } = await openSite(browser, site.url);
   const codes = await page.evaluate(() => {

@@ -2,7 +2,7 @@
 // the picture fills, as the same clicks do on the headless backend.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, tap, expectedFrame } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, tap, settled, expectedFrame } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -18,5 +18,27 @@ test('taps pick a swatch and fill a region', { timeout: 60000 }, async () => {
   // The page itself neither scrolled nor zoomed.
   const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport ? window.visualViewport.scale : 1]);
   assert.deepEqual(view, [0, 0, 1]);
+  assert.deepEqual(errors, []);
+});
+
+test('presses and releases that come all at once are each taken, in order', { timeout: 60000 }, async () => {
+  const { page, errors } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
+  // Two quick taps (the red swatch, then the wall) within one task of the page,
+  // before the program has had a turn: none may be lost or merged.
+  await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const at = (x, y) => ({ clientX: r.left + (x + 0.5) * r.width / 640, clientY: r.top + (y + 0.5) * r.height / 480 });
+    const send = (type, x, y, id) => c.dispatchEvent(new PointerEvent(type, {
+      ...at(x, y), pointerId: id, pointerType: 'touch', isPrimary: true, button: type === 'pointermove' ? -1 : 0,
+      buttons: type === 'pointerup' ? 0 : 1, bubbles: true, cancelable: true }));
+    send('pointerdown', 127, 445, 7);
+    send('pointerup', 127, 445, 7);
+    send('pointerdown', 240, 320, 8);
+    send('pointerup', 240, 320, 8);
+    return window.pembol.queue.length;
+  }).then((queued) => assert.ok(queued >= 4, `only ${queued} events were queued at once`));
+  await settled(page);
+  await assertScreen(page, 'fill', 'quick-taps');
   assert.deepEqual(errors, []);
 });
