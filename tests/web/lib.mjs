@@ -73,9 +73,10 @@ export async function openSite(browser, url, options = {}) {
   page.setDefaultTimeout(15000);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  const t0 = Date.now();
   await page.goto(url);
   await settled(page);
-  return { context, page, errors };
+  return { context, page, errors, loadMs: Date.now() - t0 };
 }
 
 // Waits until the program has taken every queued event and waits for more.

@@ -13,7 +13,8 @@ test('start-up, a swatch pick and a fill, then SIL, as on the headless backend',
   assert.notDeepEqual(expectedFrame('start'), expectedFrame('fill'));
   assert.notDeepEqual(expectedFrame('fill'), expectedFrame('sil'));
 
-  const { page, errors } = await openSite(browser, site.url);
+  const { page, errors, loadMs } = await openSite(browser, site.url);
+  console.log(`the page loaded and the program waits for its first click after ${loadMs} ms`);
   const size = await page.evaluate(() => { const c = document.getElementById('screen'); return [c.width, c.height]; });
   assert.deepEqual(size, [640, 480]);
   await assertScreen(page, 'start');
