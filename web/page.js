@@ -148,6 +148,8 @@
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   }
   canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+  // A trackpad's pinch arrives as a wheel with Ctrl: it does not zoom the page either.
+  canvas.addEventListener('wheel', function (e) { e.preventDefault(); }, { passive: false });
 
   // ---- keys ----------------------------------------------------------------------
 
