@@ -92,6 +92,11 @@
     return 0;
   }
 
+  const SPACE = 0x3920;
+  function atKeyWait() {
+    return state.running && state.waiting && buttons === 0 && (Module._pembol_web_history() & 8) === 0;
+  }
+
   function sendButtons(e) {
     const p = toScreen(e);
     push({ kind: KIND_BUTTONS, x: p.x, y: p.y, buttons: buttons, code: 0 });
@@ -105,6 +110,12 @@
     }
     const bit = buttonBit(e);
     if (bit === 0) return;
+    if (atKeyWait()) {
+      // The program waits for a key (after a message): on a tablet with no
+      // keyboard, a tap or click on the screen is that key, the space bar.
+      push({ kind: KIND_KEY, x: 0, y: 0, buttons: 0, code: SPACE });
+      return;
+    }
     try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }
     const p = toScreen(e);
     // Where the press happens first, then the press there.

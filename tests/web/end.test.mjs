@@ -37,27 +37,35 @@ test('CIK ends with exit code 0, and the restart button starts afresh', { timeou
   assert.deepEqual(errors, []);
 });
 
-test('a picture that cannot be opened: the message, a key, and exit code 255 on the page', { timeout: 60000 }, async () => {
-  const { page, errors } = await openSite(browser, site.url);
-  await click(page, 600, 440, { ends: true });
-  await page.waitForFunction(() => document.body.dataset.exitCode === '0');
-  // Without its start picture the program cannot begin.
-  await page.evaluate(() => Module.FS.unlink('/pembol/default.sdf'));
-  await page.locator('#restart').click();
-  await settled(page);
-  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
-  assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened/);
-  // The message is on the screen, in white at the top left, and the program waits for a key.
-  const ink = await page.evaluate(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 144, 8).data;
-    let white = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) white++;
-    return white;
+for (const how of ['key', 'tap']) {
+  test(`a picture that cannot be opened: the message, a ${how}, and exit code 255 on the page`, { timeout: 60000 }, async () => {
+    const { page, errors } = await openSite(browser, site.url, { hasTouch: how === 'tap' });
+    await click(page, 600, 440, { ends: true });
+    await page.waitForFunction(() => document.body.dataset.exitCode === '0');
+    // Without its start picture the program cannot begin.
+    await page.evaluate(() => Module.FS.unlink('/pembol/default.sdf'));
+    await page.locator('#restart').click();
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
+    assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened/);
+    // The message is on the screen, in white at the top left, and the program waits for a key.
+    const ink = await page.evaluate(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 144, 8).data;
+      let white = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) white++;
+      return white;
+    });
+    assert.ok(ink > 50, `only ${ink} white pixels where the message should be`);
+    if (how === 'key') {
+      await page.keyboard.press('Space');
+    } else {
+      // With no keyboard, a tap on the screen is the key.
+      const box = await page.locator('#screen').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+    await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '255');
+    assert.match(await page.locator('#end-text').textContent(), /could not be opened \(exit code 255\)/);
+    assert.deepEqual(errors, []);
   });
-  assert.ok(ink > 50, `only ${ink} white pixels where the message should be`);
-  await page.keyboard.press('Space');
-  await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
-  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '255');
-  assert.match(await page.locator('#end-text').textContent(), /could not be opened \(exit code 255\)/);
-  assert.deepEqual(errors, []);
-});
+}

@@ -19,8 +19,8 @@
 #include "platform/commands.h"
 #include "platform/dosfile.h"
 #include "platform/history.h"
-#include "platform/png_writer.h"
 #include "platform/dosexit.h"
+#include "platform/png_writer.h"
 #include "platform/reset.h"
 #include "picture_folder.h"
 #include "web_backend.h"
@@ -101,12 +101,13 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
     return g_answer.c_str();
 }
 
-// What the page's take-back, redo and keep buttons can do now: bit 0 take
-// back, bit 1 redo, bit 2 keep. All of them only while the program waits for
-// a click on the colouring screen.
+// What the page can do now: bit 0 take back, bit 1 put back, bit 2 keep (all
+// three only while the program waits for a click on the colouring screen);
+// bit 3 is set while the program waits for a click at all.
 EMSCRIPTEN_KEEPALIVE int pembol_web_history() {
-    if (!platform::at_click_wait() || !platform::graphics_on() || !platform::history().on_colouring_screen()) return 0;
-    return (platform::history().undo_steps() > 0 ? 1 : 0) | (platform::history().redo_steps() > 0 ? 2 : 0) | 4;
+    if (!platform::at_click_wait() || !platform::graphics_on()) return 0;
+    if (!platform::history().on_colouring_screen()) return 8;
+    return (platform::history().undo_steps() > 0 ? 1 : 0) | (platform::history().redo_steps() > 0 ? 2 : 0) | 4 | 8;
 }
 
 // Keeps the coloured picture: the picture rows as shown, the PNG the desktop
