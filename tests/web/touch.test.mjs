@@ -21,24 +21,27 @@ test('taps pick a swatch and fill a region', { timeout: 60000 }, async () => {
   assert.deepEqual(errors, []);
 });
 
-test('presses and releases that come all at once are each taken, in order', { timeout: 60000 }, async () => {
-  const { page, errors } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
-  // Two quick taps (the red swatch, then the wall) within one task of the page,
-  // before the program has had a turn: none may be lost or merged.
-  await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const r = c.getBoundingClientRect();
-    const at = (x, y) => ({ clientX: r.left + (x + 0.5) * r.width / 640, clientY: r.top + (y + 0.5) * r.height / 480 });
-    const send = (type, x, y, id) => c.dispatchEvent(new PointerEvent(type, {
-      ...at(x, y), pointerId: id, pointerType: 'touch', isPrimary: true, button: type === 'pointermove' ? -1 : 0,
-      buttons: type === 'pointerup' ? 0 : 1, bubbles: true, cancelable: true }));
-    send('pointerdown', 127, 445, 7);
-    send('pointerup', 127, 445, 7);
-    send('pointerdown', 240, 320, 8);
-    send('pointerup', 240, 320, 8);
-    return window.pembol.queue.length;
-  }).then((queued) => assert.ok(queued >= 4, `only ${queued} events were queued at once`));
-  await settled(page);
-  await assertScreen(page, 'fill', 'quick-taps');
-  assert.deepEqual(errors, []);
-});
+for (const pointerType of ['touch', 'pen', 'mouse']) {
+  test(`presses and releases of a ${pointerType} that come all at once are each taken, in order`, { timeout: 60000 }, async () => {
+    const { page, errors } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
+    // Two quick taps (the red swatch, then the wall) within one task of the page,
+    // before the program has had a turn: none may be lost or merged.
+    const queued = await page.evaluate((type) => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      const at = (x, y) => ({ clientX: r.left + (x + 0.5) * r.width / 640, clientY: r.top + (y + 0.5) * r.height / 480 });
+      const send = (kind, x, y, id) => c.dispatchEvent(new PointerEvent(kind, {
+        ...at(x, y), pointerId: id, pointerType: type, isPrimary: true, button: 0,
+        buttons: kind === 'pointerup' ? 0 : 1, bubbles: true, cancelable: true }));
+      send('pointerdown', 127, 445, 7);
+      send('pointerup', 127, 445, 7);
+      send('pointerdown', 240, 320, 7);
+      send('pointerup', 240, 320, 7);
+      return window.pembol.queue.length;
+    }, pointerType);
+    assert.ok(queued >= 4, `only ${queued} events were queued at once`);
+    await settled(page);
+    await assertScreen(page, 'fill', `quick-${pointerType}`);
+    assert.deepEqual(errors, []);
+  });
+}
