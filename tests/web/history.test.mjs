@@ -45,6 +45,15 @@ test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture'
   const { page, errors } = await openSite(browser, site.url);
   const buttons = () => page.evaluate(() => ['undo', 'redo', 'keep'].map((id) => !document.getElementById(id).disabled));
   assert.deepEqual(await buttons(), [false, false, true]);
+  // The program's memory grows when the history needs more than it started
+  // with; the canvas and the page's calls go on working after it has grown.
+  const grown = await page.evaluate(() => {
+    const before = Module.HEAPU8.length;
+    const block = Module._malloc(24 << 20);
+    Module._free(block);
+    return block !== 0 && Module.HEAPU8.length > before;
+  });
+  assert.equal(grown, true);
 
   await click(page, 127, 445);
   await click(page, 240, 320);
