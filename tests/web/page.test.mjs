@@ -32,10 +32,14 @@ test('the screen is scaled by whole steps to fit, centred, without scroll bars',
     const page2 = await page.evaluate(() => {
       const d = document.documentElement;
       const c = getComputedStyle(document.getElementById('screen'));
+      const screen = document.getElementById('screen');
+      // false from dispatchEvent: the page turned the browser's own action down.
+      const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+      const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
       return { scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,
-        rendering: c.imageRendering, touch: c.touchAction };
+        rendering: c.imageRendering, touch: c.touchAction, menu, zoom };
     });
-    assert.deepEqual(page2, { scrolls: false, rendering: 'pixelated', touch: 'none' }, label);
+    assert.deepEqual(page2, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
     await assertScreen(page, 'start', `start-${label}`);
     assert.deepEqual(errors, []);
     await context.close();
