@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   googletest libgtest-dev
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libjpeg-dev
   xvfb xdotool x11-utils libx11-dev
   openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )

@@ -1,5 +1,6 @@
 // The frame with its limit tests. The tests compare width and height with the
-// right and bottom limits as they stand, without adding the corner, as they always did.
+// right and bottom limits as they stand, without adding the corner: a frame
+// that passes may still run off the screen, where its lines are dropped.
 #include "CERCEVE.h"
 
 #include "graphics/graphics.h"

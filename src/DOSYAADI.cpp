@@ -28,6 +28,8 @@ void dosyaadi(std::int16_t ilk, std::uint8_t secim) {
         count += 1;
         done = findnext(&found);
     }
+    // One more than the files, on purpose: the chooser's click limit (disdosya * 15 + 225)
+    // and its lowest scroll position (disdosya - 9, a last empty row) are reckoned from it.
     disdosya = static_cast<std::int16_t>(count + 1);
 
     done = findfirst(picture_pattern, &found, normal_files);

@@ -50,7 +50,7 @@ void tusla() {
             scan = static_cast<std::uint8_t>(kbd_read_key() >> 8);
         } while (scan == 0);
         // The bounds are tested before the step, so the position can pass the
-        // screen edge by up to 7 pixels, as it always did.
+        // screen edge by up to 7 pixels (the driver holds the pointer itself in its range).
         switch (scan) {
             case scan_space: z = 1; break;
             case scan_enter: z = 2; break;
@@ -64,20 +64,24 @@ void tusla() {
     } while (z == 0);
 }
 
+// Kept, not called by the program: the pointer range, in pixels.
 void mousekis(std::int16_t sol_, std::int16_t ust_, std::int16_t sag_, std::int16_t alt_) {
     mouse_set_xrange(sol_, sag_);
     mouse_set_yrange(ust_, alt_);
 }
 
+// Kept, not called by the program: the pointer range in text cells of 8 x 8.
 void mousekistxt(std::int16_t sol_, std::int16_t ust_, std::int16_t sag_, std::int16_t alt_) {
     mousekis(static_cast<std::int16_t>(sol_ * 8), static_cast<std::int16_t>(ust_ * 8),
              static_cast<std::int16_t>(sag_ * 8), static_cast<std::int16_t>(alt_ * 8));
 }
 
+// Kept, not called by the program: the pointer put at a text cell of 8 x 16.
 void mousekoytxt(std::int16_t px, std::int16_t py) {
     mousekoy(static_cast<std::int16_t>(px * 8), static_cast<std::int16_t>(py * 16));
 }
 
+// Kept, not called by the program: the click wait in text cells of 8 x 16.
 void mousedontxt(std::int16_t button) {
     z = 0;
     gz = 0;
@@ -90,4 +94,5 @@ void mousedontxt(std::int16_t button) {
     if (kontrol == 2) tusla();
 }
 
+// Kept, not called by the program: the fastest key repeat.
 void tushiz() { kbd_set_typematic(0, 0); }

@@ -12,6 +12,7 @@ void mousekoy(std::int16_t px, std::int16_t py);
 void mousedon(std::int16_t button);
 void tusla();
 
+// Kept with the module, though the program itself calls none of these five.
 void mousekis(std::int16_t sol_, std::int16_t ust_, std::int16_t sag_, std::int16_t alt_);
 void mousekistxt(std::int16_t sol_, std::int16_t ust_, std::int16_t sag_, std::int16_t alt_);
 void mousekoytxt(std::int16_t px, std::int16_t py);

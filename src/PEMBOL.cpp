@@ -162,8 +162,8 @@ void resimsec() {
     mousesil();
     temiz(20, 240, 180, 400);
     // The arrows move the box with the list, so the selected file stays the
-    // same; the up arrow stops at sayac 1 and the lowest position leaves the
-    // ninth row empty, as they always did.
+    // same; the up arrow stops at sayac 1 (entry 0 comes back only on a new
+    // entry to the chooser) and the lowest position leaves the ninth row empty.
     if (y > 237 && y < 316 && x > 210 && sayac > 1) {
         sayac -= 1;
         ust += 15;

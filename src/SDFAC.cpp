@@ -58,6 +58,7 @@ void sdfac() {
             }
             if (used_up && bytes_without_pixel > read_size) {
                 // The rest of the picture holds no pixels: it shows black.
+                // Short of the page asked for: none of it was decoded, so all of it is black.
                 if (geckat > 1) ig = 0;
                 std::memset(per.ak + ig, 0, page_size - ig);
                 geckat = 0;

@@ -32,6 +32,7 @@ bool on_screen(int px, int py) {
 
 void plot(int px, int py, int colour) {
     if (on_screen(px, py)) {
+        // Only the low four bits count, as on a 16-colour display: 16 draws black.
         g_frame[py][px] = static_cast<std::uint8_t>(colour & 0x0F);
         g_dirty = true;
     }
@@ -201,6 +202,7 @@ void floodfill(int sx, int sy, int border) {
     sy += g_view.top;
     if (!on_screen(sx, sy)) return;
     if (g_frame[sy][sx] == border) return;
+    // Unlike a pixel, a fill in a colour outside 0 to 15 (16, before any pick) paints white.
     int colour = (g_fill_color >= 0 && g_fill_color <= 15) ? g_fill_color : WHITE;
     fill_from(sx, sy, border, colour);
 }

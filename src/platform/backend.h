@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../format/palette.h"
 #include "../graphics/frame.h"
@@ -15,7 +16,6 @@ namespace platform {
 
 using Rgb = sdfformat::Rgb;
 
-// One input event, in the terms of the old PC.
 // What a command key asks for (see Kind::Command).
 enum class Command : std::uint8_t {
     Undo,            // Ctrl+Z: take back the last change of the picture
@@ -24,6 +24,7 @@ enum class Command : std::uint8_t {
     LeaveFullScreen, // Esc while the display is in full screen
 };
 
+// One input event, in the PC's terms: screen pixels, button bits, scan codes.
 struct InputEvent {
     enum class Kind {
         Motion,   // pointer moved to (x, y)
@@ -70,6 +71,14 @@ public:
     virtual void show_notice(const std::string& /*text*/) {}
     // Leaves full screen, when the display is in it.
     virtual void leave_full_screen() {}
+    // Takes a kept picture (a PNG file's bytes and the file name suggested for
+    // it) its own way, for instance as a download in a browser, and says in
+    // `where` where it went. False leaves it to the platform layer, which
+    // writes it into the user's pictures folder.
+    virtual bool take_kept_picture(const std::string& /*name*/, const std::vector<std::uint8_t>& /*png*/,
+                                   std::string& /*where*/) {
+        return false;
+    }
 };
 
 // The backend in use. Set once before the program starts (and afresh by each test).

@@ -1,4 +1,4 @@
-// Ending the program: through the handler tests put in, or by ending the process.
+// Ending the program: through the handler put in, or by ending the process.
 #include "dosexit.h"
 
 #include <cstdio>
@@ -6,7 +6,9 @@
 
 namespace {
 ExitHandler g_handler = nullptr;
-}
+int g_catchers = 0;
+[[noreturn]] void end_by_throwing(int code) { throw platform::ProgramEnded{code}; }
+}  // namespace
 
 void set_exit_handler(ExitHandler handler) { g_handler = handler; }
 
@@ -15,3 +17,15 @@ void dos_exit(int code) {
     std::fflush(stdout);
     std::exit(code);
 }
+
+namespace platform {
+
+CatchExit::CatchExit() {
+    if (g_catchers++ == 0) set_exit_handler(end_by_throwing);
+}
+
+CatchExit::~CatchExit() {
+    if (--g_catchers == 0) set_exit_handler(nullptr);
+}
+
+}  // namespace platform

@@ -1,8 +1,30 @@
-// Ending the program with an exit code. Tests put in a handler that unwinds
-// instead, so that a program ending in the middle of a test is seen by the test.
+// Ending the program with an exit code. Whoever runs the program inside a
+// longer-lived process (the tests, the picture tool, a backend that starts the
+// program afresh) catches its end instead: while a CatchExit lives, the exit
+// path throws ProgramEnded with the code rather than ending the process.
+//
+//   platform::CatchExit catching;
+//   try { pembol_main(); } catch (const platform::ProgramEnded& e) { ... e.code ... }
 #pragma once
 
 [[noreturn]] void dos_exit(int code);
 
 using ExitHandler = void (*)(int code);  // must not return
 void set_exit_handler(ExitHandler handler);  // nullptr: end the process
+
+namespace platform {
+
+struct ProgramEnded {
+    int code;
+};
+
+// Catches nest: the outermost one to go lets the exit path end the process again.
+class CatchExit {
+public:
+    CatchExit();
+    ~CatchExit();
+    CatchExit(const CatchExit&) = delete;
+    CatchExit& operator=(const CatchExit&) = delete;
+};
+
+}  // namespace platform

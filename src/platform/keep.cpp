@@ -63,6 +63,15 @@ std::string picture_stem(const std::string& file) {
     return name.empty() ? "picture" : name;
 }
 
+// The local time as YYYYMMDD-HHMMSS.
+std::string time_stamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
 // Makes the folder when it is missing. Empty on success, else why not.
 std::string make_folder(const std::string& path) {
     struct stat st;
@@ -112,11 +121,7 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
     const std::vector<std::uint8_t> png =
         png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
 
-    std::tm local{};
-    localtime_r(&when, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + stamp;
+    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
     for (int n = 1; n < 1000; ++n) {
         const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
         // O_EXCL: never over a file that is there, even one made meanwhile.
@@ -143,9 +148,17 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
 }
 
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
-    const KeepResult result =
-        keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), std::time(nullptr), frame, palette16);
     Backend* b = backend();
+    const std::time_t now = std::time(nullptr);
+    if (b != nullptr) {
+        std::string where;
+        if (b->take_kept_picture(picture_stem(last_opened_file()) + "-" + time_stamp(now) + ".png",
+                                 png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
+            b->show_notice("picture kept as " + where);
+            return;
+        }
+    }
+    const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
     if (result.ok) {
         if (b != nullptr) b->show_notice("picture kept in " + result.path);
         return;

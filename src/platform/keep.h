@@ -29,7 +29,8 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
                            const std::uint8_t* frame, const Rgb* palette16);
 
 // Keeps the picture in <pictures folder>/pembol, named after the picture file
-// the program opened last, and tells the user where it went through the
+// the program opened last (unless the backend takes it its own way, see
+// Backend::take_kept_picture), and tells the user where it went through the
 // backend's notice, or why it failed there and on standard error.
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16);
 

@@ -27,16 +27,11 @@ namespace {
 // Fixture page k: a white page with two outlined regions and a coloured bar,
 // all three placed and sized by k, so that no two pages look alike.
 std::vector<std::uint8_t> page(int k) {
-    std::vector<std::uint8_t> px(kPicW * kPicH, kWhite);
-    auto rect = [&](int l, int t, int r, int b, std::uint8_t c, bool filled) {
-        for (int y = t; y <= b; ++y)
-            for (int x = l; x <= r; ++x)
-                if (filled || y == t || y == b || x == l || x == r) px[y * kPicW + x] = c;
-    };
-    rect(10 + 3 * k, 10, 150, 100 + 5 * k, kBlack, false);  // region A
-    rect(170, 30, 300 - 4 * k, 180, kBlack, false);         // region B
-    rect(20, 165, 60 + 5 * k, 185, static_cast<std::uint8_t>(1 + k % 14), true);
-    return px;
+    support::Image p = support::page();
+    p.outline(10 + 3 * k, 10, 150, 100 + 5 * k, kBlack);  // region A
+    p.outline(170, 30, 300 - 4 * k, 180, kBlack);         // region B
+    p.fill(20, 165, 60 + 5 * k, 185, static_cast<std::uint8_t>(1 + k % 14));
+    return p.px;
 }
 
 // A screen point inside region A of every fixture page (shown at double size).
@@ -78,23 +73,23 @@ struct ChooserState {
 // blanked, up to nine names from (20, 245) on, 15 pixels apart, in white; the
 // box (20, 240 + 15r)-(120, 255 + 15r) in white; the preview's name frame
 // (0, 0)-(324, 19) with the name at (120, 5), and its picture frame
-// (0, 20)-(324, 224) with the picture at actual size at (2, 23).
+// (0, 20)-(324, 224) with the picture at actual size at (2, 23). Drawn from the
+// layout on purpose, not with the program's drawing calls; only the artwork
+// under it comes from the program's decoder.
 Screen chooser_screen(const Screen& art, const std::vector<std::string>& names,
                       const std::vector<std::vector<std::uint8_t>>& pictures, ChooserState c) {
     Screen s = art;
-    for (int y = 240; y <= 400; ++y)
-        for (int x = 20; x <= 180; ++x) s.at(x, y) = kBlack;
+    s.fill(20, 240, 180, 400, kBlack);
     for (int row = 0; row < 9 && c.first + row < static_cast<int>(names.size()); ++row)
-        text(s, 20, 245 + 15 * row, names[c.first + row].c_str(), kWhite);
-    if (c.box_row >= 0) outline(s, 20, 240 + 15 * c.box_row, 120, 255 + 15 * c.box_row, kWhite);
-    for (int y = 0; y <= 22; ++y)
-        for (int x = 0; x <= 320; ++x) s.at(x, y) = kBlack;
-    outline(s, 0, 0, 324, 19, kWhite);
-    text(s, 120, 5, names[c.previewed].c_str(), kWhite);
-    outline(s, 0, 20, 324, 224, kWhite);
-    const auto& pic = pictures[c.previewed];
-    for (int y = 0; y < kPicH; ++y)
-        for (int x = 0; x < kPicW; ++x) s.at(2 + x, 23 + y) = pic[y * kPicW + x];
+        s.text(20, 245 + 15 * row, names[c.first + row], kWhite);
+    if (c.box_row >= 0) s.outline(20, 240 + 15 * c.box_row, 120, 255 + 15 * c.box_row, kWhite);
+    s.fill(0, 0, 320, 22, kBlack);
+    s.outline(0, 0, 324, 19, kWhite);
+    s.text(120, 5, names[c.previewed], kWhite);
+    s.outline(0, 20, 324, 224, kWhite);
+    support::Image preview = support::page();
+    preview.px = pictures[c.previewed];
+    s.paste(preview, 2, 23);
     return s;
 }
 

@@ -26,6 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A palette colour as 0xRRGGBB, as the window shows it.
+std::uint32_t colour_of(int index) {
+    const sdfformat::Rgb c = sdfformat::kPalette[static_cast<std::size_t>(index)];
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
 // ------------------------------------------------------------ the command line
 
 struct CommandLine {
@@ -117,12 +123,13 @@ bool read_png_indexes(const std::string& path, Screen& into, std::string& proble
         for (int x = 0; x < 640; ++x) {
             const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
             const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-            const auto* hit = std::find(kEgaPalette, kEgaPalette + 16, c);
-            if (hit == kEgaPalette + 16) {
+            int hit = 0;
+            while (hit < 16 && colour_of(hit) != c) ++hit;
+            if (hit == 16) {
                 problem = "a colour outside the palette at " + std::to_string(x) + ", " + std::to_string(y);
                 return false;
             }
-            into.at(x, y) = static_cast<std::uint8_t>(hit - kEgaPalette);
+            into.at(x, y) = static_cast<std::uint8_t>(hit);
         }
     return true;
 }
@@ -143,11 +150,20 @@ protected:
         want_ = colouring_screen(page());
     }
     // Starts pembol with a home of its own (and these arguments, from `cwd`).
+    // As `as_user` (a user id other than root's), when given.
     void start(const std::vector<std::string>& args = {}, const std::string& cwd = "",
-               std::map<std::string, std::optional<std::string>> env = {}) {
+               std::map<std::string, std::optional<std::string>> env = {}, int as_user = -1) {
         env.emplace("HOME", home_->path());
         env.emplace("XDG_CONFIG_HOME", std::nullopt);
-        pembol_ = std::make_unique<Pembol>(*x_, cwd.empty() ? folder_.path() : cwd, env, PEMBOL_BINARY, args);
+        std::string binary = PEMBOL_BINARY;
+        std::vector<std::string> argv = args;
+        if (as_user >= 0) {
+            // setpriv execs pembol in the same process, so the window's process id holds.
+            const std::string id = std::to_string(as_user);
+            argv.insert(argv.begin(), {"--reuid=" + id, "--regid=" + id, "--clear-groups", binary});
+            binary = "setpriv";
+        }
+        pembol_ = std::make_unique<Pembol>(*x_, cwd.empty() ? folder_.path() : cwd, env, binary, argv);
         ASSERT_NE(pembol_->find_window(), 0u) << "no window came: " << pembol_->errors();
     }
     ::testing::AssertionResult key(const std::string& name) {
@@ -184,6 +200,18 @@ TEST_F(DesktopTest, RunsInTheFolderGivenFromAnywhere) {
     picked(want_, 4);
     EXPECT_TRUE(shows(want_));
     EXPECT_EQ(pembol_->errors(), "");
+}
+
+TEST_F(DesktopTest, TheWindowHasPembolsIcon) {
+    start_server();
+    start();
+    CommandResult icon;
+    for (auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+        icon = run_command({"xprop", "-id", std::to_string(pembol_->window()), "_NET_WM_ICON"}, x_->client_options());
+        if (icon.out.find("Icon (") != std::string::npos) break;
+    }
+    EXPECT_EQ(icon.code, 0);
+    EXPECT_NE(icon.out.find("Icon (64 x 64)"), std::string::npos) << icon.out.substr(0, 200);
 }
 
 TEST_F(DesktopTest, WithoutAPictureSaysInPlainEnglishWhichFileAndWhatToDo) {
@@ -297,16 +325,25 @@ TEST_F(DesktopTest, KeepsThePictureRowsAsPngNeverOverwriting) {
 
 struct Unwritable {
     const char* name;
-    bool needs_permissions;  // root writes anywhere: skipped as root
+    bool needs_permissions;  // root writes anywhere: run as nobody under root
 };
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
 
 class UnwritableTest : public DesktopTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
-    if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "as root every folder is writable";
+    // Root writes into any folder: then pembol runs as nobody, with a home of
+    // nobody's and the picture folder open to it.
+    constexpr int kNobody = 65534;
+    const int as_user = GetParam().needs_permissions && geteuid() == 0 ? kNobody : -1;
     fs::create_directories(home_->file("Pictures/pembol"));
     if (GetParam().needs_permissions) {
+        if (as_user >= 0) {
+            if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as another user needs setpriv";
+            for (const std::string& p : {home_->path(), home_->file("Pictures"), home_->file("Pictures/pembol")})
+                ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0) << p;
+            chmod(folder_.path().c_str(), 0755);
+        }
         chmod(home_->file("Pictures/pembol").c_str(), 0555);
     } else {
         fs::remove(home_->file("Pictures/pembol"));
@@ -314,7 +351,7 @@ TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
     }
     const auto before = everything_under(home_->path());
     start_server();
-    start();
+    start({}, "", {}, as_user);
     ASSERT_TRUE(shows(want_));
     ASSERT_TRUE(click({swatch(2), kA}));
     fill(want_, kA, 2);
@@ -326,6 +363,10 @@ TEST_P(UnwritableTest, AFailureToKeepIsToldAndChangesNothing) {
     EXPECT_NE(err.find("pembol: could not keep the picture: "), std::string::npos) << err;
     EXPECT_NE(err.find(home_->file("Pictures/pembol")), std::string::npos) << err;
     EXPECT_EQ(everything_under(home_->path()), before);
+    // The notice goes after a few seconds.
+    const auto end = Clock::now() + 10s;
+    while (pembol_->info().title != "pembol" && Clock::now() < end) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(pembol_->info().title, "pembol");
     // The program goes on as before.
     EXPECT_TRUE(shows(want_));
     ASSERT_TRUE(click({kB}));
@@ -413,10 +454,10 @@ TEST_F(WindowManagerTest, OnADisplayTooSmallTheFrameIsScaledDownNotCut) {
     const int fw = w - 2 * left, fh = h - 2 * top;
     auto at = [&](int sx, int sy) { return window_pixel(left + sx * fw / 640, top + sy * fh / 480); };
     const auto end = Clock::now() + 10s;
-    while (at(620, 420) != kEgaPalette[kYellow] && Clock::now() < end) std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(at(620, 420), kEgaPalette[kYellow]);
-    EXPECT_EQ(at(300, 405), kEgaPalette[kGreen]);
-    EXPECT_EQ(at(250, 60), kEgaPalette[kWhite]);
+    while (at(620, 420) != colour_of(kYellow) && Clock::now() < end) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(at(620, 420), colour_of(kYellow));
+    EXPECT_EQ(at(300, 405), colour_of(kGreen));
+    EXPECT_EQ(at(250, 60), colour_of(kWhite));
 }
 
 TEST_F(WindowManagerTest, EscapeLeavesFullScreenAtAClickWaitAndIsAKeyAtAKeyWait) {
@@ -430,6 +471,8 @@ TEST_F(WindowManagerTest, EscapeLeavesFullScreenAtAClickWaitAndIsAKeyAtAKeyWait)
     ASSERT_TRUE(key("Escape"));
     EXPECT_EQ(settled_size(), windowed);
     EXPECT_TRUE(shows(want_));
+    // Still no smaller than the screen after full screen.
+    EXPECT_NE(normal_hints().find("minimum size: 640 by 480"), std::string::npos) << normal_hints();
     EXPECT_TRUE(pembol_->process().running());
 
     // At the failure message's key wait, Esc in full screen is that key.

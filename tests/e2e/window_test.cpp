@@ -24,17 +24,12 @@ namespace {
 
 // A white page with three outlined regions, one of them grey inside.
 std::vector<std::uint8_t> test_picture() {
-    std::vector<std::uint8_t> px(kPicW * kPicH, kWhite);
-    auto outline = [&](int l, int t, int r, int b) {
-        for (int x = l; x <= r; ++x) px[t * kPicW + x] = px[b * kPicW + x] = kBlack;
-        for (int y = t; y <= b; ++y) px[y * kPicW + l] = px[y * kPicW + r] = kBlack;
-    };
-    outline(20, 20, 100, 100);   // A
-    outline(150, 50, 300, 180);  // B
-    outline(109, 149, 131, 171); // D, grey inside
-    for (int y = 150; y <= 170; ++y)
-        for (int x = 110; x <= 130; ++x) px[y * kPicW + x] = 7;
-    return px;
+    support::Image page = support::page();
+    page.outline(20, 20, 100, 100, kBlack);    // A
+    page.outline(150, 50, 300, 180, kBlack);   // B
+    page.outline(109, 149, 131, 171, kBlack);  // D, grey inside
+    page.fill(110, 150, 130, 170, 7);
+    return page.px;
 }
 
 // Screen points inside the regions (the picture is shown at double size).

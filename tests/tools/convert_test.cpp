@@ -16,7 +16,16 @@ psdf::RgbaImage image_of(int w, int h, Rgb colour, std::uint8_t alpha = 255) {
     psdf::RgbaImage img;
     img.width = w;
     img.height = h;
-    for (int k = 0; k < w * h; ++k) img.rgba.insert(img.rgba.end(), {colour.r, colour.g, colour.b, alpha});
+    // Sized once and filled in place: inserting four bytes a pixel makes
+    // GCC 12 in a Release build warn of an overflow that cannot happen
+    // (-Wstringop-overflow on std::vector's inlined insert, GCC bug 106199).
+    img.rgba.resize(4 * static_cast<std::size_t>(w) * h);
+    for (std::size_t k = 0; k < img.rgba.size(); k += 4) {
+        img.rgba[k] = colour.r;
+        img.rgba[k + 1] = colour.g;
+        img.rgba[k + 2] = colour.b;
+        img.rgba[k + 3] = alpha;
+    }
     return img;
 }
 

@@ -10,22 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/reset.h"
-#include "graphics/frame.h"
-#include "platform/test_support.h"
 #include "CERCEVE.h"
 #include "GLOBALS.h"
 #include "MOUSE.h"
 #include "PEMBOL.h"
+#include "chooser_screen.h"
+#include "graphics/frame.h"
 #include "graphics/graphics.h"
 #include "harness.h"
 #include "platform/dosfile.h"
 #include "platform/mousedrv.h"
-#include "written_text.h"
+#include "platform/reset.h"
+#include "platform/test_support.h"
+#include "support/cases.h"
 
 namespace {
 
-using test::Canvas;
+using namespace chooser;
 using test::PictureFile;
 using test::count_not;
 using test::pixel;
@@ -33,133 +34,12 @@ using test::pixel;
 constexpr int W = platform::kScreenWidth;
 constexpr int H = platform::kScreenHeight;
 
-// ---- The pictures -------------------------------------------------------
-
-// A page of the book: white, with a black frame, a wall between a left and a
-// right room, and in the right room a block of the page's own colour, which
-// tells the pages apart.
-Canvas page(std::uint8_t mark) {
-    Canvas c;
-    c.frame_rect(0, 0, 319, 199, BLACK, 2);
-    c.fill_rect(159, 0, 160, 199, BLACK);
-    c.fill_rect(200, 50, 280, 150, mark);
-    return c;
-}
-
-// Block colours: neither black, white, green (the first fill) nor yellow.
-const std::uint8_t kMarks[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-
 // Twelve pictures as the list shows them; the start-up picture is one of them.
 const std::vector<std::string> kTwelve = {"ari.sdf",  "balik.sdf", "cicek.sdf", "default.sdf",
                                           "ev.sdf",   "fil.sdf",   "gemi.sdf",  "inek.sdf",
                                           "kedi.sdf", "limon.sdf", "masa.sdf",  "nar.sdf"};
 const std::vector<std::string> kNine(kTwelve.begin(), kTwelve.begin() + 9);
 const std::vector<std::string> kThree = {"ari.sdf", "balik.sdf", "default.sdf"};
-
-// The chooser's artwork: rows 100 to 149 hold a pattern that tells every
-// pixel's place (never black or white); everything else is yellow, so a panel
-// or button drawn from the wrong part of the artwork shows.
-std::uint8_t menu_colour(int px, int py) {
-    return py >= 100 && py < 150 ? static_cast<std::uint8_t>(1 + (px * 7 + py * 3) % 13)
-                                 : static_cast<std::uint8_t>(YELLOW);
-}
-
-void write_menu(const std::string& file) {
-    Canvas c;
-    for (int py = 0; py < 200; ++py)
-        for (int px = 0; px < 320; ++px) c.px[py * 320 + px] = menu_colour(px, py);
-    PictureFile::of_pixels(c.px).write(file);
-}
-
-// ---- The chooser's layout -----------------------------------------------
-
-struct Click {
-    int x, y;
-    std::uint8_t buttons = 1;
-};
-const Click kDown = {235, 350};
-const Click kUp = {235, 270};
-const Click kReturn = {345, 425};
-// A click on the middle of row r's name.
-Click row(int r) { return {100, 248 + 15 * r}; }
-Click list_at(int y) { return {100, y}; }
-std::vector<Click> times(int n, Click c) { return std::vector<Click>(n, c); }
-std::vector<Click> operator+(std::vector<Click> a, const std::vector<Click>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-constexpr int kNoBox = -1;
-
-// What the chooser screen should show.
-struct View {
-    int first;    // index of the file on the first row
-    int box_row;  // row framed by the box, or kNoBox
-    int preview;  // index of the file the preview shows
-};
-
-class Image {
-public:
-    Image() : px_(static_cast<std::size_t>(W) * H, BLACK) {}
-    void put(int x, int y, std::uint8_t c) {
-        if (x >= 0 && x < W && y >= 0 && y < H) px_[y * W + x] = c;
-    }
-    void fill(int x0, int y0, int x1, int y1, std::uint8_t c) {
-        for (int yy = y0; yy <= y1; ++yy)
-            for (int xx = x0; xx <= x1; ++xx) put(xx, yy, c);
-    }
-    void outline(int x0, int y0, int x1, int y1, std::uint8_t c) {
-        for (int xx = x0; xx <= x1; ++xx) put(xx, y0, c), put(xx, y1, c);
-        for (int yy = y0; yy <= y1; ++yy) put(x0, yy, c), put(x1, yy, c);
-    }
-    // Where the texts are written, white on top of everything.
-    void write(const std::vector<test::Text>& texts) {
-        std::vector<std::uint8_t> ink = test::texts_alone(texts);
-        for (std::size_t n = 0; n < px_.size(); ++n)
-            if (ink[n] == WHITE) px_[n] = WHITE;
-    }
-    const std::vector<std::uint8_t>& pixels() const { return px_; }
-
-private:
-    std::vector<std::uint8_t> px_;
-};
-
-// The chooser screen by its layout: the panel and the return button from the
-// artwork, the list area with its names and box, and the preview.
-Image chooser_screen(const std::vector<std::string>& names, const View& v) {
-    Image img;
-    for (int py = 220; py <= 419; ++py)
-        for (int px = 0; px <= 279; ++px) img.put(px, py, menu_colour(px / 4, 100 + (py - 220) / 4));
-    for (int py = 400; py <= 443; ++py)
-        for (int px = 290; px <= 403; ++px) img.put(px, py, menu_colour(75 + (px - 290) / 2, 100 + (py - 400) / 2));
-    img.fill(20, 240, 180, 400, BLACK);
-    std::vector<test::Text> texts;
-    for (int r = 0; r < 9; ++r)
-        if (v.first + r < static_cast<int>(names.size())) texts.push_back({20, 245 + 15 * r, names[v.first + r]});
-    if (v.box_row != kNoBox) img.outline(20, 240 + 15 * v.box_row, 120, 255 + 15 * v.box_row, WHITE);
-    img.fill(0, 0, 320, 22, BLACK);
-    img.outline(0, 0, 324, 19, WHITE);
-    img.outline(0, 20, 324, 224, WHITE);
-    Canvas shown = page(kMarks[v.preview % 12]);
-    for (int py = 0; py < 200; ++py)
-        for (int px = 0; px < 320; ++px) img.put(2 + px, 23 + py, shown.at(px, py));
-    texts.push_back({120, 5, names[v.preview]});
-    img.write(texts);
-    return img;
-}
-
-// The colouring screen's picture area showing page `mark`, its left room filled
-// with `left_room` (or left as it is when negative).
-std::vector<std::uint8_t> colouring_picture(std::uint8_t mark, int left_room = -1) {
-    Canvas c = page(mark);
-    if (left_room >= 0) c.fill_rect(2, 2, 158, 197, static_cast<std::uint8_t>(left_room));
-    std::vector<std::uint8_t> img(static_cast<std::size_t>(W) * 400);
-    for (int py = 0; py < 400; ++py)
-        for (int px = 0; px < W; ++px) img[py * W + px] = c.at(px / 2, py / 2);
-    return img;
-}
-
-std::string current_test() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 class ChooserTest : public test::ProgramTest {
 protected:
@@ -174,9 +54,8 @@ protected:
         for (const std::string& old : names_) std::remove(path(old).c_str());
         names_ = names;
         for (std::size_t n = 0; n < names.size(); ++n)
-            PictureFile::of_pixels(page(kMarks[n % 12]).px).write(path(names[n]));
+            PictureFile::of_image(page(mark_of(static_cast<int>(n)))).write(path(names[n]));
     }
-    std::uint8_t mark_of(int n) const { return kMarks[n % 12]; }
 
     void script(const std::vector<Click>& clicks) {
         for (const Click& c : clicks) screen().click(c.x, c.y, c.buttons);
@@ -198,10 +77,7 @@ protected:
         ASSERT_EQ(screen().shown().size(), static_cast<std::size_t>(W) * H);
         std::copy(screen().shown().begin(), screen().shown().end(), platform::frame_for_writing());
     }
-    ::testing::AssertionResult shows(const View& v, const std::string& label = "") {
-        return test::screen_matches("chooser-" + current_test() + label, 0, 0, chooser_screen(names_, v).pixels(), W,
-                                    H);
-    }
+    ::testing::AssertionResult shows(const View& v) { return test::screen_matches("chooser", chooser_screen(names_, v)); }
 
     std::vector<std::string> names_;
     std::vector<std::uint8_t> after_return_;
@@ -378,25 +254,38 @@ std::vector<ChooserCase> chooser_cases() {
     };
 }
 
-TEST_F(ChooserTest, ClicksAndArrowsMoveTheBoxTheListAndThePreview) {
-    const std::vector<ChooserCase> cases = chooser_cases();
-    for (std::size_t n = 0; n < cases.size(); ++n) {
-        const ChooserCase& c = cases[n];
-        SCOPED_TRACE(c.what);
-        pembol_reset();
-        platform::reset_all();
-        write_book(*c.book);
-        ASSERT_NO_FATAL_FAILURE(choose(c.clicks));
-        EXPECT_TRUE(shows(c.view, "-" + std::to_string(n)));
-        EXPECT_STREQ(fit, c.fit);
-        EXPECT_EQ(sayac, c.sayac);
-        EXPECT_EQ(ust, c.ust);
-        EXPECT_EQ(alt, c.ust + 15);
-        EXPECT_EQ(x, -1);
-    }
+void PrintTo(const ChooserCase& c, std::ostream* os) { *os << c.what; }
+
+class ChooserClickTest : public ChooserTest, public ::testing::WithParamInterface<ChooserCase> {};
+
+TEST_P(ChooserClickTest, MovesTheBoxTheListAndThePreview) {
+    const ChooserCase& c = GetParam();
+    write_book(*c.book);
+    ASSERT_NO_FATAL_FAILURE(choose(c.clicks));
+    EXPECT_TRUE(shows(c.view));
+    EXPECT_STREQ(fit, c.fit);
+    EXPECT_EQ(sayac, c.sayac);
+    EXPECT_EQ(ust, c.ust);
+    EXPECT_EQ(alt, c.ust + 15);
+    EXPECT_EQ(x, -1);
 }
 
-TEST_F(ChooserTest, FromIndex256OnFilesAreListedButNotChosen) {
+INSTANTIATE_TEST_SUITE_P(Clicks, ChooserClickTest, ::testing::ValuesIn(chooser_cases()), support::named_by_what);
+
+// 260 files scrolled down to entries 250 to 258; a click on one row.
+struct FarCase {
+    const char* what;
+    int row;
+    View view;
+    const char* fit;
+};
+
+void PrintTo(const FarCase& c, std::ostream* os) { *os << c.what; }
+
+class ChooserFarDownTest : public ChooserTest, public ::testing::WithParamInterface<FarCase> {};
+
+TEST_P(ChooserFarDownTest, FromIndex256OnFilesAreListedButNotChosen) {
+    const FarCase& c = GetParam();
     std::vector<std::string> names;
     for (int n = 0; n < 260; ++n) {
         char name[16];
@@ -404,23 +293,20 @@ TEST_F(ChooserTest, FromIndex256OnFilesAreListedButNotChosen) {
         names.push_back(name);
     }
     write_book(names);
-    struct Case { const char* what; int row; View view; const char* fit; };
-    const Case cases[] = {
-        {"entry 255 is chosen", 5, {250, 5, 255}, "p255.sdf"},
-        {"entry 256 gets the box, but fit and the preview are the first file", 6, {250, 6, 0}, "p000.sdf"},
-        {"entry 258 too", 8, {250, 8, 0}, "p000.sdf"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        pembol_reset();
-        platform::reset_all();
-        ASSERT_NO_FATAL_FAILURE(choose(times(250, kDown) + std::vector<Click>{row(c.row)}));
-        EXPECT_TRUE(shows(c.view, "-" + std::to_string(c.row)));
-        EXPECT_STREQ(fit, c.fit);
-        EXPECT_EQ(disdosya, 261);
-        EXPECT_EQ(dosyasira, 250 + c.row);
-    }
+    ASSERT_NO_FATAL_FAILURE(choose(times(250, kDown) + std::vector<Click>{row(c.row)}));
+    EXPECT_TRUE(shows(c.view));
+    EXPECT_STREQ(fit, c.fit);
+    EXPECT_EQ(disdosya, 261);
+    EXPECT_EQ(dosyasira, 250 + c.row);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChooserFarDownTest,
+    ::testing::Values(FarCase{"entry 255 is chosen", 5, {250, 5, 255}, "p255.sdf"},
+                      FarCase{"entry 256 gets the box, but fit and the preview are the first file", 6, {250, 6, 0},
+                              "p000.sdf"},
+                      FarCase{"entry 258 too", 8, {250, 8, 0}, "p000.sdf"}),
+    support::named_by_what);
 
 // ---- From the colouring screen and back ---------------------------------
 
@@ -438,7 +324,7 @@ TEST_F(ChooserProgramTest, ReturningAtOnceColoursTheFirstFile) {
     script({kChooseButton, kReturn, kLeftRoom, kQuitButton});
     EXPECT_EQ(run_program(), 0);
     EXPECT_STREQ(fit, "ari.sdf");
-    EXPECT_TRUE(test::screen_matches("colouring-first", 0, 0, colouring_picture(mark_of(0), GREEN), W, 400));
+    EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(0), GREEN)));
 }
 
 TEST_F(ChooserProgramTest, TheSecondNameIsColouredGreenWhateverWasPickedBefore) {
@@ -446,7 +332,7 @@ TEST_F(ChooserProgramTest, TheSecondNameIsColouredGreenWhateverWasPickedBefore) 
     script({kRedSwatch, kLeftRoom, kChooseButton, row(1), kReturn, kLeftRoom, kQuitButton});
     EXPECT_EQ(run_program(), 0);
     EXPECT_STREQ(fit, "balik.sdf");
-    EXPECT_TRUE(test::screen_matches("colouring-second", 0, 0, colouring_picture(mark_of(1), GREEN), W, 400));
+    EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(1), GREEN)));
     // The bar is drawn afresh: the current-colour box is yellow again.
     EXPECT_EQ(pixel(18, 440), YELLOW);
     EXPECT_EQ(color, 16);
@@ -469,7 +355,7 @@ TEST_F(ChooserProgramTest, ScrollingTheChoiceAwayColoursTheFirstFile) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_STREQ(fit, "ari.sdf");
     ASSERT_NO_FATAL_FAILURE(bring_back_shown());
-    EXPECT_TRUE(test::screen_matches("colouring-scrolled-away", 0, 0, colouring_picture(mark_of(0), GREEN), W, 400));
+    EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(0), GREEN)));
 }
 
 TEST_F(ChooserProgramTest, AMissingArtworkEndsTheProgram) {
@@ -493,63 +379,80 @@ protected:
     }
 };
 
-TEST_F(ChooserHelpersTest, FramesOutOfTheirLimitsEndTheProgramWithTheirMessage) {
-    struct Case { std::int16_t sol, ust, sag, alt; const char* message; };
-    const Case cases[] = {
-        {1, 5, 10, 10, "HATALI SOL KOORDINAT"},
-        {2, 2, 639, 10, "HATALI SAG KOORDINAT"},
-        {1, 1, 639, 479, "HATALI SAG KOORDINAT"},  // the width is tested first
-        {1, 1, 10, 479, "HATALI SOL KOORDINAT"},
-        {2, 1, 10, 479, "HATALI UST KOORDINAT"},
-        {2, -40, 10, 10, "HATALI UST KOORDINAT"},
-        {2, 2, 10, 479, "HATALI ALT KOORDINAT"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message + std::string(" for ") + std::to_string(c.sol) + ", " + std::to_string(c.ust) + ", " +
-                     std::to_string(c.sag) + ", " + std::to_string(c.alt));
-        platform::reset_all();
-        start_graphics();
-        testing::internal::CaptureStdout();
-        // No key wait: with nothing in the script a wait would fail the test.
-        int code = run([&] { cerceve(c.sol, c.ust, c.sag, c.alt); });
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
-        EXPECT_EQ(code, 255);
-        EXPECT_TRUE(platform::graphics_on());
-        EXPECT_TRUE(screen().is_open());
-        // The message at the top left of the graphics screen, and no frame.
-        EXPECT_TRUE(test::screen_matches("frame-message", 0, 0, test::texts_alone({{0, 0, c.message}}), W, H));
-    }
+// A frame's four limits as cerceve takes them.
+struct Limits {
+    std::int16_t sol, ust, sag, alt;
+};
+
+std::string limits_name(const Limits& l) {
+    auto n = [](int v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
+    return n(l.sol) + "_" + n(l.ust) + "_" + n(l.sag) + "_" + n(l.alt);
 }
 
-TEST_F(ChooserHelpersTest, FramesWithinTheLimitsLieTwoPixelsOutsideTheArea) {
-    struct Case { std::int16_t sol, ust, sag, alt; };
-    const Case cases[] = {
-        {2, 2, 320, 15},     // the preview's name frame: (0, 0)-(324, 19)
-        {2, 22, 320, 200},   // the preview's picture frame: (0, 20)-(324, 224)
-        {2, 2, 638, 478},    // at the limits; the right and bottom lines fall off the screen
-        {600, 300, 100, 150},  // the limits do not add the corner
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sol) + ", " + std::to_string(c.ust) + ", " + std::to_string(c.sag) + ", " +
-                     std::to_string(c.alt));
-        clearviewport();
-        setcolor(WHITE);
-        EXPECT_EQ(run([&] { cerceve(c.sol, c.ust, c.sag, c.alt); }), -1);
-        Image expected;
-        expected.outline(c.sol - 2, c.ust - 2, c.sol + c.sag + 2, c.ust + c.alt + 2, WHITE);
-        EXPECT_TRUE(test::screen_matches("frame", 0, 0, expected.pixels(), W, H));
-    }
+struct BadFrame {
+    Limits limits;
+    const char* message;
+};
+
+void PrintTo(const BadFrame& c, std::ostream* os) { *os << limits_name(c.limits) << ": " << c.message; }
+
+class ChooserBadFrameTest : public ChooserHelpersTest, public ::testing::WithParamInterface<BadFrame> {};
+
+TEST_P(ChooserBadFrameTest, EndsTheProgramWithItsMessage) {
+    const BadFrame& c = GetParam();
+    testing::internal::CaptureStdout();
+    // No key wait: with nothing in the script a wait would fail the test.
+    int code = run([&] { cerceve(c.limits.sol, c.limits.ust, c.limits.sag, c.limits.alt); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(code, 255);
+    EXPECT_TRUE(platform::graphics_on());
+    EXPECT_TRUE(screen().is_open());
+    // The message at the top left of the graphics screen, and no frame.
+    support::Image expected = support::screen();
+    expected.text(0, 0, c.message, WHITE);
+    EXPECT_TRUE(test::screen_matches("frame-message", expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(OutOfTheLimits, ChooserBadFrameTest,
+                         ::testing::Values(BadFrame{{1, 5, 10, 10}, "HATALI SOL KOORDINAT"},
+                                           BadFrame{{2, 2, 639, 10}, "HATALI SAG KOORDINAT"},
+                                           // the width is tested first
+                                           BadFrame{{1, 1, 639, 479}, "HATALI SAG KOORDINAT"},
+                                           BadFrame{{1, 1, 10, 479}, "HATALI SOL KOORDINAT"},
+                                           BadFrame{{2, 1, 10, 479}, "HATALI UST KOORDINAT"},
+                                           BadFrame{{2, -40, 10, 10}, "HATALI UST KOORDINAT"},
+                                           BadFrame{{2, 2, 10, 479}, "HATALI ALT KOORDINAT"}),
+                         [](const auto& info) { return limits_name(info.param.limits); });
+
+void PrintTo(const Limits& l, std::ostream* os) { *os << limits_name(l); }
+
+class ChooserFrameTest : public ChooserHelpersTest, public ::testing::WithParamInterface<Limits> {};
+
+TEST_P(ChooserFrameTest, LiesTwoPixelsOutsideTheArea) {
+    const Limits& c = GetParam();
+    setcolor(WHITE);
+    EXPECT_EQ(run([&] { cerceve(c.sol, c.ust, c.sag, c.alt); }), -1);
+    support::Image expected = support::screen();
+    expected.outline(c.sol - 2, c.ust - 2, c.sol + c.sag + 2, c.ust + c.alt + 2, WHITE);
+    EXPECT_TRUE(test::screen_matches("frame", expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithinTheLimits, ChooserFrameTest,
+                         ::testing::Values(Limits{2, 2, 320, 15},     // the preview's name frame: (0, 0)-(324, 19)
+                                           Limits{2, 22, 320, 200},   // the preview's picture frame: (0, 20)-(324, 224)
+                                           Limits{2, 2, 638, 478},    // at the limits; the right and bottom lines
+                                                                      // fall off the screen
+                                           Limits{600, 300, 100, 150}),  // the limits do not add the corner
+                         [](const auto& info) { return limits_name(info.param); });
 
 TEST_F(ChooserHelpersTest, ClearBlanksItsRectangleAndGivesTheWholeScreenBack) {
     std::fill_n(platform::frame_for_writing(), W * H, static_cast<std::uint8_t>(4));
     setcolor(YELLOW);
     setfillstyle(SOLID_FILL, 9);
     temiz(20, 240, 180, 400);
-    Image expected;
-    expected.fill(0, 0, W - 1, H - 1, 4);
+    support::Image expected = support::screen(4);
     expected.fill(20, 240, 180, 400, BLACK);
-    EXPECT_TRUE(test::screen_matches("clear", 0, 0, expected.pixels(), W, H));
+    EXPECT_TRUE(test::screen_matches("clear", expected));
     EXPECT_EQ(platform::current_color(), YELLOW);
     EXPECT_EQ(platform::current_fill_color(), 9);
     // The viewport is the whole screen again.
@@ -557,16 +460,21 @@ TEST_F(ChooserHelpersTest, ClearBlanksItsRectangleAndGivesTheWholeScreenBack) {
     EXPECT_EQ(count_not(0, 0, W - 1, H - 1, BLACK), 0);
 }
 
-TEST_F(ChooserHelpersTest, ClearNestsItsHideWithTheCallers) {
-    for (int hidden = 0; hidden <= 3; ++hidden) {
-        SCOPED_TRACE("hidden " + std::to_string(hidden) + " times by the caller");
-        while (platform::mouse_visibility_counter() < 0) mouseaktif();
-        for (int n = 0; n < hidden; ++n) mousesil();
-        temiz(0, 0, 320, 22);
-        EXPECT_EQ(platform::mouse_visibility_counter(), -hidden);
-        EXPECT_EQ(platform::mouse_visible(), hidden == 0);
-    }
+class ChooserClearHideTest : public ChooserHelpersTest, public ::testing::WithParamInterface<int> {};
+
+// The caller has hidden the pointer this many times already.
+TEST_P(ChooserClearHideTest, NestsItsHideWithTheCallers) {
+    const int hidden = GetParam();
+    mouseaktif();
+    ASSERT_EQ(platform::mouse_visibility_counter(), 0);
+    for (int n = 0; n < hidden; ++n) mousesil();
+    temiz(0, 0, 320, 22);
+    EXPECT_EQ(platform::mouse_visibility_counter(), -hidden);
+    EXPECT_EQ(platform::mouse_visible(), hidden == 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(HiddenByTheCaller, ChooserClearHideTest, ::testing::Range(0, 4),
+                         [](const auto& info) { return std::to_string(info.param) + "Times"; });
 
 TEST_F(ChooserHelpersTest, PreviewOverwritesTheOldPictureAndKeepsTheFileOpen) {
     write_book(kThree);
@@ -578,16 +486,9 @@ TEST_F(ChooserHelpersTest, PreviewOverwritesTheOldPictureAndKeepsTheFileOpen) {
     EXPECT_EQ(platform::dos_open_stream_count(), 1);
     // The name strip is blanked first; the picture area is only drawn over, so
     // what lies between the picture and its frame stays.
-    Image expected;
-    expected.fill(0, 0, W - 1, H - 1, 4);
-    expected.fill(0, 0, 320, 22, BLACK);
-    expected.outline(0, 0, 324, 19, WHITE);
-    expected.outline(0, 20, 324, 224, WHITE);
-    Canvas shown = page(mark_of(1));
-    for (int py = 0; py < 200; ++py)
-        for (int px = 0; px < 320; ++px) expected.put(2 + px, 23 + py, shown.at(px, py));
-    expected.write({{120, 5, "balik.sdf"}});
-    EXPECT_TRUE(test::screen_matches("preview", 0, 0, expected.pixels(), W, H));
+    support::Image expected = support::screen(4);
+    draw_preview(expected, "balik.sdf", mark_of(1));
+    EXPECT_TRUE(test::screen_matches("preview", expected));
     EXPECT_GT(count_not(120, 5, 120 + 8 * 9 - 1, 12, BLACK), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "harness.h"
 #include "platform/dosfile.h"
 #include "platform/mousedrv.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ bool on_outline(const Box& b, int px, int py) {
 }
 
 // The colour bar as its layout table gives it; -1 where a label may be drawn.
+// An oracle of its own on purpose: it is not drawn with the program's calls.
 const Box kBar = {0, 401, 639, 479};
 const Box kCurrentColour = {1, 410, 35, 470};
 const Box kButtons[] = {{430, 410, 495, 470}, {500, 410, 565, 470}, {570, 410, 635, 470}};
@@ -55,7 +57,8 @@ protected:
         page_ = test_page();
         install_default(page_);
     }
-    // Checks the whole screen against the page and the bar; picture pixels in
+    // Checks the whole screen against the page and the bar (both from the test's
+    // own tables, not the program's drawing, on purpose); picture pixels in
     // `coloured` (picture coordinates) are expected in that colour instead.
     void expect_screen(int current_colour, const std::function<int(int, int)>& coloured = nullptr) {
         int wrong = 0;
@@ -85,6 +88,7 @@ protected:
         screen().click(600, 440);
         ASSERT_EQ(run_program(), 0);
     }
+    // The left room inside its walls: the expected fill by the page's plan, not by a fill.
     static int left_room(int px, int py) { return px > 1 && px < 159 && py > 1 && py < 198 ? 1 : 0; }
 
     test::Canvas page_;
@@ -115,40 +119,48 @@ TEST_F(ColouringTest, FirstPictureClickFillsGreenUpToTheOutlines) {
     EXPECT_FALSE(platform::graphics_on());
 }
 
-TEST_F(ColouringTest, EverySwatchPicksItsColourForTheBoxAndTheFills) {
-    for (int k = 0; k < 15; ++k) {
-        SCOPED_TRACE(k);
-        pembol_reset();
-        platform::reset_all();
-        screen().click(52 + 25 * k, 445).click(480, 200);
-        run_loop();
-        EXPECT_EQ(color, k + 1);
-        EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(k + 1));
-        EXPECT_EQ(pixel(480, 200), static_cast<unsigned>(k + 1));
-        EXPECT_EQ(pixel(100, 200), WHITE);
-    }
+class ColouringSwatchTest : public ColouringTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ColouringSwatchTest, PicksItsColourForTheBoxAndTheFills) {
+    const int colour = GetParam();
+    screen().click(52 + 25 * (colour - 1), 445).click(480, 200);
+    run_loop();
+    EXPECT_EQ(color, colour);
+    EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(colour));
+    EXPECT_EQ(pixel(480, 200), static_cast<unsigned>(colour));
+    EXPECT_EQ(pixel(100, 200), WHITE);
 }
 
-TEST_F(ColouringTest, PickOnALineKeepsTheColourAndOnTheGreenPicksGreen) {
-    struct Case { const char* where; int px, py; int want; };
-    const Case cases[] = {
-        {"swatch border", 115, 445, 4},
-        {"bar outline", 200, 401, 4},
-        {"green above the swatches", 200, 410, GREEN},
-        {"green right of the last swatch", 417, 445, GREEN},
-        {"green below the swatches", 300, 475, GREEN},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        pembol_reset();
-        platform::reset_all();
-        screen().click(127, 445).click(c.px, c.py).click(100, 200);  // colour 4 first
-        run_loop();
-        EXPECT_EQ(color, c.want);
-        EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(c.want));
-        EXPECT_EQ(pixel(100, 200), static_cast<unsigned>(c.want));
-    }
+INSTANTIATE_TEST_SUITE_P(EverySwatch, ColouringSwatchTest, ::testing::Range(1, 16),
+                         [](const auto& info) { return "Colour" + std::to_string(info.param); });
+
+// A click in the bar after colour 4 was picked, and the colour in effect then.
+struct BarPick {
+    const char* what;
+    int px, py;
+    int want;
+};
+
+void PrintTo(const BarPick& c, std::ostream* os) { *os << c.what; }
+
+class ColouringLinePickTest : public ColouringTest, public ::testing::WithParamInterface<BarPick> {};
+
+TEST_P(ColouringLinePickTest, OnALineKeepsTheColourAndOnTheGreenPicksGreen) {
+    const BarPick& c = GetParam();
+    screen().click(127, 445).click(c.px, c.py).click(100, 200);  // colour 4 first
+    run_loop();
+    EXPECT_EQ(color, c.want);
+    EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(c.want));
+    EXPECT_EQ(pixel(100, 200), static_cast<unsigned>(c.want));
 }
+
+INSTANTIATE_TEST_SUITE_P(Bar, ColouringLinePickTest,
+                         ::testing::Values(BarPick{"swatch border", 115, 445, 4},
+                                           BarPick{"bar outline", 200, 401, 4},
+                                           BarPick{"green above the swatches", 200, 410, GREEN},
+                                           BarPick{"green right of the last swatch", 417, 445, GREEN},
+                                           BarPick{"green below the swatches", 300, 475, GREEN}),
+                         support::named_by_what);
 
 TEST_F(ColouringTest, FirstPickOnALineHandsSixteenOnAndFillsWhite) {
     screen().click(115, 445).click(100, 200);
@@ -165,13 +177,40 @@ TEST_F(ColouringTest, WipeRedrawsThePictureAndKeepsThePickedColour) {
     expect_screen(4, [](int px, int py) { return px > 201 && px < 279 && py > 51 && py < 149 ? 4 : -1; });
 }
 
-TEST_F(ColouringTest, ClicksOutsideTheZonesChangeNothing) {
-    const int clicks[][2] = {{100, 400}, {20, 440}, {40, 445}, {430, 440}, {490, 440}, {420, 445},
-                             {497, 440}, {500, 440}, {560, 440}, {565, 440}, {570, 440}};
-    for (auto& c : clicks) screen().click(c[0], c[1]);
+// Clicks on no zone: on the line under the picture, the current-colour box,
+// the lines and gaps beside the swatches and the buttons.
+struct Miss {
+    const char* what;
+    std::vector<std::pair<int, int>> clicks;
+};
+
+void PrintTo(const Miss& c, std::ostream* os) { *os << c.what; }
+
+class ColouringMissTest : public ColouringTest, public ::testing::WithParamInterface<Miss> {};
+
+TEST_P(ColouringMissTest, ClicksOutsideTheZonesChangeNothing) {
+    for (auto [px, py] : GetParam().clicks) screen().click(px, py);
     run_loop();
     expect_screen(YELLOW);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ColouringMissTest,
+    ::testing::Values(Miss{"the line under the picture", {{100, 400}}},
+                      Miss{"the current colour box", {{20, 440}}},
+                      Miss{"x 40 left of the first swatch", {{40, 445}}},
+                      Miss{"x 420 right of the last swatch", {{420, 445}}},
+                      Miss{"x 430 left end of the sil zone", {{430, 440}}},
+                      Miss{"x 490 right end of the sil zone", {{490, 440}}},
+                      Miss{"x 497 between sil and resim sec", {{497, 440}}},
+                      Miss{"x 500 left end of the resim sec zone", {{500, 440}}},
+                      Miss{"x 560 right end of the resim sec zone", {{560, 440}}},
+                      Miss{"x 565 past the resim sec zone", {{565, 440}}},
+                      Miss{"x 570 left end of the cik zone", {{570, 440}}},
+                      Miss{"all of them in a row",
+                           {{100, 400}, {20, 440}, {40, 445}, {430, 440}, {490, 440}, {420, 445}, {497, 440},
+                            {500, 440}, {560, 440}, {565, 440}, {570, 440}}}),
+    support::named_by_what);
 
 TEST_F(ColouringTest, QuitButtonEndsWithCodeZeroAndEverythingClosed) {
     run_loop();

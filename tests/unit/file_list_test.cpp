@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "GLOBALS.h"
 #include "graphics/graphics.h"
 #include "harness.h"
-#include "written_text.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -161,71 +160,54 @@ protected:
         }
     }
 
-    // A fresh, empty folder as the current directory for each case of a table.
-    void fresh_folder() {
-        char tmpl[] = "/tmp/pembol-list-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        ASSERT_EQ(chdir(tmpl), 0);
-        case_folders_.push_back(tmpl);
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(chdir(folder().c_str()), 0);
-        std::error_code ignored;
-        for (const std::string& f : case_folders_) std::filesystem::remove_all(f, ignored);
-        ProgramTest::TearDown();
-    }
-
-    std::string entry_path(const std::string& name) const { return case_folders_.back() + "/" + name; }
-
-    std::vector<std::string> case_folders_;
+    std::string entry_path(const std::string& name) const { return path(name); }
 };
 
-TEST_F(FileListTest, ListsCountsAndTakesTheSelectedName) {
-    const std::vector<ListCase> cases = list_cases();
-    for (std::size_t n = 0; n < cases.size(); ++n) {
-        const ListCase& c = cases[n];
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(fresh_folder());
-        for (const Entry& e : c.entries) ASSERT_NO_FATAL_FAILURE(make(e));
-        clearviewport();
-        setcolor(WHITE);
-        std::strcpy(fit, kFitBefore);
-        disdosya = 0;
+// The names on the list rows from y 245 in steps of 15 at x 20, white on black,
+// written with the font on the tests' painter, not with the program's text call.
+support::Image rows_showing(const std::vector<std::string>& names, std::uint8_t colour = WHITE) {
+    support::Image screen = support::screen();
+    for (std::size_t r = 0; r < names.size(); ++r) screen.text(20, 245 + 15 * static_cast<int>(r), names[r], colour);
+    return screen;
+}
 
-        dosyaadi(c.ilk, c.secim);
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
 
-        EXPECT_EQ(disdosya, c.disdosya);
-        EXPECT_STREQ(fit, c.fit.c_str());
-        // The names, one per row from y 245 in steps of 15 at x 20, and nothing else.
-        std::vector<test::Text> expected;
-        for (std::size_t r = 0; r < c.rows.size(); ++r)
-            expected.push_back({20, 245 + 15 * static_cast<int>(r), c.rows[r]});
-        EXPECT_TRUE(test::screen_matches("file-list-" + std::to_string(n), 0, 0, test::texts_alone(expected), 640, 480));
-        for (int r = 0; r < 9; ++r) {
-            int ink = count_not(0, 245 + 15 * r, 639, 252 + 15 * r, BLACK);
-            if (r < static_cast<int>(c.rows.size()))
-                EXPECT_GT(ink, 0) << "row " << r << " has no name";
-            else
-                EXPECT_EQ(ink, 0) << "row " << r << " should be empty";
-        }
+class FileListCaseTest : public FileListTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(FileListCaseTest, ListsCountsAndTakesTheSelectedName) {
+    const ListCase& c = GetParam();
+    for (const Entry& e : c.entries) ASSERT_NO_FATAL_FAILURE(make(e));
+    setcolor(WHITE);
+    std::strcpy(fit, kFitBefore);
+    disdosya = 0;
+
+    dosyaadi(c.ilk, c.secim);
+
+    EXPECT_EQ(disdosya, c.disdosya);
+    EXPECT_STREQ(fit, c.fit.c_str());
+    // The names, one per row, and nothing else.
+    EXPECT_TRUE(test::screen_matches("file-list", rows_showing(c.rows)));
+    for (int r = 0; r < 9; ++r) {
+        int ink = count_not(0, 245 + 15 * r, 639, 252 + 15 * r, BLACK);
+        if (r < static_cast<int>(c.rows.size()))
+            EXPECT_GT(ink, 0) << "row " << r << " has no name";
+        else
+            EXPECT_EQ(ink, 0) << "row " << r << " should be empty";
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Folders, FileListCaseTest, ::testing::ValuesIn(list_cases()), support::named_by_what);
+
 TEST_F(FileListTest, NamesAreWrittenInTheDrawingColourInUse) {
-    ASSERT_NO_FATAL_FAILURE(fresh_folder());
     for (const Entry& e : numbered_files(2)) ASSERT_NO_FATAL_FAILURE(make(e));
     setcolor(YELLOW);
     dosyaadi(0, 0);
-    std::vector<std::uint8_t> expected = test::texts_alone({{20, 245, numbered(0)}, {20, 260, numbered(1)}});
-    for (std::uint8_t& c : expected)
-        if (c == WHITE) c = YELLOW;
-    EXPECT_TRUE(test::screen_matches("file-list-yellow", 0, 0, expected, 640, 480));
+    EXPECT_TRUE(test::screen_matches("file-list-yellow", rows_showing(numbered_names(0, 1), YELLOW)));
     EXPECT_GT(count_not(0, 245, 639, 267, BLACK), 0);
 }
 
 TEST_F(FileListTest, EveryCallCountsTheFolderAfresh) {
-    ASSERT_NO_FATAL_FAILURE(fresh_folder());
     for (const Entry& e : numbered_files(3)) ASSERT_NO_FATAL_FAILURE(make(e));
     dosyaadi(0, 0);
     EXPECT_EQ(disdosya, 4);
@@ -236,12 +218,7 @@ TEST_F(FileListTest, EveryCallCountsTheFolderAfresh) {
     dosyaadi(0, 0);
     EXPECT_EQ(disdosya, 5);
     EXPECT_STREQ(fit, numbered(1).c_str());
-    EXPECT_TRUE(test::screen_matches("file-list-again", 0, 0,
-                                     test::texts_alone({{20, 245, numbered(1)},
-                                                        {20, 260, numbered(2)},
-                                                        {20, 275, numbered(3)},
-                                                        {20, 290, numbered(4)}}),
-                                     640, 480));
+    EXPECT_TRUE(test::screen_matches("file-list-again", rows_showing(numbered_names(1, 4))));
 }
 
 }  // namespace

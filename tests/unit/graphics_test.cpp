@@ -99,9 +99,25 @@ TEST_F(GraphicsTest, RectangleIsClippedToTheScreen) {
     rectangle(-10, -10, 5, 5);
     EXPECT_EQ(pixel(5, 0), WHITE);
     EXPECT_EQ(pixel(0, 5), WHITE);
-    putpixel(-1, 3, WHITE);
-    putpixel(640, 3, WHITE);
-    EXPECT_EQ(getpixel(-1, 3), 0u);
+}
+
+TEST_F(GraphicsTest, WritesOffTheScreenLeaveItAsItWasAndReadBlack) {
+    // White at the ends of the rows, where a write or read off the screen
+    // would land if it wrapped round to the row before or after.
+    putpixel(639, 2, WHITE);
+    putpixel(0, 4, WHITE);
+    putpixel(3, 479, WHITE);
+    putpixel(3, 0, WHITE);
+    const support::Image before = test::screen_part(0, 0, 640, 480);
+    putpixel(-1, 3, YELLOW);
+    putpixel(640, 3, YELLOW);
+    putpixel(3, -1, YELLOW);
+    putpixel(3, 480, YELLOW);
+    EXPECT_TRUE(test::screen_matches("off-screen", before));
+    EXPECT_EQ(getpixel(-1, 4), 0u);
+    EXPECT_EQ(getpixel(640, 1), 0u);
+    EXPECT_EQ(getpixel(3, -1), 0u);
+    EXPECT_EQ(getpixel(3, 480), 0u);
 }
 
 TEST_F(GraphicsTest, ClearViewportPaintsBothCornersAndKeepsSettings) {
@@ -133,7 +149,16 @@ TEST_F(GraphicsTest, TextIsDrawnInTheDrawingColourFromItsTopLeft) {
             if (pixel(xx, yy) != BLACK) {
                 EXPECT_EQ(pixel(xx, yy), YELLOW);
             }
-    outtextxy(636, 476, "WW");  // falls off the screen without harm
+}
+
+TEST_F(GraphicsTest, TextAtTheCornerIsCutAtTheScreensEdges) {
+    setcolor(WHITE);
+    outtextxy(636, 476, "WW");
+    // What lies on the screen of the first W, and nothing else.
+    support::Image expected = support::screen();
+    expected.text(636, 476, "WW", WHITE);
+    EXPECT_TRUE(test::screen_matches("corner-text", expected));
+    EXPECT_GT(count_not(636, 476, 639, 479, BLACK), 0);
 }
 
 TEST_F(GraphicsTest, EveryPrintableCharacterHasAGlyph) {

@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "support/exit.h"
+#include "support/files.h"
+#include "support/image.h"
 
 namespace test {
 
-// A program that ended through its exit path; the code it ended with.
-struct ProgramEnded {
-    int code;
-};
+using ProgramEnded = support::ProgramEnded;
+// The painter of the tests' pictures and expected screens (a white 320 x 200
+// page unless told otherwise).
+using Canvas = support::Image;
 
-// One picture file: a header and run bytes.
+// One picture file: a header and run bytes, any field of it as a test wants it.
 struct PictureFile {
-    std::int32_t kunye = 0x46445350;
+    std::int32_t kunye = sdfformat::kOurTag;
     std::int32_t xlong = 320, ylong = 200;
     std::int32_t databas = 102;
     std::uint8_t anarenk[48] = {};
@@ -33,16 +36,8 @@ struct PictureFile {
     static std::vector<std::uint8_t> encode(const std::vector<std::uint8_t>& pixels);
     // A picture whose pixels are given row by row (width xlong).
     static PictureFile of_pixels(const std::vector<std::uint8_t>& pixels, int width = 320);
+    static PictureFile of_image(const support::Image& image) { return of_pixels(image.px, image.width); }
     void write(const std::string& path) const;
-};
-
-// A 320 x 200 picture painter for fixtures.
-struct Canvas {
-    int width = 320, height = 200;
-    std::vector<std::uint8_t> px = std::vector<std::uint8_t>(320 * 200, 15);
-    void fill_rect(int x0, int y0, int x1, int y1, std::uint8_t c);  // inclusive
-    void frame_rect(int x0, int y0, int x1, int y1, std::uint8_t c, int thickness = 1);
-    std::uint8_t at(int x, int y) const { return px[y * width + x]; }
 };
 
 class ProgramTest : public ::testing::Test {
@@ -51,8 +46,8 @@ protected:
     void TearDown() override;
 
     platform::HeadlessBackend& screen() { return *backend_; }
-    const std::string& folder() const { return folder_; }
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    const std::string& folder() const { return folder_.path(); }
+    std::string path(const std::string& name) const { return folder_.file(name); }
 
     // Graphics mode on the headless backend, as the program starts it.
     void start_graphics();
@@ -68,18 +63,26 @@ protected:
 
 private:
     std::unique_ptr<platform::HeadlessBackend> backend_;
-    std::string folder_;
+    support::TempDir folder_;
     std::string previous_dir_;
+    // The program's exit ends the test's run, not the test process.
+    support::CatchExit catch_exit_;
 };
 
 unsigned pixel(int x, int y);
 // Counts the pixels of the rectangle (inclusive) that do not have colour c.
 int count_not(int x0, int y0, int x1, int y1, unsigned c);
+// The screen rectangle of this size with its top left at (x0, y0), read back.
+support::Image screen_part(int x0, int y0, int width, int height);
 
 // Compares the screen rectangle with the expected colours; on a mismatch writes
-// the actual and expected images (PPM) under the tests' output folder.
+// the screen's and the expected image (PPM) under the tests' output folder,
+// named after the test and `name`.
 ::testing::AssertionResult screen_matches(const std::string& name, int x0, int y0,
                                           const std::vector<std::uint8_t>& expected, int width,
                                           int height);
+// The same for an expected image, placed with its top left at (x0, y0).
+::testing::AssertionResult screen_matches(const std::string& name, const support::Image& expected, int x0 = 0,
+                                          int y0 = 0);
 
 }  // namespace test

@@ -185,11 +185,18 @@ protected:
         // The chooser's artwork, and a second picture for it to list.
         test::PictureFile::of_pixels(test_page().px).write(path("menu1.mnu"));
         test::Canvas other = test_page();
-        other.fill_rect(20, 20, 60, 60, 0);
+        other.fill(20, 20, 60, 60, 0);
         test::PictureFile::of_pixels(other.px).write(path("other.sdf"));
+        if (const char* h = std::getenv("HOME")) saved_home_ = h;
         setenv("HOME", folder().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }
+    void TearDown() override {
+        if (saved_home_.empty()) unsetenv("HOME");
+        else setenv("HOME", saved_home_.c_str(), 1);
+        ProgramTest::TearDown();
+    }
+    std::string saved_home_;
 
     // One step of a script.
     struct Step {
@@ -305,6 +312,33 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
         platform::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     EXPECT_TRUE(read_bytes(kept + "/" + files[0]) == want);
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
+}
+
+// A backend that takes kept pictures its own way (as a browser would).
+class TakingBackend : public platform::HeadlessBackend {
+public:
+    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) override {
+        names.push_back(name);
+        pngs.push_back(png);
+        where = "the downloads";
+        return true;
+    }
+    std::vector<std::string> names;
+    std::vector<std::vector<std::uint8_t>> pngs;
+};
+
+TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
+    TakingBackend taking;
+    platform::set_backend(&taking);
+    taking.click(102, 445).click(kLeft[0], kLeft[1]).command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    platform::set_backend(&screen());
+    ASSERT_EQ(taking.names.size(), 1u);
+    EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
+    EXPECT_TRUE(taking.pngs[0] == platform::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
+    ASSERT_EQ(taking.notices().size(), 1u);
+    EXPECT_EQ(taking.notices()[0], "picture kept as the downloads");
+    EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
 }
 
 TEST_F(CommandTest, KeepDoesNothingOnTheChooser) {

@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "graphics/frame.h"
 #include "platform/test_support.h"
@@ -14,20 +16,20 @@
 #include "graphics/graphics.h"
 #include "harness.h"
 #include "platform/dosfile.h"
+#include "support/cases.h"
 
 namespace {
 
-using test::Canvas;
 using test::PictureFile;
 
 // A picture where every pixel's colour tells its position (never black).
 std::uint8_t pattern_colour(int px, int py) { return static_cast<std::uint8_t>(1 + (px * 7 + py * 3) % 15); }
 
 std::vector<std::uint8_t> pattern_pixels(int width = 320, int height = 200) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+    support::Image pattern(width, height);
     for (int yy = 0; yy < height; ++yy)
-        for (int xx = 0; xx < width; ++xx) px[yy * width + xx] = pattern_colour(xx, yy);
-    return px;
+        for (int xx = 0; xx < width; ++xx) pattern.at(xx, yy) = pattern_colour(xx, yy);
+    return pattern.px;
 }
 
 class PictureTest : public test::ProgramTest {
@@ -40,7 +42,8 @@ protected:
         PictureFile::of_pixels(pattern_pixels()).write(path("p.sdf"));
         dosyaac("p.sdf");
     }
-    // What the renderer must show for a source rectangle at zoom step s and block size b.
+    // What the renderer must show for a source rectangle at zoom step s and block size b:
+    // sampled straight from the pattern, not by the renderer's page walk, on purpose.
     static std::vector<std::uint8_t> expected_render(int l, int t, int r, int btm, int s, int b, int& w, int& h) {
         int cols = (r - l) / s, rows = (btm - t) / s;
         w = cols * b;
@@ -56,46 +59,63 @@ protected:
     }
 };
 
-TEST_F(PictureTest, ZoomRatiosDrawTheSampledPixelsAsBlocks) {
-    struct Case { int orank, step, block; };
-    const Case cases[] = {{1, 4, 1}, {2, 2, 1}, {3, 1, 1}, {4, 1, 1}, {7, 1, 1}, {8, 1, 2}, {11, 1, 2},
-                          {12, 1, 3}, {15, 1, 3}, {16, 1, 4}, {19, 1, 4}, {20, 1, 5}, {24, 1, 6}};
+// A zoom ratio (orank), the source step it samples with, and the size of the
+// block each sampled pixel becomes.
+struct Zoom {
+    int orank, step, block;
+};
+
+void PrintTo(const Zoom& z, std::ostream* os) { *os << "orank " << z.orank; }
+
+class PictureZoomTest : public PictureTest, public ::testing::WithParamInterface<Zoom> {};
+
+TEST_P(PictureZoomTest, DrawsTheSampledPixelsAsBlocks) {
+    const Zoom& c = GetParam();
     open_pattern();
-    for (const Case& c : cases) {
-        SCOPED_TRACE("orank " + std::to_string(c.orank));
-        setviewport(0, 0, 639, 479, 0);
-        clearviewport();
-        parcaciz(8, 4, 72, 44, 10, 20, c.orank);
-        int w, h;
-        auto expected = expected_render(8, 4, 72, 44, c.step, c.block, w, h);
-        EXPECT_TRUE(test::screen_matches("zoom-" + std::to_string(c.orank), 10, 20, expected, w, h));
-        // Nothing beyond the rectangle it should cover.
-        EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
-    }
+    parcaciz(8, 4, 72, 44, 10, 20, c.orank);
+    int w, h;
+    auto expected = expected_render(8, 4, 72, 44, c.step, c.block, w, h);
+    EXPECT_TRUE(test::screen_matches("zoom", 10, 20, expected, w, h));
+    // Nothing beyond the rectangle it should cover.
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
 }
 
-TEST_F(PictureTest, TheProgramsFourRectanglesLandWhereTheScreensExpectThem) {
-    struct Case { const char* name; int l, t, r, b, sx, sy, orank, w, h; };
-    const Case cases[] = {
-        {"picture", 0, 0, 320, 200, 0, 0, 8, 640, 400},
-        {"preview", 0, 0, 320, 200, 2, 23, 4, 320, 200},
-        {"panel", 0, 100, 70, 150, 0, 220, 16, 280, 200},
-        {"button", 75, 100, 132, 122, 290, 400, 8, 114, 44},
-    };
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureZoomTest,
+                         ::testing::Values(Zoom{1, 4, 1}, Zoom{2, 2, 1}, Zoom{3, 1, 1}, Zoom{4, 1, 1}, Zoom{7, 1, 1},
+                                           Zoom{8, 1, 2}, Zoom{11, 1, 2}, Zoom{12, 1, 3}, Zoom{15, 1, 3},
+                                           Zoom{16, 1, 4}, Zoom{19, 1, 4}, Zoom{20, 1, 5}, Zoom{24, 1, 6}),
+                         [](const auto& info) { return "Orank" + std::to_string(info.param.orank); });
+
+// One of the program's four rectangles: source, screen position and ratio,
+// and the size it must cover on the screen.
+struct Place {
+    const char* what;
+    int l, t, r, b, sx, sy, orank, w, h;
+};
+
+void PrintTo(const Place& c, std::ostream* os) { *os << c.what; }
+
+class PictureRectangleTest : public PictureTest, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(PictureRectangleTest, LandsWhereTheScreensExpectIt) {
+    const Place& c = GetParam();
     open_pattern();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearviewport();
-        parcaciz(c.l, c.t, c.r, c.b, c.sx, c.sy, c.orank);
-        int block = c.orank > 4 ? c.orank / 4 : 1;
-        int w, h;
-        auto expected = expected_render(c.l, c.t, c.r, c.b, 1, block, w, h);
-        ASSERT_EQ(w, c.w);
-        ASSERT_EQ(h, c.h);
-        EXPECT_TRUE(test::screen_matches(c.name, c.sx, c.sy, expected, w, h));
-        EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
-    }
+    parcaciz(c.l, c.t, c.r, c.b, c.sx, c.sy, c.orank);
+    int block = c.orank > 4 ? c.orank / 4 : 1;
+    int w, h;
+    auto expected = expected_render(c.l, c.t, c.r, c.b, 1, block, w, h);
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    EXPECT_TRUE(test::screen_matches(c.what, c.sx, c.sy, expected, w, h));
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
 }
+
+INSTANTIATE_TEST_SUITE_P(TheProgramsFour, PictureRectangleTest,
+                         ::testing::Values(Place{"picture", 0, 0, 320, 200, 0, 0, 8, 640, 400},
+                                           Place{"preview", 0, 0, 320, 200, 2, 23, 4, 320, 200},
+                                           Place{"panel", 0, 100, 70, 150, 0, 220, 16, 280, 200},
+                                           Place{"button", 75, 100, 132, 122, 290, 400, 8, 114, 44}),
+                         support::named_by_what);
 
 TEST_F(PictureTest, HalfSizeWalkCrossesIntoPageOneAtRowHundred) {
     open_pattern();
@@ -137,8 +157,11 @@ TEST_F(PictureTest, ZeroWidthRectangleDrawsOneBlockPerRow) {
 
 TEST_F(PictureTest, RunBytesOfLengthZeroAndFifteen) {
     PictureFile f;
-    f.data = {0x00, 0xF3, 0x00, 0x15, 0x27};
-    f.data.resize(5000, 0xF1);
+    // Filled first, then overwritten: resize() after a short list trips GCC 12's
+    // false -Warray-bounds alarm in Release builds (GCC bug 107852).
+    f.data.assign(5000, 0xF1);
+    const std::uint8_t first[] = {0x00, 0xF3, 0x00, 0x15, 0x27};
+    std::copy(std::begin(first), std::end(first), f.data.begin());
     f.write(path("runs.sdf"));
     dosyaac("runs.sdf");
     decode_page(0);
@@ -218,27 +241,60 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     EXPECT_EQ(+sdfinfo.anarenk[47], 9);
 }
 
-TEST_F(PictureTest, DataThatNeverFillAPageStillEnd) {
-    struct Case { const char* name; std::vector<std::uint8_t> data; std::int32_t databas; };
-    const Case cases[] = {
-        {"ends at the data start", {}, 102},
-        {"data start past the end", {0xF1, 0xF2}, 5000},
-        {"negative data start", {}, -40},
-        {"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        pembol_reset();  // the read buffer starts out all zero
-        PictureFile f;
-        f.data = c.data;
-        f.databas = c.databas;
-        f.write(path("empty.sdf"));
-        dosyaac("empty.sdf");
-        decode_page(1);
-        parcaciz(0, 0, 320, 200, 0, 0, 8);
-        EXPECT_EQ(geckat, 0);
-    }
+// Run bytes that can never fill page 1, and where they start; how many pixels
+// of colour 1 page 0 gets before they run out.
+struct Exhausted {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    std::int32_t databas;
+    int page0_pixels = 0;
+};
+
+void PrintTo(const Exhausted& c, std::ostream* os) { *os << c.what; }
+
+// A first block of ten thousand one-pixel runs of colour 1, then a block of
+// runs of length zero: the file is used up while page 0 is being decoded.
+std::vector<std::uint8_t> one_block_of_pixels() {
+    // Made at its full size: growing it trips GCC 12's false -Warray-bounds
+    // alarm in Release builds (GCC bug 107852).
+    std::vector<std::uint8_t> data(2 * read_size, 0x01);
+    std::fill_n(data.begin(), read_size, std::uint8_t{0x11});
+    return data;
 }
+
+class PictureExhaustedTest : public PictureTest, public ::testing::WithParamInterface<Exhausted> {};
+
+TEST_P(PictureExhaustedTest, DataThatNeverFillAPageEndInABlackPage) {
+    const Exhausted& c = GetParam();  // the read buffer starts out all zero
+    PictureFile f;
+    f.data = c.data;
+    f.databas = c.databas;
+    f.write(path("empty.sdf"));
+    dosyaac("empty.sdf");
+    std::memset(per.ak, 0xEE, sizeof per.ak);
+    decode_page(1);
+    EXPECT_EQ(std::count(std::begin(per.ak), std::end(per.ak), 0), page_size) << "page 1 is not all black";
+
+    // The picture shows what page 0 got, then black; nothing below it changes.
+    setfillstyle(SOLID_FILL, WHITE);
+    floodfill(0, 0, 99);
+    parcaciz(0, 0, 320, 200, 0, 0, 8);
+    support::Image picture = support::page(BLACK);
+    std::fill_n(picture.px.begin(), c.page0_pixels, std::uint8_t{1});
+    support::Image expected(640, 400, BLACK);
+    expected.paste(picture, 0, 0, 2);
+    EXPECT_TRUE(test::screen_matches("exhausted", expected));
+    EXPECT_EQ(test::count_not(0, 400, 639, 479, WHITE), 0) << "drawn beyond the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureExhaustedTest,
+    ::testing::Values(Exhausted{"ends at the data start", {}, 102},
+                      Exhausted{"data start past the end", {0xF1, 0xF2}, 5000},
+                      Exhausted{"negative data start", {}, -40},
+                      Exhausted{"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102},
+                      Exhausted{"used up within page 0", one_block_of_pixels(), 102, read_size}),
+    support::named_by_what);
 
 TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
     // 1000 run bytes make 15000 pixels; the decoder then wraps over the same
@@ -252,20 +308,25 @@ TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
     EXPECT_EQ(per.ak[0], 1);
 }
 
-TEST_F(PictureTest, RowLengthsOutsideTheFormatReadNothingOutsideThePage) {
-    for (std::int32_t xlong : {-320, 40000, 0x7FFF}) {
-        SCOPED_TRACE(xlong);
-        clearviewport();
-        auto f = PictureFile::of_pixels(pattern_pixels());
-        f.xlong = xlong;
-        f.write(path("wide.sdf"));
-        dosyaac("wide.sdf");
-        parcaciz(0, 0, 320, 20, 0, 0, 8);
-        // The first row is drawn from the page's first pixels whatever the width.
-        EXPECT_EQ(getpixel(0, 0), pattern_colour(0, 0));
-        EXPECT_EQ(getpixel(638, 1), pattern_colour(319, 0));
-    }
+class PictureRowLengthTest : public PictureTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(PictureRowLengthTest, OutsideTheFormatReadsNothingOutsideThePage) {
+    auto f = PictureFile::of_pixels(pattern_pixels());
+    f.xlong = GetParam();
+    f.write(path("wide.sdf"));
+    dosyaac("wide.sdf");
+    parcaciz(0, 0, 320, 20, 0, 0, 8);
+    // The first row is drawn from the page's first pixels whatever the width.
+    EXPECT_EQ(getpixel(0, 0), pattern_colour(0, 0));
+    EXPECT_EQ(getpixel(638, 1), pattern_colour(319, 0));
+    // Nothing below the rectangle (20 rows at double size).
+    EXPECT_EQ(test::count_not(0, 40, 639, 479, BLACK), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, PictureRowLengthTest, ::testing::Values(-320, 40000, 0x7FFF),
+                         [](const auto& info) {
+                             return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
+                         });
 
 TEST_F(PictureTest, OpeningClosesThePreviousFileAndReadOnlyFilesOpen) {
     open_pattern();
@@ -294,8 +355,10 @@ TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {
 
 namespace {
 
-// Arbitrary bytes as a picture file: every one opens, decodes and draws at the
-// program's four rectangles without reading outside a buffer, and ends.
+// Arbitrary bytes as a picture file, one after another (each file finds the
+// buffers as the one before left them): every one opens, decodes and draws at
+// the program's four rectangles, inside them only, without reading outside a
+// buffer, and ends.
 TEST_F(PictureTest, ArbitraryFilesDecodeAndDrawWithoutHarm) {
     std::uint32_t seed = 12345;
     auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
@@ -312,16 +375,25 @@ TEST_F(PictureTest, ArbitraryFilesDecodeAndDrawWithoutHarm) {
                 std::memcpy(&bytes[30], &start, 4);
             }
         }
-        FILE* f = std::fopen(path("any.sdf").c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        support::write_bytes(path("any.sdf"), bytes);
+        SCOPED_TRACE("file " + std::to_string(n) + " of " + std::to_string(bytes.size()) + " bytes");
+        // White all over, so that a stray pixel of any colour, black too, shows.
+        setfillstyle(SOLID_FILL, WHITE);
+        floodfill(0, 0, 99);
         dosyaac("any.sdf");
+        EXPECT_EQ(platform::dos_open_stream_count(), 1);
+        // Each rectangle draws only inside itself.
         parcaciz(0, 0, 320, 200, 0, 0, 8);
+        EXPECT_EQ(test::count_not(0, 400, 639, 479, WHITE), 0);
         parcaciz(0, 0, 320, 200, 2, 23, 4);
         parcaciz(0, 100, 70, 150, 0, 220, 16);
+        EXPECT_EQ(test::count_not(0, 420, 639, 479, WHITE), 0);
         parcaciz(75, 100, 132, 122, 290, 400, 8);
+        EXPECT_EQ(test::count_not(0, 420, 289, 479, WHITE), 0);
+        EXPECT_EQ(test::count_not(280, 400, 289, 419, WHITE), 0);
+        EXPECT_EQ(test::count_not(290, 444, 639, 479, WHITE), 0);
+        EXPECT_EQ(test::count_not(404, 400, 639, 443, WHITE), 0);
     }
-    SUCCEED();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -105,25 +106,47 @@ TEST_F(PointerTest, TextCellVariantsScaleByTheCellSize) {
     EXPECT_EQ(rate, 0);
 }
 
-TEST_F(PointerTest, KeyboardModeStepsByEightAndTestsBoundsBeforeTheStep) {
-    struct Case { int x, y; std::uint8_t key; int want_x, want_y; };
-    const Case cases[] = {
-        {635, 100, kRight, 643, 100}, {643, 100, kRight, 643, 100}, {638, 100, kRight, 646, 100},
-        {2, 100, kLeft, -6, 100},     {1, 100, kLeft, 1, 100},      {100, 478, kDown, 100, 486},
-        {100, 479, kDown, 100, 479},  {100, 2, kUp, 100, -6},       {100, 1, kUp, 100, 1},
-        {100, 100, 0x1E, 100, 100},  // a letter changes nothing
-    };
+// Keyboard mode: the position before, one key, and the position after it.
+struct Step {
+    const char* what;
+    int x, y;
+    std::uint8_t key;
+    int want_x, want_y;
+};
+
+void PrintTo(const Step& c, std::ostream* os) { *os << c.what; }
+
+class PointerKeyTest : public PointerTest, public ::testing::WithParamInterface<Step> {};
+
+TEST_P(PointerKeyTest, KeyboardModeStepsByEightAndTestsBoundsBeforeTheStep) {
+    const Step& c = GetParam();
     kontrol = 2;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " key " << int(c.key));
-        x = static_cast<std::int16_t>(c.x);
-        y = static_cast<std::int16_t>(c.y);
-        screen().key(c.key).key(kSpace);
-        ASSERT_EQ(run([] { mousedon(1); }), -1);
-        EXPECT_EQ(x, c.want_x);
-        EXPECT_EQ(y, c.want_y);
-        EXPECT_EQ(z, 1);
-    }
+    x = static_cast<std::int16_t>(c.x);
+    y = static_cast<std::int16_t>(c.y);
+    screen().key(c.key).key(kSpace);
+    ASSERT_EQ(run([] { mousedon(1); }), -1);
+    EXPECT_EQ(x, c.want_x);
+    EXPECT_EQ(y, c.want_y);
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(screen().events_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PointerKeyTest,
+    ::testing::Values(Step{"right from 635 passes the edge", 635, 100, kRight, 643, 100},
+                      Step{"right from 643 stays", 643, 100, kRight, 643, 100},
+                      Step{"right from 638 passes the edge by 7", 638, 100, kRight, 646, 100},
+                      Step{"left from 2 passes the edge", 2, 100, kLeft, -6, 100},
+                      Step{"left from 1 stays", 1, 100, kLeft, 1, 100},
+                      Step{"down from 478 passes the edge", 100, 478, kDown, 100, 486},
+                      Step{"down from 479 stays", 100, 479, kDown, 100, 479},
+                      Step{"up from 2 passes the edge", 100, 2, kUp, 100, -6},
+                      Step{"up from 1 stays", 100, 1, kUp, 100, 1},
+                      Step{"a letter changes nothing", 100, 100, 0x1E, 100, 100}),
+    support::named_by_what);
+
+TEST_F(PointerTest, KeyboardModeEnterIsTheRightButton) {
+    kontrol = 2;
     screen().key(kEnter);
     ASSERT_EQ(run([] { mousedon(0); }), -1);
     EXPECT_EQ(z, 2);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "errors.h"
+#include "photo.h"
 #include "regions.h"
 
 namespace psdf {
@@ -114,18 +115,75 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
     return out;
 }
 
+int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& p) {
+    auto at = [&](int x, int y) -> std::uint8_t& { return picture[static_cast<std::size_t>(y) * kWidth + x]; };
+    // Each side: the image's outermost line of pixels, and the band beyond it.
+    struct Side {
+        bool vertical;   // a left or right side
+        int edge;        // the column or row of the image's outermost pixels
+        int step;        // towards the band: -1 or +1
+        int band;        // the band's width
+    };
+    const Side sides[] = {
+        {true, p.x, -1, p.x},
+        {true, p.x + p.width - 1, +1, kWidth - p.x - p.width},
+        {false, p.y, -1, p.y},
+        {false, p.y + p.height - 1, +1, kHeight - p.y - p.height},
+    };
+    int closed = 0;
+    for (const Side& s : sides) {
+        if (s.band <= 0) continue;
+        const int from = s.vertical ? p.y : p.x, to = from + (s.vertical ? p.height : p.width);
+        bool reached = false;
+        for (int k = from; k < to && !reached; ++k)
+            reached = (s.vertical ? at(s.edge, k) : at(k, s.edge)) == kBlack;
+        if (!reached) continue;
+        ++closed;
+        // The line, one pixel beyond the edge, reaches round the corners; a
+        // thin band goes black whole.
+        const int depth = s.band < 4 ? s.band : 1;
+        const int lo = std::max(0, from - 1), hi = std::min(s.vertical ? kHeight : kWidth, to + 1);
+        for (int d = 1; d <= depth; ++d)
+            for (int k = lo; k < hi; ++k) (s.vertical ? at(s.edge + s.step * d, k) : at(k, s.edge + s.step * d)) = kBlack;
+    }
+    return closed;
+}
+
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,
                                      const std::string& name) {
     if (!options.fit && (image.width != kWidth || image.height != kHeight)) {
         throw file_error(name, "image is " + std::to_string(image.width) + " x " +
                                    std::to_string(image.height) + ", a picture is 320 x 200 (use --fit to scale it)");
     }
-    const auto indexes = to_indexes(image, options.lineart);
+    const bool lineart = options.lineart || options.photo;
+    std::vector<std::uint8_t> indexes;
+    if (options.photo) {
+        const auto light = brightness(image);
+        indexes = adaptive_indexes(light, image.width, image.height);
+        // A speck is what would shrink to less than about two picture
+        // pixels: a fleck of dust or grain, or a pinhole in a line.
+        const double per_pixel = std::max(1.0, std::max(static_cast<double>(image.width) / kWidth,
+                                                        static_cast<double>(image.height) / kHeight));
+        const int smallest = std::max(8, static_cast<int>(2 * per_pixel * per_pixel));
+        clean_specks(indexes, image.width, image.height, smallest);
+    } else if (lineart) {
+        const auto light = brightness(image);
+        int threshold = options.threshold;
+        if (threshold < 0) {
+            std::array<std::uint64_t, 256> histogram{};
+            for (std::uint8_t v : light) ++histogram[v];
+            threshold = otsu_threshold(histogram);
+        }
+        indexes = threshold_indexes(light, threshold);
+    } else {
+        indexes = to_indexes(image, false);
+    }
     if (image.width == kWidth && image.height == kHeight) return indexes;
     auto fitted = fit_indexes(indexes, image.width, image.height);
+    if (lineart && options.frame) close_cut_edges(fitted, fit_placement(image.width, image.height));
     // Where lines meet at a sharp angle, shrinking leaves flecks of paper
     // between them that no click could hit; on a line drawing they go black.
-    if (options.lineart) fill_small_regions(fitted);
+    if (lineart) fill_small_regions(fitted);
     return fitted;
 }
 

@@ -20,25 +20,18 @@ namespace psdf {
 
 namespace {
 
-struct ProgramEnded {
-    int code;
-};
-
-[[noreturn]] void unwind(int code) { throw ProgramEnded{code}; }
-
 // While it lives the program's exit path unwinds back to us instead of ending
 // the process; at its end the picture stream is closed and the program forgets it.
 struct ProgramSession {
     ProgramSession() {
         platform::reset_all();
         pembol_reset();
-        set_exit_handler(unwind);
     }
     ~ProgramSession() {
         dos_fcloseall();
         pembol_reset();
-        set_exit_handler(nullptr);
     }
+    platform::CatchExit catching;
 };
 
 }  // namespace
@@ -58,7 +51,7 @@ std::vector<std::uint8_t> decode_with_program(const std::string& path, int scale
         dosyaac(path.c_str());
         // Actual size (ratio 4) or doubled (ratio 8), at the top left of the frame.
         parcaciz(0, 0, kWidth, kHeight, 0, 0, scale == 2 ? 8 : 4);
-    } catch (const ProgramEnded& e) {
+    } catch (const platform::ProgramEnded& e) {
         throw file_error(path, "the program could not show it (it ended with code " + std::to_string(e.code) + ")");
     }
     for (int y = 0; y < height; ++y)

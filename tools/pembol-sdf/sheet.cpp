@@ -42,17 +42,29 @@ std::string sheet_label(const std::string& path) {
     return name;
 }
 
-std::vector<std::uint8_t> draw_sheet(const SheetLayout& layout, const std::vector<SheetPicture>& pictures) {
-    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(layout.width) * layout.height, kSheetGround);
-    for (int k = 0; k < static_cast<int>(pictures.size()) && k < layout.count; ++k) {
-        const int left = layout.picture_x(k), top = layout.picture_y(k);
-        const auto& px = pictures[k].pixels;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * kWidth, kWidth,
-                        sheet.begin() + static_cast<std::ptrdiff_t>(top + y) * layout.width + left);
-        draw_label(sheet, layout.width, left, top + kHeight + 2, sheet_label(pictures[k].file));
+void draw_sheet(const SheetLayout& layout, const SheetLoader& load, const SheetRowSink& emit) {
+    std::vector<SheetPicture> slots(static_cast<std::size_t>(layout.columns));
+    // One band: a grid row of pictures and their labels, with the gap above.
+    const int band_height = kSheetGap + kCellHeight;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(layout.width) * band_height);
+    for (int row = 0; row < layout.rows; ++row) {
+        std::fill(band.begin(), band.end(), kSheetGround);
+        for (int column = 0; column < layout.columns; ++column) {
+            const int k = row * layout.columns + column;
+            if (k >= layout.count) break;
+            SheetPicture& picture = slots[static_cast<std::size_t>(column)];
+            load(k, picture);
+            const int left = layout.picture_x(k), top = layout.picture_y(k) - row * band_height;
+            for (int y = 0; y < kHeight; ++y)
+                std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWidth, kWidth,
+                            band.begin() + static_cast<std::ptrdiff_t>(top + y) * layout.width + left);
+            draw_label(band, layout.width, left, top + kHeight + 2, sheet_label(picture.file));
+        }
+        for (int y = 0; y < band_height; ++y) emit(&band[static_cast<std::size_t>(y) * layout.width]);
     }
-    return sheet;
+    // The gap under the last grid row.
+    std::fill(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(layout.width) * kSheetGap, kSheetGround);
+    for (int y = 0; y < kSheetGap; ++y) emit(&band[static_cast<std::size_t>(y) * layout.width]);
 }
 
 }  // namespace psdf

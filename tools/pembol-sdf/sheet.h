@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,16 @@ struct SheetPicture {
     std::vector<std::uint8_t> pixels;  // 320 x 200 colour indexes
 };
 
-// The sheet's colour indexes, row by row, layout.width x layout.height.
-std::vector<std::uint8_t> draw_sheet(const SheetLayout& layout, const std::vector<SheetPicture>& pictures);
+// Loads the k-th picture (from 0) into `into`, whose storage it may reuse.
+using SheetLoader = std::function<void(int k, SheetPicture& into)>;
+// Takes one row of the sheet: layout.width colour indexes.
+using SheetRowSink = std::function<void(const std::uint8_t* row)>;
+
+// Draws the sheet from top to bottom, one row of the grid at a time: the
+// pictures of a grid row are loaded (into the same `columns` slots for every
+// grid row), then that band of the sheet is handed on row by row before the
+// next grid row is loaded. So the memory it needs is that of one grid row,
+// however many pictures there are.
+void draw_sheet(const SheetLayout& layout, const SheetLoader& load, const SheetRowSink& emit);
 
 }  // namespace psdf

@@ -19,9 +19,7 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "../icon.h"
 #include "window_hints.h"
 
 namespace platform {
@@ -143,7 +141,7 @@ bool SdlBackend::open(const char* title, std::string& error) {
     const bool fits = usable.w >= kScreenWidth && usable.h >= kScreenHeight;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                fits ? kScreenWidth * k : least.width, fits ? kScreenHeight * k : least.height,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -165,7 +163,11 @@ bool SdlBackend::open(const char* title, std::string& error) {
     SDL_SetWindowMinimumSize(window_, least.width, least.height);
     set_minimum_size_hint(window_, least);
     set_icon(window_);
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0 && notice_event_ == 0) notice_event_ = SDL_RegisterEvents(1);
+    // Shown only now, so that the window manager finds the size hint and the
+    // icon on the window from the start.
+    SDL_ShowWindow(window_);
+    // The timer that ends a notice in the title, and the event it sends.
+    notice_event_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0 ? SDL_RegisterEvents(1) : 0;
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
@@ -311,6 +313,10 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
             if (Command command; command_key(sym, full_screen(), command)) {
+                // A held key takes back or puts back step after step, but
+                // keeps the picture and leaves full screen only once.
+                if (in.key.repeat != 0 && (command == Command::Keep || command == Command::LeaveFullScreen))
+                    return false;
                 out.kind = InputEvent::Kind::Command;
                 out.command = command;
                 out.scancode = bios_key(sym);

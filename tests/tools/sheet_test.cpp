@@ -1,0 +1,60 @@
+// The contact sheet holds one row of its grid at a time: whatever the number
+// of pictures, it loads a grid row's pictures into the same few slots and
+// hands that band on before it loads the next.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "picture_format.h"
+#include "sheet.h"
+
+namespace {
+
+struct Counts {
+    int columns, pictures;
+};
+
+class SheetMemory : public ::testing::TestWithParam<Counts> {};
+
+TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
+    const auto [columns, count] = GetParam();
+    const psdf::SheetLayout layout = psdf::sheet_layout(count, columns);
+    const int band = psdf::kSheetGap + psdf::kHeight + psdf::kSheetLabelHeight;
+    std::set<const psdf::SheetPicture*> slots;
+    int loaded = 0, rows = 0;
+    bool in_order = true;
+    std::vector<std::uint8_t> first_pixel;  // each row's first picture pixel, column 0
+    psdf::draw_sheet(
+        layout,
+        [&](int k, psdf::SheetPicture& into) {
+            // Loaded only once every row above its grid row is out, and
+            // before any of its own.
+            if (k != loaded || rows != (k / layout.columns) * band) in_order = false;
+            ++loaded;
+            slots.insert(&into);
+            // Appended in place: `"p" + text` makes GCC 12 in a Release build
+            // warn of an overlapping copy (-Wrestrict, GCC bug 105329).
+            into.file = std::to_string(k);
+            into.file += ".sdf";
+            into.pixels.assign(psdf::kPixels, static_cast<std::uint8_t>(k % 16));
+        },
+        [&](const std::uint8_t* row) {
+            first_pixel.push_back(row[psdf::kSheetGap]);
+            ++rows;
+        });
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(count, loaded);
+    EXPECT_LE(slots.size(), static_cast<std::size_t>(layout.columns));
+    ASSERT_EQ(layout.height, rows);
+    // Each grid row shows its own first picture, not a later one.
+    for (int r = 0; r < layout.rows; ++r)
+        EXPECT_EQ((r * layout.columns) % 16, first_pixel[static_cast<std::size_t>(r * band + psdf::kSheetGap + 50)]) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, SheetMemory,
+                         ::testing::Values(Counts{4, 10}, Counts{4, 200}, Counts{1, 30}, Counts{64, 3}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "columns" + std::to_string(info.param.pictures);
+                         });
+
+}  // namespace

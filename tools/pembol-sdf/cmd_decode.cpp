@@ -1,0 +1,25 @@
+// pembol-sdf decode: a picture file into a PNG, drawn by the program's own
+// code.
+#include "commands.h"
+#include "files.h"
+#include "options.h"
+#include "png_io.h"
+#include "program_decoder.h"
+
+namespace psdf {
+
+int run_decode(const std::vector<std::string>& args) {
+    const Parsed p = parse("decode", args, {"--x2", "--force"});
+    need_files("decode", p, 2, "IN.sdf and OUT.png");
+    refuse_same_file(p.files[1], {p.files[0]});
+    OutputFile output(p.files[1], p.force);
+    Layout layout;
+    read_picture(p.files[0], layout);
+    const int scale = p.x2 ? 2 : 1;
+    const auto pixels = decode_with_program(p.files[0], scale);
+    write_png(output, kWidth * scale, kHeight * scale, pixels);
+    output.commit();
+    return 0;
+}
+
+}  // namespace psdf

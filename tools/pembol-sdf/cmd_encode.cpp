@@ -1,0 +1,33 @@
+// pembol-sdf encode: a PNG or JPEG image into a picture file.
+#include "commands.h"
+#include "convert.h"
+#include "files.h"
+#include "image_input.h"
+#include "options.h"
+
+namespace psdf {
+
+int run_encode(const std::vector<std::string>& args) {
+    const Parsed p = parse("encode", args,
+                           {"--lineart", "--photo", "--threshold", "--fit", "--no-frame", "--title", "--force"});
+    need_files("encode", p, 2, "IN.png or IN.jpg, and OUT.sdf");
+    if (p.threshold >= 0 && p.photo)
+        throw Usage{"--threshold does not go with --photo, which finds the ink by the light around it"};
+    if (p.threshold >= 0 && !p.lineart) throw Usage{"--threshold is for --lineart"};
+    if (p.no_frame && !p.fit) throw Usage{"--no-frame is for --fit"};
+    refuse_same_file(p.files[1], {p.files[0]});
+    OutputFile output(p.files[1], p.force);
+    const RgbaImage image = read_image(p.files[0]);
+    ConvertOptions options;
+    options.lineart = p.lineart;
+    options.photo = p.photo;
+    options.threshold = p.threshold;
+    options.fit = p.fit;
+    options.frame = !p.no_frame;
+    const auto pixels = to_picture(image, options, p.files[0]);
+    output.write(encode_picture(pixels, p.title));
+    output.commit();
+    return 0;
+}
+
+}  // namespace psdf

@@ -1,0 +1,49 @@
+// pembol-sdf sheet: a contact sheet of pictures as the program shows them.
+#include <cctype>
+
+#include "commands.h"
+#include "files.h"
+#include "options.h"
+#include "png_io.h"
+#include "program_decoder.h"
+#include "sheet.h"
+
+namespace psdf {
+
+namespace {
+
+bool ends_in_png(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
+}
+
+}  // namespace
+
+int run_sheet(const std::vector<std::string>& args) {
+    const Parsed p = parse("sheet", args, {"--columns", "--force"});
+    if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
+    // A forgotten OUT.png would otherwise turn the first picture into the sheet.
+    if (!ends_in_png(p.files[0]))
+        throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
+    const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
+    refuse_same_file(p.files[0], inputs);
+    OutputFile output(p.files[0], p.force);
+    const SheetLayout layout = sheet_layout(static_cast<int>(inputs.size()), p.columns);
+    PngRowWriter png(output, layout.width, layout.height);
+    draw_sheet(
+        layout,
+        [&](int k, SheetPicture& into) {
+            Layout l;
+            read_picture(inputs[k], l);
+            into.file = inputs[k];
+            into.pixels = decode_with_program(inputs[k], 1);
+        },
+        [&](const std::uint8_t* row) { png.row(row); });
+    png.finish();
+    output.commit();
+    return 0;
+}
+
+}  // namespace psdf

@@ -1,0 +1,32 @@
+// What the command files of pembol-sdf share: the command functions the
+// dispatcher in cli.cpp calls, the help text, and reading a picture file that
+// must be well-formed.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "picture_format.h"
+
+namespace psdf {
+
+// The text of --help and of --version.
+extern const char* const kHelp;
+extern const char* const kVersion;
+
+// Each command gets the arguments after its name and returns the exit code;
+// it throws Usage for a wrong command line and Error for a bad file.
+int run_encode(const std::vector<std::string>& args);
+int run_decode(const std::vector<std::string>& args);
+int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_sheet(const std::vector<std::string>& args);
+
+// Reads a picture file and insists that it is well-formed; throws Error
+// naming the file otherwise.
+std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout);
+
+}  // namespace psdf

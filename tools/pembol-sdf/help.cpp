@@ -1,0 +1,120 @@
+// The help text of pembol-sdf (--help) and its version line.
+#include "commands.h"
+
+namespace psdf {
+
+const char* const kHelp =
+    R"(pembol-sdf: makes, shows and checks the picture files of pembol.
+
+Usage:
+  pembol-sdf encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]
+                    [--title TEXT] [--force] IN.png|IN.jpg OUT.sdf
+  pembol-sdf decode [--x2] [--force] IN.sdf OUT.png
+  pembol-sdf info IN.sdf
+  pembol-sdf check [--strict] [--show OUT.png] FILE...
+  pembol-sdf sheet [--columns N] [--force] OUT.png FILE...
+  pembol-sdf --help | --version
+
+encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
+        then the run bytes right behind it, no run longer than 15 pixels.
+        The image is a PNG of any kind (grey, palette, 16-bit, transparent,
+        interlaced) or a JPEG, told apart by their contents; a JPEG is first
+        turned the way up its EXIF orientation says, as a photo viewer shows
+        it. Each pixel takes the nearest of the 16 display colours;
+        transparent parts count as white.
+  --lineart    makes every pixel black or white instead, for scanned or
+               exported line drawings: black where its brightness (0 to 255)
+               is below a threshold that splits the image's brightnesses best
+               into ink and paper (Otsu's method), so light grey lines stay
+               lines; an image with no clear ink gets mid grey, 128
+  --threshold N  black below brightness N (0 to 255) instead; 128 is
+               "darker than mid grey"
+  --photo      line art from a photo or a scan of a drawing on paper: each
+               pixel is compared with the mean brightness around it (a window
+               an eighth of the image's shorter side), so the paper in a
+               shadow or in the dim corner of a photo stays white; then lone
+               specks of ink and pinholes of paper, smaller than about two
+               picture pixels, are cleaned away
+  --fit        scales an image of any other size to fit 320 x 200 (same
+               proportions, centred, white around it) instead of refusing it;
+               a line even one image pixel thin stays unbroken when the image
+               shrinks, so outlines stay closed, and lone flecks vanish; with
+               --lineart or --photo, flecks of paper under 12 pixels (where
+               lines meet at a sharp angle) turn black, and where lines of the
+               drawing run into its edge beside a white band, a black line is
+               drawn along that edge, just outside the image, so that the
+               shapes the edge closed (the pieces of a jigsaw cut by it) stay
+               closed instead of running into the band; a band under 4 pixels
+               goes black. A side that no line reaches stays open: nothing was
+               closed there, and the page looks as drawn
+  --no-frame   with --fit, draws no such line: every edge stays open
+  --title TEXT the description kept in the header (cut to its 20 bytes)
+decode  Writes the picture as the program shows it, drawn by the program's own
+        code, as a 16-colour PNG: 320 x 200, or 640 x 400 with --x2.
+info    Shows the header fields (each in plain words, with its name in the
+        file beside it), the length of the data, whether the data fill the
+        picture, and for a colouring page its fillable regions, leaks and
+        warnings.
+check   Checks every FILE. A good one gets a line "FILE: ok" on standard
+        output, a bad one a line naming the file and the fault on standard
+        error; the exit code is 1 when any file is bad. A colouring page with
+        fewer than 8 or more than 100 regions is good, with a line
+        "warning: FILE: ..." on standard error saying why it may colour badly.
+  --strict     such a warning fails the page too
+  --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
+               with every region in a colour of its own (shapes that fill
+               together share a colour), each gap a fill leaks through in red
+               with a red ring round it, and each fleck (a region under 12
+               pixels) in magenta with a magenta ring; written whatever the
+               verdict
+sheet   Draws every FILE as the program shows it (as decode does) into one
+        contact sheet, a 16-colour PNG named first (its name must end in
+        .png): the pictures in a grid, row by row in the order given, 8 pixels
+        apart on light grey, each with its file name under it. A FILE that is
+        not a well-formed picture is an error naming it.
+  --columns N  pictures in a row, 1 to 64 (4 unless given)
+
+A well-formed picture has a whole 102-byte header, a width of 320 and a height
+of 200, a data start inside the file, and run bytes for at least 64000 pixels.
+A file without such a header (a text file, a PNG image given the wrong name)
+is "not a picture file"; one whose run bytes end too soon is cut short.
+
+Colouring pages and their regions:
+  A colouring page is a picture of black and white pixels only (other pictures
+  are checked as files only). Its regions are what one click fills: areas of
+  non-black pixels joined through their four neighbours.
+  A region touching the picture's edge is as closed as any other: the program
+  draws a black frame over the top, bottom and left edges, and the right edge
+  is the screen's edge, so such a region (usually the background around the
+  subject) fills on its own. check fails a colouring page that is one single
+  region, "no closed region" (a blank page, or outlines that all leak, so that
+  one click colours everything), and a page with a region under 12 picture
+  pixels (too small to hit). info lists the regions that touch the edge: a
+  shape whose outline leaks shows up there, merged with the background.
+  Leaks: check also fails a page where a fill leaks through a gap, naming a
+  point (x, y) of the gap, x from 0 to 319 and y from 0 to 199 in picture
+  pixels from the top left. To find gaps, the black lines are closed by a
+  radius of 1 picture pixel: thickened by 1 pixel all round, the picture's
+  edge counting as a line, which closes every gap up to 2 pixels wide
+  (across, down or diagonally). A region that falls apart into two or more
+  parts of at least 64 pixels each leaks where they meet. A passage drawn 2
+  pixels wide or narrower (a neck between two shapes, a line that almost
+  touches another or the edge) is reported the same way: widen it, or close
+  it if it is meant to be a line. "Between a line and the picture's edge"
+  says the gap runs along the edge.
+
+Every error is one line on standard error with exit code 1 (2 for a wrong
+command line). An output file appears only when it is complete: it is written
+to a temporary file beside it and then renamed, so an existing file is
+replaced only by a whole new one, and a failed run leaves no file behind.
+An output that is one of the command's inputs (also through a link or another
+path to it) is refused, and the input stays as it is. A write-protected
+output is not replaced, as cp would not replace it:
+  --force      replaces it all the same (it keeps its permissions)
+Inputs larger than any the tool reads are refused before they are read:
+picture files over 16 MiB, images over 256 MiB or 40 million pixels.
+)";
+
+const char* const kVersion = "pembol-sdf 1.0\n";
+
+}  // namespace psdf
