@@ -14,7 +14,7 @@ fi
 out=$1
 build=${PEMBOL_WEB_BUILD:-$here/build-web/wasm}
 
-bash "$here/scripts/web-deps.sh"
+bash "$here/scripts/deps.sh" --web
 # Debian's emcc finds its node modules (acorn and friends) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)

@@ -50,7 +50,7 @@ export function chromiumPath() {
     const candidate = path.join(dir, 'chromium');
     if (fs.existsSync(candidate)) return candidate;
   }
-  throw new Error('chromium is not on PATH (scripts/web-deps.sh --test installs it)');
+  throw new Error('chromium is not on PATH (scripts/deps.sh --web-test installs it)');
 }
 
 export async function launch() {

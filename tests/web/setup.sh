@@ -3,7 +3,7 @@
 # playwright-core at the version pinned in package-lock.json.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bash "$here/../../scripts/web-deps.sh" --test
+bash "$here/../../scripts/deps.sh" --web --web-test
 cd "$here"
 installed=node_modules/playwright-core/package.json
 wanted=$(node -e 'console.log(require("./package-lock.json").packages["node_modules/playwright-core"].version)')
