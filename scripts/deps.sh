@@ -5,6 +5,8 @@
 #   bash scripts/deps.sh                 build, run and test
 #   bash scripts/deps.sh --art           also what art/build.sh needs
 #   bash scripts/deps.sh --screenshots   also what scripts/screenshots.sh needs
+#   bash scripts/deps.sh --web           also what the browser build needs
+#   bash scripts/deps.sh --web-test      also what the browser tests need
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,13 @@ for group in "$@"; do
   case "$group" in
     --art) packages+=(librsvg2-bin) ;;
     --screenshots) packages+=(imagemagick) ;;
+    --web) packages+=(emscripten) ;;
+    --web-test)
+      packages+=(chromium)
+      # Any node of 18 or later will do; Debian's is taken when there is none.
+      if ! command -v node >/dev/null 2>&1; then packages+=(nodejs); fi
+      if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+      ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -47,7 +47,7 @@ std::vector<std::uint8_t> encode(const std::uint8_t* from, const std::uint8_t* t
     return out;
 }
 
-void apply(const std::vector<std::uint8_t>& step, std::uint8_t* rows) {
+void apply_step(const std::vector<std::uint8_t>& step, std::uint8_t* rows) {
     const std::uint8_t* p = step.data();
     const std::uint8_t* end = p + step.size();
     std::size_t at = 0;
@@ -106,14 +106,14 @@ void History::drop_oldest() {
 bool History::undo(std::uint8_t* frame) {
     if (!colouring_ || !has_state_ || done_ == 0) return false;
     --done_;
-    apply(steps_[done_], state_.data());
+    apply_step(steps_[done_], state_.data());
     std::memcpy(frame, state_.data(), kPictureBytes);
     return true;
 }
 
 bool History::redo(std::uint8_t* frame) {
     if (!colouring_ || !has_state_ || done_ == steps_.size()) return false;
-    apply(steps_[done_], state_.data());
+    apply_step(steps_[done_], state_.data());
     ++done_;
     std::memcpy(frame, state_.data(), kPictureBytes);
     return true;
