@@ -14,6 +14,7 @@
 // from are looked at again on that row. Run ends are found 16 bytes at a time
 // (or 8, where SSE2 is missing).
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 

@@ -3,6 +3,7 @@
 // copies of it, already in the cache.
 #include "window_pixels.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "../graphics/frame.h"

@@ -40,7 +40,8 @@ public:
 
     bool next_event(InputEvent& event, int timeout_ms) override {
         if (take(event)) return true;
-        if (timeout_ms <= 0) return false;
+        // 0 only looks; any other wait (kWaitForEvent too) sleeps until the page has input.
+        if (timeout_ms == 0) return false;
         pembol_js_wait(timeout_ms);
         return take(event);
     }
