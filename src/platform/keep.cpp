@@ -123,7 +123,11 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
 
     const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
+        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
+        std::string path = base;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path.append(".png");
         // O_EXCL: never over a file that is there, even one made meanwhile.
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
