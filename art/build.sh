@@ -82,7 +82,9 @@ for svg in "$art"/pages/*.svg; do
   target=$name.sdf
   [ "$name" = "$default_page" ] && target=default.sdf
   rsvg-convert -w 320 -h 200 -b white "$svg" -o "$tmp/$name.png"
-  "$tool" encode --lineart --title "$title" "$tmp/$name.png" "$out/$target"
+  # Mid grey, not the threshold picked from each image: the pages are drawn
+  # and checked with the edges of their anti-aliased lines cut at half.
+  "$tool" encode --lineart --threshold 128 --title "$title" "$tmp/$name.png" "$out/$target"
   made+=("$out/$target")
   echo "  $target  <- pages/$name.svg  \"$title\""
 done
@@ -91,7 +93,7 @@ rsvg-convert -w 320 -h 200 -b black "$art/menu1.svg" -o "$tmp/menu1.png"
 "$tool" encode --title "menu" "$tmp/menu1.png" "$out/menu1.mnu"
 echo "  menu1.mnu  <- menu1.svg"
 
-"$tool" check "${made[@]}" "$out/menu1.mnu"
+"$tool" check --strict "${made[@]}" "$out/menu1.mnu"
 
 # The contact sheet in the README, kept current with the bundled pages.
 if [ "$out" -ef "$root/pictures" ]; then mkdir -p "$root/docs" && "$tool" sheet "$root/docs/pages.png" "$out"/*.sdf && echo "  docs/pages.png  <- pictures/*.sdf"; fi

@@ -5,6 +5,8 @@
 #   bash scripts/deps.sh                 build, run and test
 #   bash scripts/deps.sh --art           also what art/build.sh needs
 #   bash scripts/deps.sh --screenshots   also what scripts/screenshots.sh needs
+#   bash scripts/deps.sh --web           also what the browser build needs
+#   bash scripts/deps.sh --web-test      also what the browser tests need
 #   bash scripts/deps.sh --fuzz          also clang with libFuzzer and its sanitizers
 #   bash scripts/deps.sh --bench         also Google Benchmark
 set -euo pipefail
@@ -13,12 +15,20 @@ packages=(
   cmake g++ make
   googletest libgtest-dev
   libsdl2-dev libpng-dev libjpeg-dev
-  xvfb xdotool libx11-dev
+  xvfb xdotool x11-utils libx11-dev
+  openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 for group in "$@"; do
   case "$group" in
     --art) packages+=(librsvg2-bin) ;;
     --screenshots) packages+=(imagemagick) ;;
+    --web) packages+=(emscripten) ;;
+    --web-test)
+      packages+=(chromium)
+      # Any node of 18 or later will do; Debian's is taken when there is none.
+      if ! command -v node >/dev/null 2>&1; then packages+=(nodejs); fi
+      if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+      ;;
     # clang's runtime (libFuzzer, sanitizers) is only a recommendation of clang.
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --bench) packages+=(libbenchmark-dev) ;;

@@ -32,9 +32,10 @@ void parcaciz(std::int32_t parsol, std::int32_t parust, std::int32_t parsag, std
         while (ayy < B && i < page_size) {
             // A negative row length walks below the page; such pixels are not drawn.
             if (i >= 0) {
+                const int renk_i = per.ak[i];  // one read a source pixel, however many screen pixels it covers
                 for (std::int32_t buyx = 0; buyx < buyuk; ++buyx)
                     for (std::int32_t buyy = 0; buyy < buyuk; ++buyy)
-                        putpixel(axx + buyx, ayy + buyy, per.ak[i]);
+                        putpixel(axx + buyx, ayy + buyy, renk_i);
             }
             i += s;
             axx = static_cast<std::int16_t>(axx + buyuk);

@@ -12,6 +12,9 @@ constexpr int kScreenHeight = 480;
 
 // The frame, row by row: kScreenWidth * kScreenHeight colour indexes 0 to 15.
 const std::uint8_t* frame();
+// The frame for writing by the platform layer (undo puts picture rows back
+// there); marks it changed.
+std::uint8_t* frame_for_writing();
 // Whether the frame changed since it was last shown.
 bool frame_dirty();
 void mark_frame_shown();

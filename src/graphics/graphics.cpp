@@ -7,17 +7,27 @@
 #include "../format/font8x8.h"
 #include "../platform/backend.h"
 #include "../platform/test_support.h"
+#include "../platform/history.h"
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace platform {
 
+namespace device {
+
+Pixel g_frame[kScreenHeight][kScreenWidth];
+bool g_dirty = true;
+int g_view_left = 0, g_view_top = 0;
+
+}  // namespace device
+
+using device::g_dirty;
+using device::g_frame;
+using device::plot;
+
 namespace {
 
-std::uint8_t g_frame[kScreenHeight][kScreenWidth];
-bool g_dirty = true;
 bool g_on = false;
 int g_result = grNoInitGraph;
 std::string g_error;
@@ -25,16 +35,14 @@ int g_color = WHITE;
 int g_fill_color = WHITE;
 struct Viewport { int left, top, right, bottom; } g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
-bool on_screen(int px, int py) {
-    return px >= 0 && py >= 0 && px < kScreenWidth && py < kScreenHeight;
+void set_view(const Viewport& view) {
+    g_view = view;
+    device::g_view_left = view.left;
+    device::g_view_top = view.top;
 }
 
-void plot(int px, int py, int colour) {
-    if (on_screen(px, py)) {
-        // Only the low four bits count, as on a 16-colour display: 16 draws black.
-        g_frame[py][px] = static_cast<std::uint8_t>(colour & 0x0F);
-        g_dirty = true;
-    }
+bool on_screen(int px, int py) {
+    return px >= 0 && py >= 0 && px < kScreenWidth && py < kScreenHeight;
 }
 
 void hline(int x1, int x2, int py, int colour) {
@@ -45,71 +53,10 @@ void vline(int px, int y1, int y2, int colour) {
     for (int py = y1; py <= y2; ++py) plot(px, py, colour);
 }
 
-// Span fill. `visit` stamps the pixels already taken, so a fill whose colour a
-// region already holds in places still ends and still covers the whole region.
-std::uint32_t g_visit[kScreenHeight][kScreenWidth];
-std::uint32_t g_generation = 0;
-struct Span { std::int16_t left, right, row; };
-std::vector<Span> g_spans;
-
-bool fillable(int px, int py, int border) {
-    return g_frame[py][px] != border && g_visit[py][px] != g_generation;
-}
-
-// Fills the run around (px, py) on its row; returns its ends.
-void take_run(int px, int py, int border, int colour, int& left, int& right) {
-    left = px;
-    while (left > 0 && fillable(left - 1, py, border)) --left;
-    right = px;
-    while (right < kScreenWidth - 1 && fillable(right + 1, py, border)) ++right;
-    for (int q = left; q <= right; ++q) {
-        g_frame[py][q] = static_cast<std::uint8_t>(colour);
-        g_visit[py][q] = g_generation;
-    }
-}
-
-// Queues every stretch of row `py` within columns left..right that is still to fill.
-void queue_runs(int left, int right, int py, int border) {
-    if (py < 0 || py >= kScreenHeight) return;
-    int q = left;
-    while (q <= right) {
-        if (!fillable(q, py, border)) { ++q; continue; }
-        int start = q;
-        while (q <= right && fillable(q, py, border)) ++q;
-        g_spans.push_back({static_cast<std::int16_t>(start), static_cast<std::int16_t>(q - 1),
-                           static_cast<std::int16_t>(py)});
-    }
-}
-
-void fill_from(int sx, int sy, int border, int colour) {
-    if (++g_generation == 0) {  // the stamps wrapped: start them afresh
-        std::memset(g_visit, 0, sizeof g_visit);
-        g_generation = 1;
-    }
-    g_spans.clear();
-    g_spans.push_back({static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sx),
-                       static_cast<std::int16_t>(sy)});
-    while (!g_spans.empty()) {
-        Span s = g_spans.back();
-        g_spans.pop_back();
-        // A queued span names a stretch of its row where runs start; each run
-        // found there is filled whole and its neighbours above and below queued.
-        for (int q = s.left; q <= s.right; ++q) {
-            if (!fillable(q, s.row, border)) continue;
-            int left, right;
-            take_run(q, s.row, border, colour, left, right);
-            queue_runs(left, right, s.row - 1, border);
-            queue_runs(left, right, s.row + 1, border);
-            q = right;
-        }
-    }
-    g_dirty = true;
-}
-
 }  // namespace
 
-const std::uint8_t* frame() { return &g_frame[0][0]; }
-std::uint8_t* frame_for_writing() { g_dirty = true; return &g_frame[0][0]; }
+const std::uint8_t* frame() { return device::frame_row(0); }
+std::uint8_t* frame_for_writing() { g_dirty = true; return device::frame_row(0); }
 bool frame_dirty() { return g_dirty; }
 void mark_frame_shown() { g_dirty = false; }
 void mark_frame_dirty() { g_dirty = true; }
@@ -126,7 +73,7 @@ void graphics_reset() {
     g_error.clear();
     g_color = WHITE;
     g_fill_color = WHITE;
-    g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    set_view({0, 0, kScreenWidth - 1, kScreenHeight - 1});
 }
 
 }  // namespace platform
@@ -153,7 +100,7 @@ void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char* /
     g_result = grOk;
     g_color = WHITE;
     g_fill_color = WHITE;
-    g_view = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    set_view({0, 0, kScreenWidth - 1, kScreenHeight - 1});
 }
 
 int graphresult() { return g_result; }
@@ -200,18 +147,16 @@ void floodfill(int sx, int sy, int border) {
     sx += g_view.left;
     sy += g_view.top;
     if (!on_screen(sx, sy)) return;
-    if (g_frame[sy][sx] == border) return;
+    if (device::frame_row(sy)[sx] == border) return;
     // Unlike a pixel, a fill in a colour outside 0 to 15 (16, before any pick) paints white.
     int colour = (g_fill_color >= 0 && g_fill_color <= 15) ? g_fill_color : WHITE;
-    fill_from(sx, sy, border, colour);
+    device::fill_region(sx, sy, border, colour);
 }
-
-void putpixel(int px, int py, int colour) { plot(px + g_view.left, py + g_view.top, colour); }
 
 unsigned getpixel(int px, int py) {
     px += g_view.left;
     py += g_view.top;
-    return on_screen(px, py) ? g_frame[py][px] : 0;
+    return on_screen(px, py) ? device::frame_row(py)[px] : 0u;
 }
 
 void outtextxy(int px, int py, const char* text) {
@@ -219,9 +164,12 @@ void outtextxy(int px, int py, const char* text) {
 }
 
 void setviewport(int left, int top, int right, int bottom, int /*clip*/) {
-    g_view = {left, top, right, bottom};
+    set_view({left, top, right, bottom});
 }
 
 void clearviewport() {
     for (int py = g_view.top; py <= g_view.bottom; ++py) hline(g_view.left, g_view.right, py, BLACK);
+    // The history follows the program's screens by its whole-screen clears.
+    if (g_view.left <= 0 && g_view.top <= 0 && g_view.right >= kScreenWidth - 1 && g_view.bottom >= kScreenHeight - 1)
+        history().screen_cleared();
 }

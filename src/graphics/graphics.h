@@ -36,8 +36,9 @@ void rectangle(int left, int top, int right, int bottom);
 // does not have the border colour, up to the screen edge. A seed that has the
 // border colour fills nothing. A fill colour outside 0 to 15 paints white.
 void floodfill(int x, int y, int border);
-void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 void outtextxy(int x, int y, const char* text);
 void setviewport(int left, int top, int right, int bottom, int clip);
 void clearviewport();
+
+#include "device_inline.h"  // putpixel, inline

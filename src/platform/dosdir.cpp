@@ -67,3 +67,5 @@ int findnext(ffblk* block) {
     deliver(block, next);
     return 0;
 }
+
+bool dos_name_matches(const char* name, const char* pattern) { return name != nullptr && matches(name, pattern); }

@@ -17,3 +17,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes);
 // 0 with the next match in `block`, -1 when the search has run out (the block
 // then keeps the name it last delivered).
 int findnext(ffblk* block);
+
+// Whether a file of this name would be listed by a search for `pattern`
+// (the name rules above, without looking at the file).
+bool dos_name_matches(const char* name, const char* pattern);

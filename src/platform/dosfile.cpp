@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 std::vector<std::FILE*> g_open;
+std::string g_last_opened;
+platform::OpenFailureHandler g_open_failure = nullptr;
 
 // The open flags of an fopen mode ("r", "rb+", "w", "a+", ...).
 int open_flags(const char* mode) {
@@ -25,14 +28,13 @@ int open_flags(const char* mode) {
         default: return -1;
     }
 }
-}  // namespace
 
 // Only a regular file (or a link to one) opens, as on DOS, where a folder or a
 // device could not be opened as a file: a folder, a FIFO or a device fails like
 // a missing file. The name is opened without blocking (a FIFO with no writer
 // would wait forever) and the opened file itself is examined, so that a file
 // swapped for something else between a check and the opening cannot slip through.
-std::FILE* dos_fopen(const char* name, const char* mode) {
+std::FILE* open_regular(const char* name, const char* mode) {
     const int flags = open_flags(mode);
     if (flags < 0) {
         errno = EINVAL;
@@ -55,12 +57,24 @@ std::FILE* dos_fopen(const char* name, const char* mode) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr) {
-        const int why = errno;
+        const int error_number = errno;
         ::close(fd);
-        errno = why;
-        return nullptr;
+        errno = error_number;
     }
-    g_open.push_back(stream);
+    return stream;
+}
+}  // namespace
+
+std::FILE* dos_fopen(const char* name, const char* mode) {
+    std::FILE* stream = open_regular(name, mode);
+    if (stream != nullptr) {
+        g_open.push_back(stream);
+        g_last_opened = name;
+    } else if (g_open_failure != nullptr) {
+        const int error_number = errno;
+        g_open_failure(name, error_number);
+        errno = error_number;
+    }
     return stream;
 }
 
@@ -91,4 +105,7 @@ int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
 
 namespace platform {
 int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
+const char* last_opened_file() { return g_last_opened.c_str(); }
+void dosfile_reset() { g_last_opened.clear(); }
+void set_open_failure_handler(OpenFailureHandler handler) { g_open_failure = handler; }
 }  // namespace platform

@@ -17,3 +17,13 @@ int dos_fseek_set(std::FILE* stream, long offset);
 int dos_fseek_end(std::FILE* stream);
 // Closes every stream opened with dos_fopen; returns how many were closed.
 int dos_fcloseall();
+namespace platform {
+// The name the last stream was opened with (empty before the first); the
+// platform layer names a kept picture after it.
+const char* last_opened_file();
+void dosfile_reset();
+// Called with the name and errno whenever dos_fopen fails (nullptr: nobody).
+// The launcher tells the user there which file was missing and what to do.
+using OpenFailureHandler = void (*)(const char* name, int error_number);
+void set_open_failure_handler(OpenFailureHandler handler);
+}  // namespace platform

@@ -3,6 +3,7 @@
 #include "input.h"
 
 #include "backend.h"
+#include "commands.h"
 #include "dosexit.h"
 #include "dosfile.h"
 #include "keyboard.h"
@@ -23,6 +24,7 @@ void take(const InputEvent& event) {
         case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
         case InputEvent::Kind::Quit: g_quit = true; break;
         case InputEvent::Kind::Expose: mark_frame_dirty(); break;
+        case InputEvent::Kind::Command: take_command(event); break;
     }
 }
 
@@ -34,6 +36,10 @@ void show_frame_if_changed(Backend* b) {
 }
 
 }  // namespace
+
+void input_show() {
+    if (Backend* b = backend()) show_frame_if_changed(b);
+}
 
 void input_pump() {
     Backend* b = backend();
@@ -47,7 +53,7 @@ void input_wait() {
     if (b == nullptr) return;
     show_frame_if_changed(b);
     InputEvent event;
-    if (b->next_event(event, kInputWaitMs)) take(event);
+    if (b->next_event(event, kWaitForEvent)) take(event);
     input_pump();
     // An exposed window is shown again before the caller looks at input once more.
     show_frame_if_changed(b);

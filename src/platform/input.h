@@ -1,17 +1,17 @@
 // The input pump shared by the mouse driver and the keyboard services: it shows
-// the frame when it changed, waits for the backend's next event (or a short
-// timeout) and hands each event to the service it belongs to.
+// the frame when it changed, sleeps until the backend's next event and hands
+// each event to the service it belongs to.
 #pragma once
 
 namespace platform {
 
-// How long one wait for input may last before the caller polls again.
-constexpr int kInputWaitMs = 50;
+// Shows the frame if it changed since it was last shown.
+void input_show();
 
 // Takes every event already waiting, without blocking.
 void input_pump();
 
-// Shows the frame if it changed, then waits for one event (at most kInputWaitMs)
+// Shows the frame if it changed, then sleeps until the backend has an event
 // and takes it together with any others already waiting.
 void input_wait();
 

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "backend.h"
+#include "commands.h"
 #include "input.h"
 #include "test_support.h"
 
@@ -46,6 +47,8 @@ void mouse_hide() {
 }
 
 void mouse_read(std::int16_t* buttons, std::int16_t* x, std::int16_t* y) {
+    // A read is the program waiting for a click: command keys are taken here.
+    platform::ClickWait click_wait;
     platform::input_pump();
     // Nothing new since the last read: give the processor away until input comes.
     if (g_changes.empty() && !g_news) platform::input_wait();

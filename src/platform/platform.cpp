@@ -4,6 +4,7 @@
 #include "backend.h"
 #include "console.h"
 #include "dosfile.h"
+#include "history.h"
 #include "input.h"
 #include "keyboard.h"
 #include "mousedrv.h"
@@ -25,6 +26,8 @@ void reset_all() {
     keyboard_reset();
     console_reset();
     input_reset();
+    dosfile_reset();
+    history().reset();
 }
 
 }  // namespace platform

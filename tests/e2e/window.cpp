@@ -21,14 +21,17 @@ Placement placement_for(int w, int h) {
 }
 
 Pembol::Pembol(const XServer& x, const std::string& folder,
-               const std::map<std::string, std::optional<std::string>>& env, const std::string& binary)
+               const std::map<std::string, std::optional<std::string>>& env, const std::string& binary,
+               const std::vector<std::string>& args)
     : x_(x), out_(logs_.file("stdout")) {
     Child::Options o = x.client_options();
     for (const auto& [k, v] : env) o.env[k] = v;
     o.cwd = folder;
     o.out_file = out_;
     o.err_file = out_ + ".err";
-    child_ = Child({binary}, o);
+    std::vector<std::string> argv{binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    child_ = Child(argv, o);
 }
 
 XID Pembol::find_window(Clock::duration limit) {

@@ -37,11 +37,12 @@ public:
     // its current directory.
     Pembol(const XServer& x, const std::string& folder,
            const std::map<std::string, std::optional<std::string>>& env = {},
-           const std::string& binary = PEMBOL_BINARY);
+           const std::string& binary = PEMBOL_BINARY, const std::vector<std::string>& args = {});
 
     Child& process() { return child_; }
     const std::string& stdout_file() const { return out_; }
     std::string output() const { return read_file(out_); }
+    std::string errors() const { return read_file(out_ + ".err"); }
 
     // Finds the window (by the process id, with xdotool) and waits until it
     // is viewable. 0 when none came.

@@ -1,16 +1,11 @@
 // The pembol-sdf binary from the outside: its commands, its messages and exit
 // codes, and that a failed run leaves no output file behind.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "format/font8x8.h"
 #include "fixtures.h"
@@ -20,11 +15,10 @@
 
 namespace {
 
+using fixtures::lines;
+using fixtures::tool;
 using fixtures::TempDir;
 using fixtures::ToolRun;
-using fixtures::tool;
-
-int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // Every colour in bands and runs of many lengths over rows and the page end.
 std::vector<std::uint8_t> all_colours_page() {
@@ -147,14 +141,15 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
         {"header cut short",
          [](const TempDir& d) { fixtures::write_bytes(d / "short.sdf", std::vector<std::uint8_t>(50, 0)); },
          {"decode", "@/short.sdf", "@/out.png"},
-         "@/short.sdf: header cut short: the file has 50 bytes, a header needs 102", "out.png"},
+         "@/short.sdf: not a picture file: it has 50 bytes, too few for a picture's 102-byte header", "out.png"},
         {"not 320 x 200",
          [](const TempDir& d) {
              auto f = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
              f[25] = 100;  // ylong
              fixtures::write_bytes(d / "low.sdf", f);
          },
-         {"decode", "@/low.sdf", "@/out.png"}, "@/low.sdf: size is 320 x 100, a picture is 320 x 200", "out.png"},
+         {"decode", "@/low.sdf", "@/out.png"},
+         "@/low.sdf: not a picture file: its header gives a size of 320 x 100, a picture is 320 x 200", "out.png"},
         {"decode output folder missing", good_sdf, {"decode", "@/p.sdf", "@/no/out.png"},
          "@/no/out.png: cannot write: No such file or directory", "no/out.png"},
         {"sheet with a truncated picture after a good one", good_and_cut_sdf,
@@ -165,7 +160,9 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
         {"sheet with a file too short for a header",
          [](const TempDir& d) { fixtures::write_text(d / "note.sdf", "not a picture\n"); },
          {"sheet", "@/out.png", "@/note.sdf"},
-         "@/note.sdf: header cut short: the file has 14 bytes, a header needs 102", "out.png"},
+         "@/note.sdf: not a picture file: it has 14 bytes, too few for a picture's 102-byte header (it looks like "
+         "text)",
+         "out.png"},
         {"sheet output folder missing", good_sdf, {"sheet", "@/no/out.png", "@/p.sdf"},
          "@/no/out.png: cannot write: No such file or directory", "no/out.png"},
     };
@@ -249,7 +246,7 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     EXPECT_EQ("", r.err);
     for (const char* part : {"encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]",
                              "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
-                             "info IN.sdf", "check FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
+                             "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
                              "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
                              "Otsu's method", "--no-frame", "write-protected"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
@@ -351,19 +348,24 @@ TEST(Cli, InfoShowsTheHeaderTheDataAndTheRegions) {
     EXPECT_EQ("", r.err);
     const std::string size = std::to_string(fixtures::read_bytes(dir / "house.sdf").size());
     for (const std::string& part : {
-             "file:          " + (dir / "house.sdf") + " (" + size + " bytes)\n",
-             std::string("kunye:         1178882896 (0x46445350) \"PSDF\"\n"),
-             std::string("ureten:        \"pembol-sdf\"\n"),
-             std::string("xlong:         320\nylong:         200\nrenkbit:       4\n"),
-             std::string("databas:       102 (right behind the header)\n"),
-             std::string("acikla:        \"a house\"\n"),
-             std::string("fills picture: yes (64000 pixels needed)\n"),
-             std::string("page:          a colouring page (black and white only)\n"),
-             std::string("regions:       4 "),
+             "file:                    " + (dir / "house.sdf") + " (" + size + " bytes)\n",
+             std::string("tag (kunye):             1178882896 (0x46445350) \"PSDF\"\n"),
+             std::string("producer (ureten):       \"pembol-sdf\"\n"),
+             std::string("code (kod):              0\nratio (oran):            0\n"),
+             std::string("width (xlong):           320\nheight (ylong):          200\n"),
+             std::string("colour bits (renkbit):   4\n"),
+             std::string("data start (databas):    102 (right behind the header)\n"),
+             std::string("description (acikla):    \"a house\"\n"),
+             std::string("colour table (anarenk):  the 16 display colours"),
+             std::string("fills picture:           yes (64000 pixels needed)\n"),
+             std::string("page:                    a colouring page (black and white only)\n"),
+             std::string("regions:                 4 "),
              std::string("3 clear of the edge, 1 touching it\n"),
-             std::string("smallest:      374 pixels at (182, 82)\n"),
+             std::string("smallest:                374 pixels at (182, 82)\n"),
              std::string(" pixels at (0, 0), touching top, bottom, left, right\n"),
-             std::string("verdict:       good for colouring\n"),
+             std::string("leaks:                   none (gaps and passages up to 2 pixels wide were looked for)\n"),
+             std::string("warning:                 only 4 regions: fewer than 8 leave a child little to colour"),
+             std::string("verdict:                 good for colouring\n"),
          })
         EXPECT_NE(std::string::npos, r.out.find(part)) << "missing: " << part << "\n" << r.out;
 }
@@ -375,7 +377,7 @@ TEST(Cli, InfoOnATruncatedPictureReportsAndFails) {
     fixtures::write_bytes(dir / "cut.sdf", f);
     const ToolRun r = tool({"info", dir / "cut.sdf"});
     EXPECT_EQ(1, r.code);
-    EXPECT_NE(std::string::npos, r.out.find("fills picture: no")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills picture:           no")) << r.out;
     EXPECT_EQ(std::string::npos, r.out.find("regions:")) << r.out;
     EXPECT_EQ(1, lines(r.err));
     EXPECT_NE(std::string::npos, r.err.find(dir / "cut.sdf: picture data cut short")) << r.err;
@@ -383,7 +385,9 @@ TEST(Cli, InfoOnATruncatedPictureReportsAndFails) {
 
 TEST(Cli, CheckNamesEachBadFileAndItsFault) {
     TempDir dir;
-    write_sdf(dir / "good.sdf", fixtures::good_page());
+    fixtures::Page good = fixtures::good_page();
+    for (int k = 0; k < 4; ++k) good.outline(20, 20 + 40 * k, 39, 39 + 40 * k, 0, 2);  // 4 boxes of 16 x 16 inside
+    write_sdf(dir / "good.sdf", good);
     write_sdf(dir / "leak.sdf", fixtures::leaking_page());
     fixtures::Page tiny = fixtures::good_page();
     tiny.fill(20, 20, 30, 30, 0);
@@ -401,11 +405,11 @@ TEST(Cli, CheckNamesEachBadFileAndItsFault) {
         std::string out, err;  // the line each file gets, after the file name
     };
     const Case cases[] = {
-        {"good.sdf", ": ok (colouring page, 4 regions, the smallest 374 pixels)\n", ""},
+        {"good.sdf", ": ok (colouring page, 8 regions, the smallest 256 pixels)\n", ""},
         {"colours.sdf", ": ok (coloured picture)\n", ""},
         {"leak.sdf", "",
          ": no closed region: the whole page is one region, so one click colours everything (a blank page, "
-         "or outlines with gaps)\n"},
+         "or outlines with gaps); a fill leaks through a gap at (219, 120)\n"},
         {"tiny.sdf", "", ": 1 region under 12 pixels, the smallest 6 pixels at (23, 23)\n"},
         {"cut.sdf", "", ": picture data cut short: the runs give 63990 of 64000 pixels\n"},
         {"none.sdf", "", ": cannot open: No such file or directory\n"},
@@ -436,7 +440,8 @@ TEST(Cli, BundledPicturesPassTheCheck) {
             if (e.path().extension() == ".sdf") files.push_back(e.path().string());
     if (files.empty()) GTEST_SKIP() << "no pictures in " << PEMBOL_PICTURES_DIR << " yet";
     std::sort(files.begin(), files.end());
-    std::vector<std::string> args = {"check"};
+    // Strictly: every bundled page has 8 to 100 regions as well.
+    std::vector<std::string> args = {"check", "--strict"};
     args.insert(args.end(), files.begin(), files.end());
     const ToolRun r = tool(args);
     EXPECT_EQ(0, r.code) << r.err;

@@ -240,6 +240,24 @@ Page leaking_page() {
     return p;
 }
 
+Page two_rooms(int gap) {
+    Page p;
+    p.outline(60, 40, 260, 160, 0, 2);
+    p.fill(159, 40, 160, 160, 0);
+    if (gap > 0) p.fill(159, 100, 160, 100 + gap - 1, 15);
+    for (int k = 0; k < 7; ++k) p.outline(60 + 30 * k, 10, 79 + 30 * k, 29, 0, 2);
+    return p;
+}
+
+Page page_with_regions(int count) {
+    Page p;
+    for (int k = 0; k < count - 1; ++k) {
+        const int x = 2 + 16 * (k % 20), y = 2 + 16 * (k / 20);
+        p.outline(x, y, x + 11, y + 11, 0, 2);
+    }
+    return p;
+}
+
 Page three_boxes(std::uint8_t ink, std::uint8_t paper) {
     Page p(320, 200, paper);
     for (int k = 0; k < 3; ++k) p.outline(20 + 100 * k, 50, 100 + 100 * k, 150, ink, 3);

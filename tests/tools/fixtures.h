@@ -58,6 +58,14 @@ Page good_page();
 // One box drawn with a 2-pixel outline that has a 1-pixel gap in its right
 // wall: the inside leaks into the outside and the page is a single region.
 Page leaking_page();
+// A box (60, 40)-(260, 160) split into two rooms by a wall at x 159-160, all
+// 2 pixels thick, with a gap of `gap` pixels in the wall from y 100 down (no
+// gap for 0), and 7 little closed boxes along the top: 10 regions when the
+// wall is closed, 9 when it has a gap.
+Page two_rooms(int gap);
+// A page with `count` regions (1 to 241): the background and count - 1 little
+// boxes with 8 x 8 pixels inside, in rows of 20 boxes 4 pixels apart.
+Page page_with_regions(int count);
 
 // Three boxes side by side in 3-pixel lines of `ink` on `paper`, 320 x 200:
 // four regions with the paper around them.

@@ -1,6 +1,8 @@
 // Running the built pembol-sdf binary from a test.
 #include "tool_run.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -49,5 +51,7 @@ std::string at(const std::string& s, const TempDir& dir) {
     for (std::size_t p; (p = r.find('@')) != std::string::npos;) r.replace(p, 1, dir.path());
     return r;
 }
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace fixtures

@@ -21,4 +21,7 @@ ToolRun tool(const std::vector<std::string>& args);
 // `s` with every "@" standing for the folder's path.
 std::string at(const std::string& s, const TempDir& dir);
 
+// How many lines a text has (its line ends).
+int lines(const std::string& text);
+
 }  // namespace fixtures

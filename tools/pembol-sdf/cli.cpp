@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "file_fault.h"
 #include "files.h"
 #include "options.h"
 
@@ -17,7 +18,7 @@ namespace psdf {
 std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) {
     auto bytes = read_file(path);
     layout = examine(bytes);
-    if (!layout.well_formed()) throw file_error(path, layout.fault);
+    if (!layout.well_formed()) throw file_error(path, file_fault(bytes, layout));
     return bytes;
 }
 

@@ -1,28 +1,60 @@
-// pembol-sdf check: judges picture files, and colouring pages' regions.
+// pembol-sdf check: judges picture files, and colouring pages' regions, gaps
+// and region counts; with --show it draws what it found.
+#include <cctype>
 #include <ostream>
 
 #include "commands.h"
 #include "errors.h"
+#include "files.h"
 #include "options.h"
 #include "program_decoder.h"
 #include "regions.h"
+#include "show.h"
 
 namespace psdf {
 
+namespace {
+
+bool names_png(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string line;
+    for (const auto& f : parts) line += (line.empty() ? "" : "; ") + f;
+    return line;
+}
+
+}  // namespace
+
 int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Parsed p = parse("check", args, {});
+    const Parsed p = parse("check", args, {"--strict", "--show"});
     if (p.files.empty()) throw Usage{"check needs at least one FILE"};
+    if (!p.show.empty()) {
+        if (p.files.size() != 1)
+            throw Usage{"check --show draws one page: give one FILE, not " + std::to_string(p.files.size())};
+        // A slip such as `check --show page.sdf` must not write over a picture.
+        if (!names_png(p.show)) throw Usage{"--show writes a PNG image: '" + p.show + "' does not end in .png"};
+        refuse_same_file(p.show, p.files);
+    }
     int bad = 0;
     for (const auto& path : p.files) {
         try {
             Layout l;
             read_picture(path, l);
             const PageReport r = analyse_page(decode_with_program(path, 1));
-            if (!r.faults.empty()) {
-                std::string line;
-                for (const auto& f : r.faults) line += (line.empty() ? "" : "; ") + f;
-                throw file_error(path, line);
+            if (!p.show.empty()) {
+                // Written whatever the verdict: a failing page is the one to look at.
+                OutputFile output(p.show);
+                write_show_png(output, draw_show(r));
+                output.commit();
             }
+            std::vector<std::string> faults = r.faults;
+            if (p.strict) faults.insert(faults.end(), r.warnings.begin(), r.warnings.end());
+            if (!faults.empty()) throw file_error(path, joined(faults));
             out << path << ": ok";
             if (r.colouring_page)
                 out << " (colouring page, " << r.regions.size() << " regions, the smallest "
@@ -30,6 +62,8 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
             else
                 out << " (coloured picture)";
             out << "\n";
+            out.flush();
+            for (const auto& w : r.warnings) err << "warning: " << path << ": " << w << "\n";
         } catch (const Error& e) {
             ++bad;
             out.flush();

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "file_fault.h"
 #include "files.h"
 #include "options.h"
 #include "program_decoder.h"
@@ -50,12 +51,22 @@ std::string describe_palette(const Header& h) {
     return "other colours (not used: the program uses the 16 display colours)";
 }
 
+// Every line of info starts with its label in a column of the same width.
+std::string label(const std::string& name) {
+    std::string l = name + ":";
+    if (l.size() < 25) l.resize(25, ' ');
+    return l;
+}
+
+// A header field: what it is, then its name in the file.
+std::string field(const char* what, const char* stored) { return label(std::string(what) + " (" + stored + ")"); }
+
 std::string region_text(const Region& g) {
     return std::to_string(g.size) + " pixels at (" + std::to_string(g.x) + ", " + std::to_string(g.y) + ")";
 }
 
 void print_regions(const PageReport& r, std::ostream& out) {
-    out << "colours:       ";
+    out << label("colours");
     bool first = true;
     for (int c = 0; c < 16; ++c) {
         if (!r.colour_count[c]) continue;
@@ -64,23 +75,30 @@ void print_regions(const PageReport& r, std::ostream& out) {
     }
     out << "\n";
     if (!r.colouring_page) {
-        out << "page:          a coloured picture (not only black and white), so its regions are not judged\n";
+        out << label("page") << "a coloured picture (not only black and white), so its regions are not judged\n";
         return;
     }
-    out << "page:          a colouring page (black and white only)\n";
-    out << "regions:       " << r.regions.size() << " (areas one click fills: non-black pixels joined "
+    out << label("page") << "a colouring page (black and white only)\n";
+    out << label("regions") << r.regions.size() << " (areas one click fills: non-black pixels joined "
         << "through their four neighbours); " << r.closed_regions << " clear of the edge, "
         << r.edge_regions << " touching it\n";
-    if (r.smallest >= 0) out << "smallest:      " << region_text(r.regions[r.smallest]) << "\n";
+    if (r.smallest >= 0) out << label("smallest") << region_text(r.regions[r.smallest]) << "\n";
     if (r.edge_regions > 0) {
-        out << "at the edge:   (closed on the screen by the frame and the screen's edge)\n";
+        out << label("at the edge") << "(closed on the screen by the frame and the screen's edge)\n";
         for (const Region& g : r.regions)
             if (g.touches_edge()) out << "  " << region_text(g) << ", touching " << g.edges() << "\n";
     }
+    out << label("leaks");
+    if (r.leaks.empty())
+        out << "none (gaps and passages up to " << 2 * kClosingRadius << " pixels wide were looked for)\n";
+    else
+        out << r.leaks.size() << " (gaps or passages up to " << 2 * kClosingRadius
+            << " pixels wide that a fill leaks through, listed below)\n";
+    for (const auto& w : r.warnings) out << label("warning") << w << "\n";
     if (r.faults.empty()) {
-        out << "verdict:       good for colouring\n";
+        out << label("verdict") << "good for colouring\n";
     } else {
-        for (const auto& f : r.faults) out << "fault:         " << f << "\n";
+        for (const auto& f : r.faults) out << label("fault") << f << "\n";
     }
 }
 
@@ -92,32 +110,31 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string& path = p.files[0];
     const auto bytes = read_file(path);
     const Layout l = examine(bytes);
-    out << "file:          " << path << " (" << l.file_size << " bytes)\n";
-    if (!l.has_header) throw file_error(path, l.fault);
+    out << label("file") << path << " (" << l.file_size << " bytes)\n";
+    const std::string fault = file_fault(bytes, l);
+    // The fields of a header that is no picture's are nonsense: not shown.
+    if (!picture_header(l)) throw file_error(path, fault);
     const Header& h = l.header;
-    out << "kunye:         " << describe_tag(h.kunye) << "\n";
-    out << "ureten:        " << quoted_field(h.ureten.data(), h.ureten.size()) << "\n";
-    out << "kod:           " << int(h.kod) << "\n";
-    out << "oran:          " << int(h.oran) << "\n";
-    out << "xlong:         " << h.xlong << "\n";
-    out << "ylong:         " << h.ylong << "\n";
-    out << "renkbit:       " << int(h.renkbit) << "\n";
-    out << "databas:       " << h.databas << (h.databas == static_cast<std::int32_t>(kHeaderSize) ? " (right behind the header)" : "") << "\n";
-    out << "acikla:        " << quoted_field(h.acikla.data(), h.acikla.size()) << "\n";
-    out << "anarenk:       " << describe_palette(h) << "\n";
-    if (l.data_start_in_file) {
-        out << "data:          " << l.data_bytes << " bytes, runs for " << l.run_pixels << " pixels";
-        if (l.zero_runs) out << " (" << l.zero_runs << " runs of length 0)";
-        out << "\n";
-        out << "fills picture: " << (l.fills_picture() ? "yes" : "no") << " (" << kPixels << " pixels needed";
-        if (l.run_pixels > kPixels) out << ", " << (l.run_pixels - kPixels) << " more are not shown";
-        out << ")\n";
-    } else {
-        out << "data:          none (the data start lies outside the file)\n";
-    }
-    if (!l.well_formed()) {
+    out << field("tag", "kunye") << describe_tag(h.kunye) << "\n";
+    out << field("producer", "ureten") << quoted_field(h.ureten.data(), h.ureten.size()) << "\n";
+    out << field("code", "kod") << int(h.kod) << "\n";
+    out << field("ratio", "oran") << int(h.oran) << "\n";
+    out << field("width", "xlong") << h.xlong << "\n";
+    out << field("height", "ylong") << h.ylong << "\n";
+    out << field("colour bits", "renkbit") << int(h.renkbit) << "\n";
+    out << field("data start", "databas") << h.databas
+        << (h.databas == static_cast<std::int32_t>(kHeaderSize) ? " (right behind the header)" : "") << "\n";
+    out << field("description", "acikla") << quoted_field(h.acikla.data(), h.acikla.size()) << "\n";
+    out << field("colour table", "anarenk") << describe_palette(h) << "\n";
+    out << label("data") << l.data_bytes << " bytes, runs for " << l.run_pixels << " pixels";
+    if (l.zero_runs) out << " (" << l.zero_runs << " runs of length 0)";
+    out << "\n";
+    out << label("fills picture") << (l.fills_picture() ? "yes" : "no") << " (" << kPixels << " pixels needed";
+    if (l.run_pixels > kPixels) out << ", " << (l.run_pixels - kPixels) << " more are not shown";
+    out << ")\n";
+    if (!fault.empty()) {
         out.flush();
-        err << "pembol-sdf: " << path << ": " << l.fault << "\n";
+        err << "pembol-sdf: " << path << ": " << fault << "\n";
         return kExitFault;
     }
     print_regions(analyse_page(decode_with_program(path, 1)), out);

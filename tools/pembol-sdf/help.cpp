@@ -11,7 +11,7 @@ Usage:
                     [--title TEXT] [--force] IN.png|IN.jpg OUT.sdf
   pembol-sdf decode [--x2] [--force] IN.sdf OUT.png
   pembol-sdf info IN.sdf
-  pembol-sdf check FILE...
+  pembol-sdf check [--strict] [--show OUT.png] FILE...
   pembol-sdf sheet [--columns N] [--force] OUT.png FILE...
   pembol-sdf --help | --version
 
@@ -51,11 +51,22 @@ encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
   --title TEXT the description kept in the header (cut to its 20 bytes)
 decode  Writes the picture as the program shows it, drawn by the program's own
         code, as a 16-colour PNG: 320 x 200, or 640 x 400 with --x2.
-info    Shows the header fields, the length of the data, whether the data fill
-        the picture, and for a colouring page its fillable regions.
+info    Shows the header fields (each in plain words, with its name in the
+        file beside it), the length of the data, whether the data fill the
+        picture, and for a colouring page its fillable regions, leaks and
+        warnings.
 check   Checks every FILE. A good one gets a line "FILE: ok" on standard
         output, a bad one a line naming the file and the fault on standard
-        error; the exit code is 1 when any file is bad.
+        error; the exit code is 1 when any file is bad. A colouring page with
+        fewer than 8 or more than 100 regions is good, with a line
+        "warning: FILE: ..." on standard error saying why it may colour badly.
+  --strict     such a warning fails the page too
+  --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
+               with every region in a colour of its own (shapes that fill
+               together share a colour), each gap a fill leaks through in red
+               with a red ring round it, and each fleck (a region under 12
+               pixels) in magenta with a magenta ring; written whatever the
+               verdict
 sheet   Draws every FILE as the program shows it (as decode does) into one
         contact sheet, a 16-colour PNG named first (its name must end in
         .png): the pictures in a grid, row by row in the order given, 8 pixels
@@ -65,6 +76,8 @@ sheet   Draws every FILE as the program shows it (as decode does) into one
 
 A well-formed picture has a whole 102-byte header, a width of 320 and a height
 of 200, a data start inside the file, and run bytes for at least 64000 pixels.
+A file without such a header (a text file, a PNG image given the wrong name)
+is "not a picture file"; one whose run bytes end too soon is cut short.
 
 Colouring pages and their regions:
   A colouring page is a picture of black and white pixels only (other pictures
@@ -78,6 +91,17 @@ Colouring pages and their regions:
   one click colours everything), and a page with a region under 12 picture
   pixels (too small to hit). info lists the regions that touch the edge: a
   shape whose outline leaks shows up there, merged with the background.
+  Leaks: check also fails a page where a fill leaks through a gap, naming a
+  point (x, y) of the gap, x from 0 to 319 and y from 0 to 199 in picture
+  pixels from the top left. To find gaps, the black lines are closed by a
+  radius of 1 picture pixel: thickened by 1 pixel all round, the picture's
+  edge counting as a line, which closes every gap up to 2 pixels wide
+  (across, down or diagonally). A region that falls apart into two or more
+  parts of at least 64 pixels each leaks where they meet. A passage drawn 2
+  pixels wide or narrower (a neck between two shapes, a line that almost
+  touches another or the edge) is reported the same way: widen it, or close
+  it if it is meant to be a line. "Between a line and the picture's edge"
+  says the gap runs along the edge.
 
 Every error is one line on standard error with exit code 1 (2 for a wrong
 command line). An output file appears only when it is complete: it is written

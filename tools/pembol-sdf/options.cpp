@@ -30,7 +30,14 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             has_value = true;
         }
         if (!allows(name)) throw Usage{"unknown option '" + a + "' for " + command};
-        if (name == "--title" || name == "--columns" || name == "--threshold") {
+        if (name == "--show") {
+            if (!has_value) {
+                if (k + 1 >= args.size()) throw Usage{"--show needs a file name (OUT.png)"};
+                value = args[++k];
+            }
+            if (value.empty()) throw Usage{"--show needs a file name (OUT.png)"};
+            p.show = value;
+        } else if (name == "--title" || name == "--columns" || name == "--threshold") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};
                 value = args[++k];
@@ -65,6 +72,8 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             p.no_frame = true;
         } else if (name == "--force") {
             p.force = true;
+        } else if (name == "--strict") {
+            p.strict = true;
         }
     }
     return p;

@@ -20,11 +20,14 @@ struct Parsed {
     int threshold = -1;  // -1 unless --threshold is given
     std::string title;
     int columns = kSheetDefaultColumns;
+    bool strict = false;  // check: too few or too many regions fail the page
+    std::string show;     // check: where to draw the page's regions, leaks and flecks
 };
 
 // Splits `args` into options and file names. Options allowed for a command
 // are named in `allowed`: "--lineart", "--photo", "--threshold", "--fit",
-// "--no-frame", "--x2", "--title", "--columns", "--force". A value follows its option or is joined to it with '='; after
+// "--no-frame", "--x2", "--title", "--columns", "--force", "--strict",
+// "--show". A value follows its option or is joined to it with '='; after
 // "--" every argument is a file name. Throws Usage.
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
              const std::vector<std::string>& allowed);

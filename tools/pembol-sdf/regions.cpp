@@ -1,6 +1,8 @@
 // The fillable regions of a page, found the way the program's fill spreads.
 #include "regions.h"
 
+#include <algorithm>
+
 #include "picture_format.h"
 
 namespace psdf {
@@ -68,6 +70,8 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
         if (g.size < kSmallestRegion) ++r.small_regions;
     }
 
+    if (r.colouring_page && !r.regions.empty()) r.leaks = find_leaks(r.region_of);
+
     if (r.colouring_page) {
         if (r.regions.empty()) {
             r.faults.push_back("no closed region: the page is all black");
@@ -76,6 +80,17 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
                 "no closed region: the whole page is one region, so one click colours everything "
                 "(a blank page, or outlines with gaps)");
         }
+        // A busy drawing can have a hundred; the first few say enough.
+        const int listed = std::min<int>(static_cast<int>(r.leaks.size()), kLeaksListed);
+        for (int k = 0; k < listed; ++k)
+            r.faults.push_back("a fill leaks through a gap at (" + std::to_string(r.leaks[k].x) + ", " +
+                               std::to_string(r.leaks[k].y) + ")" +
+                               (r.leaks[k].at_edge ? " between a line and the picture's edge" : ""));
+        if (static_cast<int>(r.leaks.size()) > listed) {
+            const int more = static_cast<int>(r.leaks.size()) - listed;
+            r.faults.push_back("and " + std::to_string(more) + " more gap" + (more == 1 ? "" : "s") +
+                               " (check --show OUT.png marks them all)");
+        }
         if (r.small_regions > 0) {
             const Region& s = r.regions[r.smallest];
             r.faults.push_back(std::to_string(r.small_regions) + " region" + (r.small_regions == 1 ? "" : "s") +
@@ -83,6 +98,14 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
                                std::to_string(s.size) + " pixel" + (s.size == 1 ? "" : "s") + " at (" +
                                std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
         }
+        const int count = static_cast<int>(r.regions.size());
+        if (count > 1 && count < kFewestRegions)
+            r.warnings.push_back("only " + std::to_string(count) + " regions: fewer than " +
+                                 std::to_string(kFewestRegions) +
+                                 " leave a child little to colour (or shapes leak into each other)");
+        if (count > kMostRegions)
+            r.warnings.push_back(std::to_string(count) + " regions: more than " + std::to_string(kMostRegions) +
+                                 " are too many, too small shapes for a child to colour");
     }
     return r;
 }

@@ -14,7 +14,9 @@
 // outlines all leak, so that one click colours everything. Such a page has
 // "no closed region". A page needs at least two regions, and every region
 // must be at least 12 picture pixels (3 x 4, a 6 x 8 patch on the screen) to
-// be hit with a click.
+// be hit with a click. A gap in an outline that merges two shapes fails the
+// page as well, wherever it is (leaks.h); too few or too many regions make
+// it poor, not useless.
 #pragma once
 
 #include <array>
@@ -22,9 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "leaks.h"
+
 namespace psdf {
 
 constexpr int kSmallestRegion = 12;
+// A page with fewer regions is soon done; one with more is too fiddly for a
+// child's hand. Outside these counts check warns (and fails with --strict).
+constexpr int kFewestRegions = 8;
+constexpr int kMostRegions = 100;
+// Leaks named one by one in the faults; the rest are counted.
+constexpr int kLeaksListed = 10;
 
 struct Region {
     int size = 0;
@@ -43,11 +53,18 @@ struct PageReport {
     int edge_regions = 0;
     int closed_regions = 0;              // regions clear of the edge
     int small_regions = 0;               // under kSmallestRegion pixels
+    // Gaps a fill leaks through, and passages too narrow (see leaks.h);
+    // found only on colouring pages.
+    std::vector<Leak> leaks;
     // Why a colouring page fails; empty when it passes or is not a colouring page.
     std::vector<std::string> faults;
+    // What makes a colouring page poor without failing it: too few or too many regions.
+    std::vector<std::string> warnings;
 };
 
 // `pixels`: 320 x 200 colour indexes, row by row.
+// Faults, in this order: no closed region, each leak (row by row; the first
+// kLeaksListed, then how many more), regions under kSmallestRegion pixels.
 PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
 
 // Paints every region under kSmallestRegion pixels black; returns how many.

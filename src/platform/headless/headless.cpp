@@ -50,6 +50,15 @@ HeadlessBackend& HeadlessBackend::quit() {
     return *this;
 }
 
+HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Command;
+    e.command = command;
+    e.scancode = key;
+    script_.push_back(e);
+    return *this;
+}
+
 bool HeadlessBackend::open(const char* title, std::string& error) {
     if (!open_failure_.empty()) {
         error = open_failure_;

@@ -27,6 +27,8 @@ public:
     HeadlessBackend& click(int x, int y, std::uint8_t buttons = 1);
     HeadlessBackend& key(std::uint8_t scancode, std::uint8_t ascii = 0);
     HeadlessBackend& quit();
+    // A command key (Ctrl+Z and the like), with the key code it came from.
+    HeadlessBackend& command(Command command, std::uint16_t key);
 
     // Makes open() fail with this text.
     void fail_open(const std::string& reason) { open_failure_ = reason; }
@@ -37,6 +39,8 @@ public:
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     void warp_pointer(int x, int y) override { warps_.push_back({x, y}); }
+    void show_notice(const std::string& text) override { notices_.push_back(text); }
+    void leave_full_screen() override { ++left_full_screen_; }
 
     bool is_open() const { return open_; }
     const std::string& title() const { return title_; }
@@ -47,6 +51,8 @@ public:
     const std::vector<std::uint8_t>& shown() const { return shown_; }
     struct Point { int x, y; };
     const std::vector<Point>& warps() const { return warps_; }
+    const std::vector<std::string>& notices() const { return notices_; }
+    int left_full_screen() const { return left_full_screen_; }
 
 private:
     std::deque<InputEvent> script_;
@@ -57,6 +63,8 @@ private:
     bool cursor_visible_ = false;
     std::vector<std::uint8_t> shown_;
     std::vector<Point> warps_;
+    std::vector<std::string> notices_;
+    int left_full_screen_ = 0;
 };
 
 }  // namespace platform

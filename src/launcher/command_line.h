@@ -1,0 +1,26 @@
+// The launcher's command line, apart from the window, for the tests: what to
+// do with the arguments, and the texts it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct Start {
+    enum class Action { Run, Help, Version, Fail } action = Action::Run;
+    std::string folder;   // for Run: the folder to change into (empty: stay)
+    std::string message;  // for Fail: what goes to standard error (one or two lines)
+};
+
+// Reads the arguments (without the program name). A folder must exist and be
+// a folder; it is not entered here.
+Start read_arguments(const std::vector<std::string>& args);
+
+// The --help text, naming the installed pictures folder.
+std::string usage_text(const std::string& pictures);
+
+// The line for standard error when a picture file cannot be opened.
+std::string open_failure_hint(const std::string& full_path, const std::string& reason, const std::string& pictures);
+
+}  // namespace launcher

@@ -1,0 +1,26 @@
+// The page's side of the browser backend: functions of web_library.js.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Makes the canvas ready for frames; 0 when the page has none.
+int pembol_js_open(const char* title);
+void pembol_js_close();
+// Puts 640 x 480 RGBA pixels on the canvas.
+void pembol_js_present(const std::uint32_t* rgba);
+// Takes the oldest queued input event into fields (kind, x, y, buttons, BIOS
+// key code, command); 0 when the queue is empty.
+int pembol_js_take(int* fields);
+// Gives the browser its turn until an input event is queued (ms is not kept:
+// nothing but input can end a wait of the program on the page).
+void pembol_js_wait(int ms);
+void pembol_js_cursor(int visible);
+// The program has ended with this exit code.
+void pembol_js_ended(int code);
+// A one-line notice for the page's status line.
+void pembol_js_notice(const char* text);
+void pembol_js_leave_full_screen();
+// Offers the bytes to the user as a download named `name`.
+void pembol_js_download(const char* name, const std::uint8_t* bytes, int size);
+}

@@ -1,0 +1,134 @@
+// The PNG writer, read back with libpng: sizes and strides, 16 and more
+// colours, transparency, files spanning several stored blocks; and its checksums.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+
+namespace {
+
+using platform::Rgb;
+
+struct Decoded {
+    bool ok = false;
+    std::string error;
+    int width = 0, height = 0;
+    bool colour_mapped = false;
+    unsigned colormap_entries = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Decoded decode(const std::vector<std::uint8_t>& file) {
+    Decoded d;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        d.error = image.message;
+        return d;
+    }
+    d.width = static_cast<int>(image.width);
+    d.height = static_cast<int>(image.height);
+    d.colour_mapped = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    d.colormap_entries = image.colormap_entries;
+    image.format = PNG_FORMAT_RGBA;
+    d.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr)) {
+        d.error = image.message;
+        return d;
+    }
+    d.ok = true;
+    return d;
+}
+
+struct Case {
+    const char* name;
+    int width, height;
+    std::size_t stride_extra;  // bytes after each row that are not the picture's
+    int colours;
+    int transparent;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PngWriter : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PngWriter, ReadsBackWithLibpngPixelForPixel) {
+    const Case c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.width * 7 + c.height));
+    std::vector<Rgb> palette(static_cast<std::size_t>(c.colours));
+    for (Rgb& p : palette)
+        p = {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())};
+    const std::size_t stride = static_cast<std::size_t>(c.width) + c.stride_extra;
+    std::vector<std::uint8_t> px(stride * c.height, 0xEE);  // the bytes between rows are not indexes
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) px[y * stride + x] = static_cast<std::uint8_t>(rng() % c.colours);
+
+    const std::vector<std::uint8_t> file =
+        platform::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent);
+    const Decoded d = decode(file);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.width, c.width);
+    EXPECT_EQ(d.height, c.height);
+    EXPECT_TRUE(d.colour_mapped);
+    EXPECT_EQ(d.colormap_entries, static_cast<unsigned>(c.colours));
+    int wrong = 0;
+    for (int y = 0; y < c.height && wrong < 5; ++y)
+        for (int x = 0; x < c.width && wrong < 5; ++x) {
+            const std::uint8_t i = px[y * stride + x];
+            const std::uint8_t* got = &d.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
+            const bool clear = i == c.transparent;
+            // A transparent pixel only needs to be transparent.
+            const std::uint8_t want[4] = {palette[i].r, palette[i].g, palette[i].b, clear ? std::uint8_t{0} : std::uint8_t{255}};
+            if (clear ? got[3] != 0 : std::memcmp(got, want, 4) != 0) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") index " << int(i) << " reads " << int(got[0]) << ","
+                              << int(got[1]) << "," << int(got[2]) << "," << int(got[3]);
+                ++wrong;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PngWriter,
+    ::testing::Values(Case{"OnePixel", 1, 1, 0, 16, -1},
+                      Case{"OddWidthPacksTheLastNibble", 3, 2, 0, 16, -1},
+                      Case{"TheKeptPicture", 640, 400, 0, 16, -1},
+                      Case{"FromAFrameWithLongerRows", 640, 400, 160, 16, -1},
+                      Case{"TwoColours", 9, 5, 0, 2, -1},
+                      Case{"SeventeenColoursWithTransparency", 64, 64, 0, 17, 16},
+                      Case{"TransparentFirstEntry", 10, 10, 0, 16, 0},
+                      Case{"AllTheIndexes", 512, 300, 0, 256, -1}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(PngWriterLimits, RefusesSizesAndPalettesOutOfRange) {
+    const std::uint8_t px[4] = {};
+    const Rgb pal[1] = {{1, 2, 3}};
+    EXPECT_TRUE(platform::png_indexed(px, 0, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(platform::png_indexed(px, 1, 0, 1, pal, 1).empty());
+    EXPECT_TRUE(platform::png_indexed(px, 70000, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 0).empty());
+    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 257).empty());
+    EXPECT_FALSE(platform::png_indexed(px, 2, 2, 2, pal, 1).empty());
+}
+
+TEST(PngWriterChecksums, MatchTheKnownValues) {
+    const std::string check = "123456789", wiki = "Wikipedia";
+    auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
+    EXPECT_EQ(platform::crc32(bytes(check), check.size()), 0xCBF43926u);
+    EXPECT_EQ(platform::adler32(bytes(wiki), wiki.size()), 0x11E60398u);
+    // In pieces, as over several blocks.
+    EXPECT_EQ(platform::crc32(bytes(check) + 4, 5, platform::crc32(bytes(check), 4)), 0xCBF43926u);
+    EXPECT_EQ(platform::adler32(bytes(wiki) + 3, 6, platform::adler32(bytes(wiki), 3)), 0x11E60398u);
+    // Large enough for the sums' modulo to matter.
+    const std::vector<std::uint8_t> ones(100000, 0xFF);
+    EXPECT_EQ(platform::adler32(ones.data(), ones.size()), static_cast<std::uint32_t>(::adler32(1, ones.data(), 100000)));
+    EXPECT_EQ(platform::crc32(ones.data(), ones.size()), static_cast<std::uint32_t>(::crc32(0, ones.data(), 100000)));
+}
+
+}  // namespace

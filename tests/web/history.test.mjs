@@ -1,0 +1,88 @@
+// Taking back and putting back on the page: Ctrl+Z and the buttons go through
+// the same history as the desktop, and the screens are the headless backend's
+// for the same commands. "Keep" downloads the picture rows as the desktop's
+// PNG, which must hold exactly the frame's pixels.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import zlib from 'node:zlib';
+import { serveSite, launch, openSite, assertScreen, click, settled, expectedFrame, W } from './lib.mjs';
+
+let site, browser;
+before(async () => { site = await serveSite(); browser = await launch(); });
+after(async () => { await browser?.close(); await site?.close(); });
+
+// The pixels of an indexed PNG as RGB bytes (the chunks, the inflated rows, filter 0 only).
+function pngRgb(data) {
+  assert.deepEqual([...data.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10]);
+  let at = 8, width = 0, height = 0, depth = 0, palette = null;
+  const idat = [];
+  while (at < data.length) {
+    const len = data.readUInt32BE(at);
+    const type = data.subarray(at + 4, at + 8).toString('latin1');
+    const body = data.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') { width = body.readUInt32BE(0); height = body.readUInt32BE(4); depth = body[8]; assert.equal(body[9], 3); }
+    if (type === 'PLTE') palette = body;
+    if (type === 'IDAT') idat.push(body);
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = Math.ceil(width * depth / 8);
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    assert.equal(raw[y * (stride + 1)], 0, 'only unfiltered rows are expected');
+    for (let x = 0; x < width; x++) {
+      const byte = raw[y * (stride + 1) + 1 + Math.floor(x * depth / 8)];
+      const index = depth === 4 ? (x % 2 === 0 ? byte >> 4 : byte & 15) : byte;
+      palette.copy(rgb, (y * width + x) * 3, index * 3, index * 3 + 3);
+    }
+  }
+  return { width, height, rgb };
+}
+
+test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture', { timeout: 60000 }, async () => {
+  assert.notDeepEqual(expectedFrame('undone'), expectedFrame('redone'));
+  const { page, errors } = await openSite(browser, site.url);
+  const buttons = () => page.evaluate(() => ['undo', 'redo', 'keep'].map((id) => !document.getElementById(id).disabled));
+  assert.deepEqual(await buttons(), [false, false, true]);
+  // The program's memory grows when the history needs more than it started
+  // with; the canvas and the page's calls go on working after it has grown.
+  const grown = await page.evaluate(() => {
+    const before = Module.HEAPU8.length;
+    const block = Module._malloc(24 << 20);
+    Module._free(block);
+    return block !== 0 && Module.HEAPU8.length > before;
+  });
+  assert.equal(grown, true);
+
+  await click(page, 127, 445);
+  await click(page, 240, 320);
+  await click(page, 52, 445);
+  await click(page, 200, 40);
+  assert.deepEqual(await buttons(), [true, false, true]);
+  await page.keyboard.press('Control+KeyZ');
+  await settled(page);
+  await assertScreen(page, 'undone');
+  assert.deepEqual(await buttons(), [true, true, true]);
+
+  await page.locator('#undo').click();
+  await settled(page);
+  await page.locator('#redo').click();
+  await settled(page);
+  await page.locator('#redo').click();
+  await settled(page);
+  await assertScreen(page, 'redone');
+  assert.deepEqual(await buttons(), [true, false, true]);
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#keep').click()]);
+  assert.match(download.suggestedFilename(), /^default-\d{8}-\d{6}\.png$/);
+  const png = pngRgb(fs.readFileSync(await download.path()));
+  assert.equal(png.width, 640);
+  assert.equal(png.height, 400);
+  assert.ok(png.rgb.equals(expectedFrame('redone').subarray(0, W * 400 * 3)), 'the kept PNG is not the picture rows of the screen');
+
+  // In the chooser there is nothing to take back or keep.
+  await click(page, 530, 440);
+  assert.deepEqual(await buttons(), [false, false, false]);
+  assert.deepEqual(errors, []);
+});
