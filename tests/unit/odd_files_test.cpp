@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 
 #include "DOSACSDF.h"
@@ -108,6 +110,12 @@ protected:
         ProgramTest::SetUp();
         start_graphics();
         files_ = odd::quick_files();
+        // The bundled pictures too: well-formed pages must not change at all.
+        for (const auto& entry : std::filesystem::directory_iterator(PEMBOL_PICTURES_DIR)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files_.push_back({"bundled-" + entry.path().stem().string(), bytes});
+        }
         for (const auto& f : files_) write(f);
     }
     void write(const odd::File& f) {
