@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$here/scripts/deps.sh" --fuzz
+bash "$here/scripts/deps.sh" --fuzz --web --web-test
 
 step() { echo "== $* ($(date -u +%T))"; }
 
@@ -33,7 +33,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     -E '^(Install|DebianPackage)[.]' --repeat until-pass:2
 
 step "clang, warnings as errors: build-clang"
-cmake -S "$here" -B "$here/build-clang" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S "$here" -B "$here/build-clang" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPEMBOL_BENCH=OFF
 cmake --build "$here/build-clang" -j "$jobs"
 
