@@ -21,16 +21,13 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
 cmake --build "$here/build-asan" -j "$jobs"
-# The leak suppressions cover system libraries only (see the file). A test
-# that fails is run once more: under load an end-to-end test now and then
-# sees the instrumented program end with 1 (no sanitizer report found); a
-# real report fails twice. What an install puts in and the Debian package are
-# tested in the normal build only.
+# The leak suppressions cover system libraries only (see the file). What an
+# install puts in and the Debian package are tested in the normal build only.
 ASAN_OPTIONS=detect_leaks=1 \
 LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-asan" --output-on-failure --timeout 600 -j "$jobs" -L 'unit|tool|e2e' \
-    -E '^(Install|DebianPackage)[.]' --repeat until-pass:2
+    -E '^(Install|DebianPackage)[.]'
 
 step "clang, warnings as errors: build-clang"
 cmake -S "$here" -B "$here/build-clang" -DCMAKE_CXX_COMPILER=clang++ \
