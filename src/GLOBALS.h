@@ -96,7 +96,8 @@ extern std::int16_t zz, tek, renk;
 // 16 bits); axx and ayy, the screen position of the next block.
 extern std::int32_t i;
 extern std::int16_t maxx, axx, ayy;
-// Where the last decode stopped, so that a decode of a later page goes on from there.
+// Where the last decode stopped, so that a decode of a later page goes on from
+// there: set and read by sdfac; dosyaac sets sonkat to -1 for a new picture.
 extern std::int16_t sonkat;   // the page it left in per; -1: the next decode starts at the data start
 extern std::int16_t tukendi;  // 1 once the file is used up: the read buffer no longer changes
 extern std::int16_t bitti;    // 1 when no pixel follows: every later page is black
