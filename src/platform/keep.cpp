@@ -151,12 +151,16 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
     return result;
 }
 
+std::string kept_file_name(const std::string& picture_file, std::time_t when) {
+    return picture_stem(picture_file) + "-" + time_stamp(when) + ".png";
+}
+
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     Backend* b = backend();
     const std::time_t now = std::time(nullptr);
     if (b != nullptr) {
         std::string where;
-        if (b->take_kept_picture(picture_stem(last_opened_file()) + "-" + time_stamp(now) + ".png",
+        if (b->take_kept_picture(kept_file_name(last_opened_file(), now),
                                  png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
             b->show_notice("picture kept as " + where);
             return;

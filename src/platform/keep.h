@@ -28,6 +28,11 @@ struct KeepResult {
 KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
                            const std::uint8_t* frame, const Rgb* palette16);
 
+// The name a kept picture gets before any "-2": `<picture>-YYYYMMDD-HHMMSS.png`,
+// the picture file's name without folder and extension (letters, digits, '-'
+// and '_' only; "picture" when nothing is left) and the local time `when`.
+std::string kept_file_name(const std::string& picture_file, std::time_t when);
+
 // Keeps the picture in <pictures folder>/pembol, named after the picture file
 // the program opened last (unless the backend takes it its own way, see
 // Backend::take_kept_picture), and tells the user where it went through the

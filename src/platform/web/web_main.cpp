@@ -19,6 +19,7 @@
 #include "platform/commands.h"
 #include "platform/dosfile.h"
 #include "platform/history.h"
+#include "platform/keep.h"
 #include "platform/dosexit.h"
 #include "platform/png_writer.h"
 #include "platform/reset.h"
@@ -48,26 +49,6 @@ std::string g_answer;
 void tell_open_failure(const char* name, int error_number) {
     const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
     pembol_js_notice(text.c_str());
-}
-
-// A kept picture's name, as the desktop names it: the picture file's name
-// without its extension (only letters, digits, '-' and '_'), then the local time.
-std::string kept_name(const std::string& picture_file, std::time_t when) {
-    std::string name = picture_file.substr(picture_file.find_last_of('/') == std::string::npos
-                                               ? 0
-                                               : picture_file.find_last_of('/') + 1);
-    if (std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
-        if (!plain) c = '_';
-    }
-    if (name.empty()) name = "picture";
-    std::tm local{};
-    localtime_r(&when, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return name + "-" + stamp + ".png";
 }
 
 }  // namespace
@@ -119,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_keep() {
                                                                 platform::kPictureRows, platform::kScreenWidth,
                                                                 sdfformat::kPalette.data(), 16);
     if (png.empty()) return 0;
-    const std::string name = kept_name(platform::last_opened_file(), std::time(nullptr));
+    const std::string name = platform::kept_file_name(platform::last_opened_file(), std::time(nullptr));
     pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
     return 1;
 }
