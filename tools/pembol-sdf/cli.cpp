@@ -4,6 +4,7 @@
 // help.cpp; what the commands share is here.
 #include "cli.h"
 
+#include <cctype>
 #include <new>
 #include <ostream>
 
@@ -14,6 +15,13 @@
 #include "options.h"
 
 namespace psdf {
+
+bool names_png(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
+}
 
 std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) {
     auto bytes = read_file(path);

@@ -15,13 +15,6 @@ namespace psdf {
 
 namespace {
 
-bool names_png(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".png";
-}
-
 std::string joined(const std::vector<std::string>& parts) {
     std::string line;
     for (const auto& f : parts) line += (line.empty() ? "" : "; ") + f;

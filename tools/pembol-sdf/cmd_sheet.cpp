@@ -10,22 +10,11 @@
 
 namespace psdf {
 
-namespace {
-
-bool ends_in_png(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".png";
-}
-
-}  // namespace
-
 int run_sheet(const std::vector<std::string>& args) {
     const Parsed p = parse("sheet", args, {"--columns", "--force"});
     if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
     // A forgotten OUT.png would otherwise turn the first picture into the sheet.
-    if (!ends_in_png(p.files[0]))
+    if (!names_png(p.files[0]))
         throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
