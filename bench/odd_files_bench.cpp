@@ -20,6 +20,7 @@
 #include "PARCACIZ.h"
 #include "graphics/graphics.h"
 #include "odd_files.h"
+#include "screens.h"
 #include "platform/dosfile.h"
 #include "platform/headless/headless.h"
 #include "platform/reset.h"
@@ -88,12 +89,8 @@ int main(int argc, char** argv) {
     if (mkdtemp(tmpl) == nullptr) return 1;
     g_folder = tmpl;
 
-    pembol_reset();
-    platform::reset_all();
     platform::HeadlessBackend backend;
-    platform::set_backend(&backend);
-    std::int16_t driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    odd::fresh_graphics_on(backend);
 
     benchmark::RegisterBenchmark("bundled-page", [](benchmark::State& s) { bench_file(s, BUNDLED_PAGE); })
         ->Unit(benchmark::kMillisecond);

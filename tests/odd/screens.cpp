@@ -39,6 +39,14 @@ std::uint64_t frame_hash() {
     return h;
 }
 
+void fresh_graphics_on(platform::HeadlessBackend& backend) {
+    pembol_reset();
+    platform::reset_all();
+    platform::set_backend(&backend);
+    std::int16_t driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+}
+
 std::uint64_t fresh_screen_hash(const File& file, const Rect& rect, bool with_reference) {
     char tmpl[] = "/tmp/pembol-screens-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("no temporary folder");
@@ -47,12 +55,8 @@ std::uint64_t fresh_screen_hash(const File& file, const Rect& rect, bool with_re
         std::ofstream out(name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
     }
-    pembol_reset();
-    platform::reset_all();
     platform::HeadlessBackend backend;
-    platform::set_backend(&backend);
-    std::int16_t driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    fresh_graphics_on(backend);
     dosyaac(name.c_str());
     if (with_reference)
         oracle::parcaciz(rect.l, rect.t, rect.r, rect.b, rect.x, rect.y, rect.orank);

@@ -6,6 +6,10 @@
 
 #include "odd_files.h"
 
+namespace platform {
+class HeadlessBackend;
+}
+
 namespace odd {
 
 struct Rect {
@@ -15,6 +19,10 @@ struct Rect {
 
 // Main picture, preview, chooser panel, chooser button.
 extern const Rect kProgramRects[4];
+
+// A fresh program state (every program-wide variable and platform service at
+// its start) with graphics on, on the given headless backend.
+void fresh_graphics_on(platform::HeadlessBackend& backend);
 
 // FNV-1a over the 640 x 480 frame.
 std::uint64_t frame_hash();
