@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fill_images.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/test_support.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "dos/test_support.h"
 #include "table.h"
 
 #if defined(PEMBOL_BENCH_OPENCV)

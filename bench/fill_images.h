@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "DOSACSDF.h"
-#include "PARCACIZ.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/test_support.h"
+#include "program/DOSACSDF.h"
+#include "program/PARCACIZ.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "dos/test_support.h"
 
 namespace fill_images {
 

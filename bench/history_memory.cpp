@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "PEMBOL.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/headless/headless.h"
-#include "platform/history.h"
-#include "platform/reset.h"
+#include "program/PEMBOL.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "backends/headless/headless.h"
+#include "book/history.h"
+#include "book/features.h"
+#include "dos/reset.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     platform::HeadlessBackend screen;
     platform::reset_all();
+    platform::attach_features();
     platform::set_backend(&screen);
     std::int16_t driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");

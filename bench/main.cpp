@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics.h"
-#include "platform/backend.h"
-#include "platform/headless/headless.h"
-#include "platform/reset.h"
+#include "dos/graphics.h"
+#include "dos/backend.h"
+#include "backends/headless/headless.h"
+#include "dos/reset.h"
 #include "table.h"
 
 namespace bench {

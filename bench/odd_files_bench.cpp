@@ -15,15 +15,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "graphics/graphics.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "dos/graphics.h"
 #include "odd_files.h"
 #include "screens.h"
-#include "platform/dosfile.h"
-#include "platform/headless/headless.h"
-#include "platform/reset.h"
+#include "dos/dosfile.h"
+#include "backends/headless/headless.h"
+#include "dos/reset.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "fill_images.h"
 #include "format/palette.h"
-#include "graphics/frame.h"
-#include "platform/window_pixels.h"
+#include "dos/frame.h"
+#include "dos/window_pixels.h"
 #include "table.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "PEMBOL.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/headless/headless.h"
-#include "platform/reset.h"
-#include "platform/test_support.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "program/PEMBOL.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "backends/headless/headless.h"
+#include "dos/reset.h"
+#include "dos/test_support.h"
 #include "table.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon.h"
+#include "book/icon.h"
 
 namespace {
 

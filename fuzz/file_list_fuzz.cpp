@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "DOSYAADI.h"
-#include "GLOBALS.h"
+#include "program/DOSYAADI.h"
+#include "program/GLOBALS.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "GLOBALS.h"
-#include "graphics/graphics.h"
-#include "platform/dosexit.h"
-#include "platform/dosfile.h"
-#include "platform/headless/headless.h"
-#include "platform/reset.h"
+#include "program/GLOBALS.h"
+#include "dos/graphics.h"
+#include "dos/dosexit.h"
+#include "dos/dosfile.h"
+#include "backends/headless/headless.h"
+#include "dos/reset.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 // enough that the drawing stays on and near the screen).
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "DOSACSDF.h"
-#include "PARCACIZ.h"
+#include "program/DOSACSDF.h"
+#include "program/PARCACIZ.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

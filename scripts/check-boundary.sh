@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Keeps the program's own files (the top of src/) inside their boundary: they
+# Keeps the program's own files (src/program) inside their boundary: they
 # reach files, the console, the exit and the screen only through the platform's
 # stand-ins (dos_fopen, dos_fread, con_printf, dos_exit, the graphics device),
 # and never see a window system or a backend.
@@ -8,12 +8,12 @@
 #
 # Prints every offending line and exits 1 when there is one.
 set -euo pipefail
-src=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
+src=${1:-$(cd "$(dirname "$0")/.." && pwd)/src/program}
 
 # Raw C library calls the program must not make (with or without std::).
 calls='fopen|fread|fwrite|fseek|ftell|fclose|fgetc|fgets|fputs|fputc|printf|fprintf|puts|putchar|getchar|scanf|exit|_exit|abort|system|remove|rename|opendir|readdir'
 # Headers of window systems and of the backends.
-headers='SDL|X11/|emscripten|platform/(sdl|headless|web)/|backend\.h'
+headers='SDL|X11/|emscripten|backends/|apps/|book/|dos/backend\.h'
 
 status=0
 shopt -s nullglob
@@ -30,6 +30,6 @@ for file in "$src"/*.cpp "$src"/*.h; do
 done
 if [ "$status" -ne 0 ]; then
     echo "check-boundary: the program's files above call the C library or a window system directly;" >&2
-    echo "use the platform's stand-ins (platform/dosfile.h, console.h, dosexit.h, graphics/graphics.h)" >&2
+    echo "use the platform's stand-ins (dos/dosfile.h, dos/console.h, dos/dosexit.h, dos/graphics.h)" >&2
 fi
 exit "$status"

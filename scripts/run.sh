@@ -7,4 +7,4 @@ bash "$here/scripts/deps.sh"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build" -j "$(nproc)" --target pembol
 cd "$here/pictures"
-exec "$here/build/src/platform/sdl/pembol"
+exec "$here/build/src/apps/desktop/pembol"

@@ -16,7 +16,7 @@ build_arg=${1:-$here/build}
 cmake -S "$here" -B "$build_arg" >/dev/null
 cmake --build "$build_arg" -j "$(nproc)" --target pembol
 build=$(cd "$build_arg" && pwd)
-pembol=$build/src/platform/sdl/pembol
+pembol=$build/src/apps/desktop/pembol
 
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || {

@@ -9,14 +9,14 @@
 #include <vector>
 
 // The program's own decoder draws the reference artwork.
-#include "platform/reset.h"
-#include "graphics/frame.h"
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "graphics/graphics.h"
-#include "platform/backend.h"
-#include "platform/headless/headless.h"
+#include "dos/reset.h"
+#include "dos/frame.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "dos/graphics.h"
+#include "dos/backend.h"
+#include "backends/headless/headless.h"
 #include "session.h"
 
 namespace e2e {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 
 namespace {
 

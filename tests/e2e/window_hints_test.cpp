@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/window_hints.h"
+#include "backends/sdl/window_hints.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "graphics/graphics.h"
+#include "dos/graphics.h"
 #include "session.h"
 
 namespace e2e {

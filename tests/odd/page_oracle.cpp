@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GLOBALS.h"
-#include "graphics/graphics.h"
+#include "program/GLOBALS.h"
+#include "dos/graphics.h"
 
 namespace oracle {
 

@@ -9,16 +9,16 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "graphics/graphics.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "dos/graphics.h"
 #include "page_oracle.h"
-#include "platform/dosfile.h"
-#include "platform/headless/headless.h"
-#include "platform/reset.h"
-#include "graphics/frame.h"
-#include "platform/test_support.h"
+#include "dos/dosfile.h"
+#include "backends/headless/headless.h"
+#include "dos/reset.h"
+#include "dos/frame.h"
+#include "dos/test_support.h"
 
 namespace odd {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/dosexit.h"
+#include "dos/dosexit.h"
 
 namespace support {
 

@@ -10,7 +10,7 @@
 #include "format/font8x8.h"
 #include "fixtures.h"
 #include "tool_run.h"
-#include "graphics/graphics.h"
+#include "dos/graphics.h"
 #include "picture_format.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <sys/stat.h>
 
-#include "platform/test_support.h"
-#include "GLOBALS.h"
+#include "dos/test_support.h"
+#include "program/GLOBALS.h"
 #include "errors.h"
 #include "fixtures.h"
-#include "platform/dosfile.h"
+#include "dos/dosfile.h"
 #include "program_decoder.h"
 #include "picture_format.h"
 

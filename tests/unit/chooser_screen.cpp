@@ -1,7 +1,7 @@
 // The chooser tests' pages, artwork and expected screens.
 #include "chooser_screen.h"
 
-#include "graphics/graphics.h"
+#include "dos/graphics.h"
 #include "harness.h"
 
 namespace chooser {

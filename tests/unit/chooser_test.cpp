@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "CERCEVE.h"
-#include "GLOBALS.h"
-#include "MOUSE.h"
-#include "PEMBOL.h"
+#include "program/CERCEVE.h"
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
+#include "program/PEMBOL.h"
 #include "chooser_screen.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
 #include "harness.h"
-#include "platform/dosfile.h"
-#include "platform/mousedrv.h"
-#include "platform/reset.h"
-#include "platform/test_support.h"
+#include "dos/dosfile.h"
+#include "dos/mousedrv.h"
+#include "dos/reset.h"
+#include "dos/test_support.h"
 #include "support/cases.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/reset.h"
-#include "graphics/frame.h"
-#include "platform/test_support.h"
-#include "GLOBALS.h"
-#include "PEMBOL.h"
-#include "graphics/graphics.h"
+#include "dos/reset.h"
+#include "dos/frame.h"
+#include "dos/test_support.h"
+#include "program/GLOBALS.h"
+#include "program/PEMBOL.h"
+#include "dos/graphics.h"
 #include "harness.h"
-#include "platform/dosfile.h"
-#include "platform/mousedrv.h"
+#include "dos/dosfile.h"
+#include "dos/mousedrv.h"
 #include "support/cases.h"
 
 namespace {

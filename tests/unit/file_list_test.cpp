@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DOSYAADI.h"
-#include "GLOBALS.h"
-#include "graphics/graphics.h"
+#include "program/DOSYAADI.h"
+#include "program/GLOBALS.h"
+#include "dos/graphics.h"
 #include "harness.h"
 #include "support/cases.h"
 

@@ -15,9 +15,9 @@
 
 #include "../../bench/fill_images.h"
 #include "harness.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/test_support.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "dos/test_support.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The graphics device: fills, outlines, clipping, viewport clearing and text.
 #include <gtest/gtest.h>
 
-#include "platform/reset.h"
-#include "graphics/frame.h"
-#include "platform/test_support.h"
+#include "dos/reset.h"
+#include "dos/frame.h"
+#include "dos/test_support.h"
 #include "format/font8x8.h"
 #include "harness.h"
-#include "graphics/graphics.h"
+#include "dos/graphics.h"
 
 namespace {
 

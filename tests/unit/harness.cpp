@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
-#include "GLOBALS.h"
-#include "PEMBOL.h"
+#include "program/GLOBALS.h"
+#include "program/PEMBOL.h"
 #include "format/picture.h"
-#include "graphics/graphics.h"
-#include "platform/reset.h"
+#include "dos/graphics.h"
+#include "dos/reset.h"
+#include "book/features.h"
 
 namespace test {
 
@@ -42,6 +43,7 @@ void PictureFile::write(const std::string& file) const {
 }
 
 void ProgramTest::SetUp() {
+    platform::attach_features();
     pembol_reset();
     platform::reset_all();
     backend_ = std::make_unique<platform::HeadlessBackend>();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "support/exit.h"
 #include "support/files.h"
 #include "support/image.h"

@@ -13,14 +13,14 @@
 #include <random>
 #include <vector>
 
-#include "GLOBALS.h"
+#include "program/GLOBALS.h"
 #include "format/palette.h"
-#include "graphics/frame.h"
+#include "dos/frame.h"
 #include "harness.h"
-#include "platform/backend.h"
-#include "platform/history.h"
-#include "platform/reset.h"
-#include "platform/png_writer.h"
+#include "dos/backend.h"
+#include "book/history.h"
+#include "dos/reset.h"
+#include "book/png_writer.h"
 
 namespace {
 

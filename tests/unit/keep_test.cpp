@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/palette.h"
-#include "platform/keep.h"
+#include "book/keep.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <iterator>
 #include <fstream>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
-#include "platform/test_support.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+#include "dos/test_support.h"
 #include "harness.h"
 #include "odd_files.h"
 #include "page_oracle.h"

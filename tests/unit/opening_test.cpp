@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "graphics/frame.h"
-#include "graphics/graphics.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
 #include "harness.h"
-#include "platform/dosfile.h"
-#include "platform/test_support.h"
+#include "dos/dosfile.h"
+#include "dos/test_support.h"
 
 namespace {
 

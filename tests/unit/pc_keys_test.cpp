@@ -2,7 +2,7 @@
 // keys given by their USB HID usage codes.
 #include <gtest/gtest.h>
 
-#include "platform/pc_keys.h"
+#include "dos/pc_keys.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <iterator>
 
-#include "graphics/frame.h"
-#include "platform/test_support.h"
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
-#include "SDFAC.h"
-#include "graphics/graphics.h"
+#include "dos/frame.h"
+#include "dos/test_support.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
+#include "program/SDFAC.h"
+#include "dos/graphics.h"
 #include "harness.h"
-#include "platform/dosfile.h"
+#include "dos/dosfile.h"
 #include "support/cases.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The pointer module: visibility nesting, the click waits, keyboard mode.
 #include <gtest/gtest.h>
 
-#include "platform/test_support.h"
-#include "GLOBALS.h"
-#include "MOUSE.h"
+#include "dos/test_support.h"
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 #include "harness.h"
-#include "platform/keyboard.h"
-#include "platform/mousedrv.h"
+#include "dos/keyboard.h"
+#include "dos/mousedrv.h"
 #include "support/cases.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/frame.h"
-#include "platform/window_pixels.h"
+#include "dos/frame.h"
+#include "dos/window_pixels.h"
 
 namespace {
 

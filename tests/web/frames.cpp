@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "GLOBALS.h"
-#include "PEMBOL.h"
-#include "graphics/frame.h"
+#include "program/GLOBALS.h"
+#include "program/PEMBOL.h"
+#include "dos/frame.h"
 #include "format/picture.h"
-#include "platform/dosexit.h"
-#include "platform/reset.h"
-#include "platform/headless/headless.h"
+#include "dos/dosexit.h"
+#include "dos/reset.h"
+#include "backends/headless/headless.h"
+#include "book/features.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,7 @@ std::vector<std::uint8_t> run(const Scenario& s, const std::string& folder) {
         // With the key codes of Ctrl+Z and Ctrl+Y, as the page sends them.
         else screen.command(step.command, step.command == platform::Command::Undo ? 0x2C1A : 0x1519);
     }
+    platform::attach_features();
     platform::set_backend(&screen);
     set_exit_handler(end_by_throwing);
     try {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "format/picture.h"
-#include "platform/web/picture_folder.h"
-#include "platform/web/web_keys.h"
+#include "apps/web/picture_folder.h"
+#include "backends/web/web_keys.h"
 
 namespace {
 

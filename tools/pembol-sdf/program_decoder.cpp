@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "DOSACSDF.h"
-#include "GLOBALS.h"
-#include "PARCACIZ.h"
+#include "program/DOSACSDF.h"
+#include "program/GLOBALS.h"
+#include "program/PARCACIZ.h"
 #include "errors.h"
 #include "picture_format.h"
-#include "graphics/graphics.h"
-#include "platform/reset.h"
-#include "platform/dosexit.h"
-#include "platform/dosfile.h"
+#include "dos/graphics.h"
+#include "dos/reset.h"
+#include "dos/dosexit.h"
+#include "dos/dosfile.h"
 
 namespace psdf {
 

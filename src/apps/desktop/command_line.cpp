@@ -1,0 +1,82 @@
+// The launcher's command line: one optional folder, --help and --version.
+#include "apps/desktop/command_line.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace launcher {
+
+namespace {
+const char* const kUsageLine = "Usage: pembol [FOLDER]";
+
+Start fail(const std::string& message) {
+    Start start;
+    start.action = Start::Action::Fail;
+    start.message = message;
+    return start;
+}
+}  // namespace
+
+Start read_arguments(const std::vector<std::string>& args) {
+    std::vector<std::string> folders;
+    bool options_over = false;
+    for (const std::string& arg : args) {
+        if (!options_over && arg == "--") {
+            options_over = true;
+        } else if (!options_over && (arg == "--help" || arg == "-h")) {
+            return Start{Start::Action::Help, {}, {}};
+        } else if (!options_over && arg == "--version") {
+            return Start{Start::Action::Version, {}, {}};
+        } else if (!options_over && arg.size() > 1 && arg[0] == '-') {
+            return fail("pembol: unknown option " + arg + " (pembol --help lists the options)\n");
+        } else {
+            folders.push_back(arg);
+        }
+    }
+    if (folders.size() > 1) return fail("pembol: one folder at most, not " + std::to_string(folders.size()) + "\n" + kUsageLine + "\n");
+    Start start;
+    if (folders.empty()) return start;
+    const std::string& folder = folders[0];
+    struct stat st;
+    if (folder.empty() || stat(folder.c_str(), &st) != 0) {
+        const int error_number = folder.empty() ? ENOENT : errno;
+        return fail("pembol: " + (folder.empty() ? std::string("\"\"") : folder) + ": " +
+                    (error_number == ENOENT ? std::string("no such folder") : std::strerror(error_number)) + "\n");
+    }
+    if (!S_ISDIR(st.st_mode)) return fail("pembol: " + folder + ": not a folder\n");
+    start.folder = folder;
+    return start;
+}
+
+std::string usage_text(const std::string& pictures) {
+    return std::string(kUsageLine) +
+           "\n"
+           "A colouring book for children: pick a colour from the bar, click into the\n"
+           "picture, and the region inside the black lines fills with it.\n"
+           "\n"
+           "FOLDER is the folder of pictures to colour (default.sdf is the first page,\n"
+           "menu1.mnu the chooser's artwork, every *.sdf is in the chooser); without it,\n"
+           "pembol runs in the current folder.\n"
+           "\n"
+           "Keys on the colouring screen:\n"
+           "  Ctrl+Z                take back the last fill or wipe\n"
+           "  Ctrl+Y, Ctrl+Shift+Z  put it back\n"
+           "  Ctrl+S                keep the picture as a PNG in your pictures folder,\n"
+           "                        under pembol/\n"
+           "  F11, Alt+Enter        full screen on and off; Esc leaves full screen\n"
+           "\n"
+           "Options:\n"
+           "  --help     show this help\n"
+           "  --version  show the version\n"
+           "\n"
+           "The installed pictures are in " + pictures + "\n";
+}
+
+std::string open_failure_hint(const std::string& full_path, const std::string& reason, const std::string& pictures) {
+    return "pembol: cannot open " + full_path + " (" + reason +
+           "): start pembol in a folder of pictures, or give it one: pembol " + pictures + "\n";
+}
+
+}  // namespace launcher

@@ -1,0 +1,70 @@
+// The headless backend: keeps the frame it was last shown and takes its input
+// from a script. When the program waits for input and the script has run dry,
+// it throws ScriptRanDry instead of waiting, so a test fails at once.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dos/backend.h"
+
+namespace platform {
+
+struct ScriptRanDry : std::runtime_error {
+    ScriptRanDry() : std::runtime_error("the program waited for input after the script ran dry") {}
+};
+
+class HeadlessBackend : public Backend {
+public:
+    // Script building: each call appends one or more events.
+    HeadlessBackend& move(int x, int y);
+    HeadlessBackend& press(int x, int y, std::uint8_t buttons = 1);
+    HeadlessBackend& release(int x, int y, std::uint8_t buttons = 0);
+    // A move to (x, y), a press and the release.
+    HeadlessBackend& click(int x, int y, std::uint8_t buttons = 1);
+    HeadlessBackend& key(std::uint8_t scancode, std::uint8_t ascii = 0);
+    HeadlessBackend& quit();
+    // A command key (Ctrl+Z and the like), with the key code it came from.
+    HeadlessBackend& command(Command command, std::uint16_t key);
+
+    // Makes open() fail with this text.
+    void fail_open(const std::string& reason) { open_failure_ = reason; }
+
+    bool open(const char* title, std::string& error) override;
+    void close() override;
+    void present(const std::uint8_t* frame, const Rgb* palette16) override;
+    bool next_event(InputEvent& event, int timeout_ms) override;
+    void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
+    void warp_pointer(int x, int y) override { warps_.push_back({x, y}); }
+    void show_notice(const std::string& text) override { notices_.push_back(text); }
+    void leave_full_screen() override { ++left_full_screen_; }
+
+    bool is_open() const { return open_; }
+    const std::string& title() const { return title_; }
+    int close_count() const { return close_count_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    std::size_t events_left() const { return script_.size(); }
+    // The frame as last shown (empty before the first present).
+    const std::vector<std::uint8_t>& shown() const { return shown_; }
+    struct Point { int x, y; };
+    const std::vector<Point>& warps() const { return warps_; }
+    const std::vector<std::string>& notices() const { return notices_; }
+    int left_full_screen() const { return left_full_screen_; }
+
+private:
+    std::deque<InputEvent> script_;
+    std::string open_failure_;
+    std::string title_;
+    bool open_ = false;
+    int close_count_ = 0;
+    bool cursor_visible_ = false;
+    std::vector<std::uint8_t> shown_;
+    std::vector<Point> warps_;
+    std::vector<std::string> notices_;
+    int left_full_screen_ = 0;
+};
+
+}  // namespace platform

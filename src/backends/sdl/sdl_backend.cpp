@@ -1,0 +1,511 @@
+// The desktop window backend on SDL2.
+//
+// The 640 x 480 frame is drawn straight into the window's own pixels (SDL's
+// window surface: no renderer, no OpenGL) at the largest whole scale that fits
+// the window, centred, with black around it, every screen pixel a k x k block
+// (nearest neighbour, never smoothed; scaled down to fit a window too small
+// for it). Only the part of the frame that changed since it was last shown is
+// converted and handed to the window system. Mouse positions are mapped back
+// through that scale and the borders into screen pixels and held at the
+// screen's edges. Every button press and release becomes one event with the
+// whole new button state, in the order they came, so the mouse driver above
+// sees each change of a quick click. Keys are handed over as PC scan codes.
+// The system cursor is the pointer. While the program waits for input the
+// backend sleeps until the window system has an event or a notice in the
+// title is due to go.
+#define SDL_MAIN_HANDLED
+#include "backends/sdl/sdl_backend.h"
+
+#include "dos/pc_keys.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "dos/window_pixels.h"
+#include "backends/sdl/window_hints.h"
+#include "backends/sdl/x_socket.h"
+
+namespace platform {
+
+int whole_scale(int width, int height) {
+    return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+namespace {
+
+// SDL's scancodes are the USB HID usage codes that the PC key table is keyed by.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_RETURN == 0x28 && SDL_SCANCODE_F1 == 0x3A &&
+              SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_NONUSBACKSLASH == 0x64);
+
+// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
+std::uint16_t bios_key(const SDL_Keysym& sym) {
+    KeyModifiers mods;
+    mods.shift = (sym.mod & KMOD_SHIFT) != 0;
+    mods.caps_lock = (sym.mod & KMOD_CAPS) != 0;
+    mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    mods.alt = (sym.mod & KMOD_ALT) != 0;
+    mods.num_lock = (sym.mod & KMOD_NUM) != 0;
+    return platform::bios_key(sym.scancode, mods);
+}
+
+// The command keys (see backend.h): Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Ctrl+S by
+// the key's meaning in the user's layout, and Esc while in full screen.
+bool command_key(const SDL_Keysym& sym, bool full_screen, Command& command) {
+    const bool ctrl = (sym.mod & KMOD_CTRL) != 0, alt = (sym.mod & KMOD_ALT) != 0;
+    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+    if (ctrl && !alt) {
+        switch (sym.sym) {
+            case SDLK_z: command = shift ? Command::Redo : Command::Undo; return true;
+            case SDLK_y: command = Command::Redo; return true;
+            case SDLK_s: command = Command::Keep; return true;
+            default: break;
+        }
+    }
+    if (sym.scancode == SDL_SCANCODE_ESCAPE && full_screen) {
+        command = Command::LeaveFullScreen;
+        return true;
+    }
+    return false;
+}
+
+// How long a notice stays in the window title.
+constexpr Uint32 kNoticeMs = 5000;
+
+// Video drivers that SDL falls back to when no display can be opened: they
+// show nothing to anybody, so for the program they are no display at all.
+bool invisible_driver(const char* name) {
+    return name == nullptr || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+class SdlBackend final : public Backend {
+public:
+    bool open(const char* title, std::string& error) override;
+    void close() override;
+    void present(const std::uint8_t* frame, const Rgb* palette16) override;
+    bool next_event(InputEvent& event, int timeout_ms) override;
+    void set_cursor_visible(bool visible) override;
+    void warp_pointer(int x, int y) override;
+    void show_notice(const std::string& text) override;
+    void leave_full_screen() override;
+
+private:
+    // Where the screen lies in the window's pixels: its top left and its
+    // drawn size (a whole multiple of 640 x 480, or smaller in an output too
+    // small for the screen).
+    struct Placement {
+        int left = 0, top = 0, width = kScreenWidth, height = kScreenHeight;
+    };
+    Placement placement() const;
+    void output_size(int& w, int& h) const;
+    void draw();
+    void draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area);
+    bool translate(const SDL_Event& in, InputEvent& out);
+    void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
+    void toggle_fullscreen();
+    bool full_screen() const;
+    void wait_for_window_system(int timeout_ms);
+    int until_notice_ends();
+
+    SDL_Window* window_ = nullptr;
+    // The X connection's socket, where the waits sleep (-1: let SDL wait), and
+    // the signal mask outside the waits, with SIGINT and SIGTERM held back.
+    int x_socket_ = -1;
+    sigset_t mask_in_wait_{};
+    bool cursor_visible_ = false;
+    std::uint8_t buttons_ = 0;
+    // The frame as last shown, and its 16 colours in the window's pixel format.
+    std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
+    std::uint32_t colours_[16] = {};
+    Rgb palette_[16] = {};
+    // The surface (and its pixel format) the colours were made for.
+    const SDL_Surface* colours_for_ = nullptr;
+    Uint32 colours_format_ = 0;
+    // When the notice in the title goes (SDL ticks; 0: no notice).
+    Uint64 notice_until_ = 0;
+};
+
+bool SdlBackend::open(const char* title, std::string& error) {
+    if (window_ != nullptr) close();
+    SDL_SetMainReady();
+    // The window's own pixels, without a renderer: no OpenGL is loaded (it would
+    // take many times the program's memory and threads for nothing).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A colouring book is no reason to keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The click that gives the window the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "pembol");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (invisible_driver(driver)) {
+        error = std::string("no display (only the invisible \"") + (driver ? driver : "?") + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int k = whole_scale(usable.w, usable.h);
+    // The smallest window: the screen, or the usable area when that is smaller.
+    const WindowSize least = least_window_size(usable.w, usable.h);
+    const bool fits = usable.w >= kScreenWidth && usable.h >= kScreenHeight;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               fits ? kScreenWidth * k : least.width, fits ? kScreenHeight * k : least.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+        error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
+                                   : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
+        close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, least.width, least.height);
+    set_minimum_size_hint(window_, least);
+    set_icon(window_);
+    // Shown only now, so that the window manager finds the size hint and the
+    // icon on the window from the start.
+    SDL_ShowWindow(window_);
+    notice_until_ = 0;
+    // Keys are read one by one as scan codes; no text composition is wanted.
+    SDL_StopTextInput();
+    SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+    // On X the waits sleep on the X connection themselves. SIGINT and SIGTERM
+    // are held back outside the waits and let through only while one sleeps,
+    // so that they always end the sleep (SDL's handlers turn them into a quit
+    // event at the next look).
+    x_socket_ = x_connection_socket(window_);
+    if (x_socket_ >= 0) {
+        sigset_t quit_signals;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quit_signals, &mask_in_wait_);
+        sigdelset(&mask_in_wait_, SIGINT);
+        sigdelset(&mask_in_wait_, SIGTERM);
+    }
+    buttons_ = 0;
+    shown_.fill(0);
+    colours_for_ = nullptr;
+    draw();
+    return true;
+}
+
+void SdlBackend::close() {
+    notice_until_ = 0;
+    if (window_ != nullptr) {
+        if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);
+        x_socket_ = -1;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+}
+
+void SdlBackend::present(const std::uint8_t* frame, const Rgb* palette16) {
+    if (window_ == nullptr) return;
+    if (!std::equal(palette16, palette16 + 16, palette_, [](const Rgb& a, const Rgb& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b;
+        })) {
+        std::copy(palette16, palette16 + 16, palette_);
+        colours_for_ = nullptr;
+        std::memcpy(shown_.data(), frame, shown_.size());
+        draw();
+        return;
+    }
+    ScreenArea area;
+    if (!changed_area(shown_.data(), frame, area)) return;  // nothing changed: nothing to show
+    std::memcpy(shown_.data(), frame, shown_.size());
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const Placement p = placement();
+    if (surface != colours_for_ || surface->format->format != colours_format_ || p.width < kScreenWidth) {
+        draw();  // a new surface (the window was resized), or a screen scaled down: all of it
+        return;
+    }
+    draw_area(surface, p, area);
+    const int scale = p.width / kScreenWidth;
+    const SDL_Rect rect{p.left + area.left * scale, p.top + area.top * scale, (area.right - area.left + 1) * scale,
+                        (area.bottom - area.top + 1) * scale};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SdlBackend::output_size(int& w, int& h) const {
+    w = kScreenWidth;
+    h = kScreenHeight;
+    if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
+SdlBackend::Placement SdlBackend::placement() const {
+    int w, h;
+    output_size(w, h);
+    Placement p;
+    if (w >= kScreenWidth && h >= kScreenHeight) {
+        const int scale = whole_scale(w, h);
+        p.width = kScreenWidth * scale;
+        p.height = kScreenHeight * scale;
+    } else {
+        // Too small for the screen: scaled down to fit, keeping its shape.
+        const WindowSize fit = fit_screen(w, h);
+        p.width = fit.width;
+        p.height = fit.height;
+    }
+    p.left = (w - p.width) / 2;
+    p.top = (h - p.height) / 2;
+    return p;
+}
+
+// Converts an area of the last shown frame into the surface, each screen
+// pixel a block at a whole scale; a screen scaled down to fit takes the screen
+// pixel nearest to each window pixel. What lies outside the surface is left out.
+void SdlBackend::draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area) {
+    if (p.left < 0 || p.top < 0) return;  // only when SDL reports a surface smaller than the window
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(p.top) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(p.left) * 4;
+    if (p.width >= kScreenWidth) {
+        const int scale = p.width / kScreenWidth;
+        ScreenArea inside = area;
+        inside.right = std::min(inside.right, (surface->w - p.left) / scale - 1);
+        inside.bottom = std::min(inside.bottom, (surface->h - p.top) / scale - 1);
+        if (inside.right >= inside.left && inside.bottom >= inside.top)
+            to_window_pixels(shown_.data(), colours_, scale, inside, origin, surface->pitch);
+    } else {
+        for (int y = 0; y < p.height && p.top + y < surface->h; ++y) {
+            auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            const std::uint8_t* in = shown_.data() + static_cast<std::ptrdiff_t>(y) * kScreenHeight / p.height * kScreenWidth;
+            for (int x = 0; x < p.width && p.left + x < surface->w; ++x)
+                out[x] = colours_[in[static_cast<std::ptrdiff_t>(x) * kScreenWidth / p.width] & 0x0F];
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// The whole window afresh: black around the screen, the last shown frame.
+void SdlBackend::draw() {
+    if (window_ == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return;  // open() refuses other displays
+    if (surface != colours_for_ || surface->format->format != colours_format_) {
+        for (int c = 0; c < 16; ++c)
+            colours_[c] = SDL_MapRGB(surface->format, palette_[c].r, palette_[c].g, palette_[c].b);
+        colours_for_ = surface;
+        colours_format_ = surface->format->format;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    draw_area(surface, placement(), {0, 0, kScreenWidth - 1, kScreenHeight - 1});
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const {
+    // Window coordinates can differ from the window's pixels on screens that
+    // scale windows; go through the pixels.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    output_size(ow, oh);
+    const long px = ww > 0 ? static_cast<long>(window_x) * ow / ww : window_x;
+    const long py = wh > 0 ? static_cast<long>(window_y) * oh / wh : window_y;
+    const Placement p = placement();
+    // Floor division, so that a position left of or above the screen holds at 0.
+    auto cell = [&](long v, int origin, int drawn, int cells) {
+        long d = v - origin;
+        return d >= 0 && drawn > 0 ? d * cells / drawn : -1;
+    };
+    x = static_cast<std::int16_t>(std::clamp<long>(cell(px, p.left, p.width, kScreenWidth), 0, kScreenWidth - 1));
+    y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top, p.height, kScreenHeight), 0, kScreenHeight - 1));
+}
+
+void SdlBackend::toggle_fullscreen() {
+    SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    draw();
+}
+
+bool SdlBackend::full_screen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::leave_full_screen() {
+    if (full_screen()) toggle_fullscreen();
+}
+
+void SdlBackend::show_notice(const std::string& text) {
+    if (window_ == nullptr) return;
+    SDL_SetWindowTitle(window_, ("pembol - " + text).c_str());
+    notice_until_ = SDL_GetTicks64() + kNoticeMs;
+}
+
+// Takes the notice out of the title once its time is over; how long the wait
+// may sleep until then (-1: no notice).
+int SdlBackend::until_notice_ends() {
+    if (notice_until_ == 0) return -1;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < notice_until_) return static_cast<int>(notice_until_ - now);
+    notice_until_ = 0;
+    SDL_SetWindowTitle(window_, "pembol");
+    return -1;
+}
+
+std::uint8_t button_bit(std::uint8_t sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        default: return 0;  // the driver knows two buttons
+    }
+}
+
+bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
+    out = InputEvent{};
+    switch (in.type) {
+        case SDL_QUIT:  // the window closed, or SIGINT / SIGTERM
+            out.kind = InputEvent::Kind::Quit;
+            return true;
+        case SDL_MOUSEMOTION:
+            out.kind = InputEvent::Kind::Motion;
+            to_screen(in.motion.x, in.motion.y, out.x, out.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const std::uint8_t bit = button_bit(in.button.button);
+            if (bit == 0) return false;
+            if (in.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
+            else buttons_ &= static_cast<std::uint8_t>(~bit);
+            out.kind = InputEvent::Kind::Buttons;
+            out.buttons = buttons_;
+            to_screen(in.button.x, in.button.y, out.x, out.y);
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& sym = in.key.keysym;
+            if (Command command; command_key(sym, full_screen(), command)) {
+                // A held key takes back or puts back step after step, but
+                // keeps the picture and leaves full screen only once.
+                if (in.key.repeat != 0 && (command == Command::Keep || command == Command::LeaveFullScreen))
+                    return false;
+                out.kind = InputEvent::Kind::Command;
+                out.command = command;
+                out.scancode = bios_key(sym);
+                return true;
+            }
+            const bool alt = (sym.mod & KMOD_ALT) != 0;
+            if ((sym.scancode == SDL_SCANCODE_F11 && !alt) ||
+                (alt && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER))) {
+                if (in.key.repeat == 0) toggle_fullscreen();
+                return false;
+            }
+            const std::uint16_t code = bios_key(sym);
+            if (code == 0) return false;
+            out.kind = InputEvent::Kind::Key;
+            out.scancode = code;
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            switch (in.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    draw();
+                    out.kind = InputEvent::Kind::Expose;
+                    return true;
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
+    if (window_ == nullptr) {
+        // No window, so no input can come: only time passes.
+        if (timeout_ms != 0) SDL_Delay(timeout_ms > 0 ? static_cast<Uint32>(timeout_ms) : 1000u);
+        return false;
+    }
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
+    SDL_Event in;
+    for (;;) {
+        if (timeout_ms == 0) {
+            // Only what has come in already: the waits read the window system.
+            if (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
+            if (translate(in, event)) return true;
+            continue;
+        }
+        if (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (translate(in, event)) return true;
+            continue;
+        }
+        // Nothing yet: sleep until an event, the caller's time limit or the
+        // notice's end, whichever comes first.
+        const Uint64 now = SDL_GetTicks64();
+        if (timeout_ms > 0 && now >= deadline) return false;
+        int sleep = timeout_ms > 0 ? static_cast<int>(deadline - now) : -1;
+        if (const int notice = until_notice_ends(); notice >= 0) sleep = sleep < 0 ? notice : std::min(sleep, notice);
+        if (x_socket_ >= 0) {
+            wait_for_window_system(sleep);
+        } else if (sleep < 0 ? SDL_WaitEvent(&in) : SDL_WaitEventTimeout(&in, sleep)) {
+            // SDL's own wait (not on X); SDL's SIGINT and SIGTERM handlers end it with a quit event.
+            if (translate(in, event)) return true;
+        }
+    }
+}
+
+// Sleeps until the X connection has something to read, a quit signal comes,
+// or timeout_ms passed (never when negative); then takes in what came. SDL's
+// own wait is not used on X: it sends itself a wake-up through a second
+// connection, which can reach the window after it is gone and end the
+// program with an X error.
+void SdlBackend::wait_for_window_system(int timeout_ms) {
+    SDL_PumpEvents();  // also sends what is still buffered for the X server
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    pollfd x{x_socket_, POLLIN, 0};
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    ppoll(&x, 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
+    SDL_PumpEvents();
+}
+
+void SdlBackend::set_cursor_visible(bool visible) {
+    cursor_visible_ = visible;
+    if (window_ != nullptr) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::warp_pointer(int x, int y) {
+    if (window_ == nullptr) return;
+    // Only a pointer that is ours to move: the window has the focus and the
+    // cursor is inside it. Elsewhere the user's cursor stays where it is.
+    if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+    const Placement p = placement();
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    output_size(ow, oh);
+    // The middle of the screen pixel's block, in window coordinates.
+    const long px = p.left + (static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * 2 + 1) * p.width / (2 * kScreenWidth);
+    const long py = p.top + (static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * 2 + 1) * p.height / (2 * kScreenHeight);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(ow > 0 ? px * ww / ow : px),
+                          static_cast<int>(oh > 0 ? py * wh / oh : py));
+}
+
+}  // namespace
+
+Backend* sdl_backend() {
+    static SdlBackend backend;
+    return &backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The X connection's socket, through SDL's window manager information.
+#include "backends/sdl/x_socket.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace platform {
+
+int x_connection_socket(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(wm.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// The browser backend. The page's script keeps a queue of input events already
+// in the PC's terms (screen pixels, driver button bits, BIOS key codes); this
+// side takes them one at a time. A wait hands the processor back to the
+// browser until the next event comes. Unlike the desktop's, it has no time
+// limit: on the page only input can give the program something to do, so an
+// idle page runs no code at all. The frame is turned into RGBA here and put on the canvas in one go.
+#include "backends/web/web_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "backends/web/web_js.h"
+
+namespace platform {
+
+namespace {
+
+class WebBackend final : public Backend {
+public:
+    bool open(const char* title, std::string& error) override {
+        if (pembol_js_open(title) == 0) {
+            error = "no canvas on the page";
+            return false;
+        }
+        return true;
+    }
+
+    void close() override { pembol_js_close(); }
+
+    void present(const std::uint8_t* frame, const Rgb* palette16) override {
+        std::uint32_t colours[16];
+        // Canvas pixels are R, G, B, A in memory order: little-endian words.
+        for (int i = 0; i < 16; ++i)
+            colours[i] = 0xFF000000u | std::uint32_t{palette16[i].b} << 16 | std::uint32_t{palette16[i].g} << 8 |
+                         palette16[i].r;
+        for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[frame[i] & 0x0F];
+        pembol_js_present(rgba_.data());
+    }
+
+    bool next_event(InputEvent& event, int timeout_ms) override {
+        if (take(event)) return true;
+        // 0 only looks; any other wait (kWaitForEvent too) sleeps until the page has input.
+        if (timeout_ms == 0) return false;
+        pembol_js_wait(timeout_ms);
+        return take(event);
+    }
+
+    void set_cursor_visible(bool visible) override { pembol_js_cursor(visible ? 1 : 0); }
+
+    // A page cannot move the user's pointer; the program's idea of where it is
+    // moves all the same (the mouse driver keeps it).
+    void warp_pointer(int /*x*/, int /*y*/) override {}
+
+    void show_notice(const std::string& text) override { pembol_js_notice(text.c_str()); }
+    void leave_full_screen() override { pembol_js_leave_full_screen(); }
+
+private:
+    static bool take(InputEvent& event) {
+        int fields[6] = {};
+        if (pembol_js_take(fields) == 0) return false;
+        event = InputEvent{};
+        switch (fields[0]) {
+            case 0: event.kind = InputEvent::Kind::Motion; break;
+            case 1: event.kind = InputEvent::Kind::Buttons; break;
+            case 2: event.kind = InputEvent::Kind::Key; break;
+            case 3: event.kind = InputEvent::Kind::Quit; break;
+            case 5: event.kind = InputEvent::Kind::Command; break;
+            default: event.kind = InputEvent::Kind::Expose; break;
+        }
+        event.command = fields[5] == 1 ? Command::Redo : Command::Undo;
+        event.x = static_cast<std::int16_t>(std::clamp(fields[1], 0, kScreenWidth - 1));
+        event.y = static_cast<std::int16_t>(std::clamp(fields[2], 0, kScreenHeight - 1));
+        event.buttons = static_cast<std::uint8_t>(fields[3] & 0x03);
+        event.scancode = static_cast<std::uint16_t>(fields[4]);
+        return true;
+    }
+
+    std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba_{};
+};
+
+}  // namespace
+
+Backend* web_backend() {
+    static WebBackend backend;
+    return &backend;
+}
+
+}  // namespace platform

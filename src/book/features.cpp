@@ -1,0 +1,21 @@
+// The book's features subscribed to the device's hooks.
+#include "book/features.h"
+
+#include "book/commands.h"
+#include "book/history.h"
+#include "dos/hooks.h"
+
+namespace platform {
+
+void attach_features() {
+    static bool attached = false;
+    if (attached) return;
+    attached = true;
+    DeviceHooks& hooks = device_hooks();
+    hooks.screen_cleared.subscribe([] { history().screen_cleared(); });
+    hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) { history().at_click_wait(shown); });
+    hooks.command_arrived.subscribe(take_command);
+    hooks.platform_reset.subscribe([] { history().reset(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// The book's features beyond the old program, joined to the device: the
+// history follows whole-screen clears and click waits, command keys reach the
+// command path, and a platform reset empties the history. Whoever wires a
+// backend to the program (the apps, the tests) attaches them once.
+#pragma once
+
+namespace platform {
+
+// Subscribes the features to the device's hooks; a second call does nothing.
+void attach_features();
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// The colouring's history: the picture rows of the colouring screen as they
+// were at each click wait, kept as what changed from one wait to the next, so
+// that changes can be taken back (undo) and put back (redo) exactly, pixel for
+// pixel. It knows no backend; any backend's command keys reach it through the
+// platform layer (commands.h).
+//
+// The program keeps no record of its picture, so the history follows only
+// what the program draws, by two rules:
+//  - The program clears the whole screen when its chooser opens and again when
+//    the chooser closes (just before the chosen picture is drawn). So every
+//    whole-screen clear starts a new, empty history, and between the clear
+//    that opens the chooser and the one that closes it the screen is the
+//    chooser's: there the history records nothing and undo and redo do nothing.
+//  - On the colouring screen, every change of the picture rows (0 to 399) seen
+//    at a click wait is one step: a fill changes one region; a wipe ("SIL")
+//    draws the picture rows again. Picking a colour changes only the rows below
+//    and is no step. The first click wait of a history takes its starting state.
+//
+// Undo and redo write the picture rows back into the frame; the rows below
+// (the colour bar) stay as they are. A new step after an undo drops the steps
+// that were taken back. Steps are stored as run-length coded differences,
+// typically a few hundred bytes for a fill of a line drawing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "dos/backend.h"
+
+namespace platform {
+
+constexpr int kPictureRows = 400;
+constexpr std::size_t kPictureBytes = std::size_t{kScreenWidth} * kPictureRows;
+
+class History {
+public:
+    // At most this many steps are kept; the oldest go first.
+    static constexpr std::size_t kMaxSteps = 1000;
+    // The steps' stored changes are kept under this many bytes (the oldest go
+    // first); only pictures of noise come near it within kMaxSteps.
+    static constexpr std::size_t kStepBudget = 7u << 20;
+
+    // The whole screen was cleared (see the rules above).
+    void screen_cleared();
+    // The program waits for a click on `frame` (kScreenWidth * kScreenHeight
+    // colour indexes): records a step when the picture rows changed.
+    void at_click_wait(const std::uint8_t* frame);
+    // Takes back / puts back one step, writing the picture rows into `frame`.
+    // False (and the frame untouched) when there is nothing to take or put back,
+    // or on the chooser's screen.
+    bool undo(std::uint8_t* frame);
+    bool redo(std::uint8_t* frame);
+
+    // True while the colouring screen is shown (from the start, or since the
+    // clear that closed the chooser).
+    bool on_colouring_screen() const { return colouring_; }
+    std::size_t undo_steps() const { return done_; }
+    std::size_t redo_steps() const { return steps_.size() - done_; }
+    // Bytes of memory the history holds: the last state and every stored step.
+    std::size_t bytes_used() const;
+
+    // Back to the start of the program: the colouring screen, empty.
+    void reset();
+
+private:
+    void drop_oldest();
+
+    bool colouring_ = true;
+    bool has_state_ = false;
+    std::vector<std::uint8_t> state_;               // picture rows at the current step
+    std::deque<std::vector<std::uint8_t>> steps_;   // run-length coded differences
+    std::size_t done_ = 0;                          // steps_[0, done_) are in effect
+    std::size_t step_bytes_ = 0;
+};
+
+// The history of the running program, fed by the graphics layer and the mouse driver.
+History& history();
+
+}  // namespace platform

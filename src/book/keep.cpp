@@ -1,0 +1,179 @@
+// Keeping the coloured picture as a PNG in the user's pictures folder.
+#include "book/keep.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "dos/dosfile.h"
+#include "book/history.h"
+#include "book/png_writer.h"
+
+namespace platform {
+
+namespace {
+
+std::string home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return "/";
+}
+
+// XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
+// path, in double quotes. Empty when the file or the line is not there.
+std::string pictures_from_user_dirs(const std::string& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (value.empty() || value[0] != '/') continue;
+        // "$HOME/" alone means no pictures folder of its own.
+        if (value == home || value == home + "/") continue;
+        return value;
+    }
+    return {};
+}
+
+// The picture file's name without folder and extension, with only letters,
+// digits, '-' and '_' (others become '_'); "picture" when nothing is left.
+std::string picture_stem(const std::string& file) {
+    std::string name = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+    if (std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (!plain) c = '_';
+    }
+    return name.empty() ? "picture" : name;
+}
+
+// The local time as YYYYMMDD-HHMMSS.
+std::string time_stamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// Makes the folder when it is missing. Empty on success, else why not.
+std::string make_folder(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return "";
+    return "cannot make the folder " + path + ": " + std::strerror(errno);
+}
+
+bool write_all(int fd, const std::vector<std::uint8_t>& data) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const ssize_t n = write(fd, data.data() + at, data.size() - at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string pictures_folder() {
+    const std::string home = home_folder();
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') config = xdg;
+    else config = home + "/.config";
+    std::string dir = pictures_from_user_dirs(config + "/user-dirs.dirs", home);
+    return dir.empty() ? home + "/Pictures" : dir;
+}
+
+KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
+                           const std::uint8_t* frame, const Rgb* palette16) {
+    KeepResult result;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (std::string why = make_folder(folder.substr(0, slash)); !why.empty()) {
+            result.error = why;
+            return result;
+        }
+    }
+    if (std::string why = make_folder(folder); !why.empty()) {
+        result.error = why;
+        return result;
+    }
+    const std::vector<std::uint8_t> png =
+        png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
+
+    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
+    for (int n = 1; n < 1000; ++n) {
+        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
+        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
+        std::string path = base;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path.append(".png");
+        // O_EXCL: never over a file that is there, even one made meanwhile.
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            result.error = "cannot write " + path + ": " + std::strerror(errno);
+            return result;
+        }
+        const bool written = write_all(fd, png);
+        const int write_errno = errno;
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            unlink(path.c_str());
+            result.error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
+            return result;
+        }
+        result.ok = true;
+        result.path = path;
+        return result;
+    }
+    result.error = "too many pictures named " + base + "*.png";
+    return result;
+}
+
+std::string kept_file_name(const std::string& picture_file, std::time_t when) {
+    return picture_stem(picture_file) + "-" + time_stamp(when) + ".png";
+}
+
+void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
+    Backend* b = backend();
+    const std::time_t now = std::time(nullptr);
+    if (b != nullptr) {
+        std::string where;
+        if (b->take_kept_picture(kept_file_name(last_opened_file(), now),
+                                 png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
+            b->show_notice("picture kept as " + where);
+            return;
+        }
+    }
+    const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
+    if (result.ok) {
+        if (b != nullptr) b->show_notice("picture kept in " + result.path);
+        return;
+    }
+    std::fprintf(stderr, "pembol: could not keep the picture: %s\n", result.error.c_str());
+    std::fflush(stderr);
+    if (b != nullptr) b->show_notice("could not keep the picture: " + result.error);
+}
+
+}  // namespace platform

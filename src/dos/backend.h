@@ -1,0 +1,91 @@
+// The one boundary between the program's platform layer and a window system.
+// A backend shows the 640 x 480 indexed frame that the graphics layer owns and
+// delivers input already translated into the PC's terms: screen pixels, mouse
+// driver button bits (bit 0 left, bit 1 right) and PC keyboard scan codes.
+// Nothing in this header knows about any particular window system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format/palette.h"
+#include "dos/frame.h"
+
+namespace platform {
+
+using Rgb = sdfformat::Rgb;
+
+// What a command key asks for (see Kind::Command).
+enum class Command : std::uint8_t {
+    Undo,            // Ctrl+Z: take back the last change of the picture
+    Redo,            // Ctrl+Y or Ctrl+Shift+Z: put it back
+    Keep,            // Ctrl+S: save the coloured picture as a PNG
+    LeaveFullScreen, // Esc while the display is in full screen
+};
+
+// One input event, in the PC's terms: screen pixels, button bits, scan codes.
+struct InputEvent {
+    enum class Kind {
+        Motion,   // pointer moved to (x, y)
+        Buttons,  // button state changed to `buttons`, pointer at (x, y)
+        Key,      // a key was pressed; `scancode` is its PC scan code
+        Quit,     // the user closed the window or asked the process to end
+        Expose,   // the window needs its frame shown again
+        // A command key: carried out by the platform layer while the program
+        // waits for a click (the program never sees it there); at any other
+        // wait it is the key `scancode`, like any other.
+        Command,
+    };
+    Kind kind = Kind::Motion;
+    std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
+    std::uint8_t buttons = 0;        // bit 0 left, bit 1 right
+    std::uint16_t scancode = 0;      // high byte scan code, low byte ASCII (may be 0)
+    Command command = Command::Undo; // for Kind::Command
+};
+
+// next_event's timeout for a wait without a time limit.
+constexpr int kWaitForEvent = -1;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the display. On failure returns false and puts a short text naming
+    // the failure into `error`.
+    virtual bool open(const char* title, std::string& error) = 0;
+    virtual void close() = 0;
+
+    // Shows the frame: kScreenWidth * kScreenHeight colour indexes, row by row.
+    virtual void present(const std::uint8_t* frame, const Rgb* palette16) = 0;
+
+    // Takes the next input event. With timeout_ms 0 it only looks; with a
+    // negative timeout_ms it sleeps until one comes; otherwise it waits at most
+    // timeout_ms for one. Returns false when no event came.
+    virtual bool next_event(InputEvent& event, int timeout_ms) = 0;
+
+    // The system pointer: shown or hidden, and placed at a screen position.
+    virtual void set_cursor_visible(bool visible) = 0;
+    virtual void warp_pointer(int x, int y) = 0;
+
+    // Optional services; a backend without them ignores the call.
+    // Shows the user a one-line notice for a few seconds (the desktop window
+    // puts it into its title).
+    virtual void show_notice(const std::string& /*text*/) {}
+    // Leaves full screen, when the display is in it.
+    virtual void leave_full_screen() {}
+    // Takes a kept picture (a PNG file's bytes and the file name suggested for
+    // it) its own way, for instance as a download in a browser, and says in
+    // `where` where it went. False leaves it to the platform layer, which
+    // writes it into the user's pictures folder.
+    virtual bool take_kept_picture(const std::string& /*name*/, const std::vector<std::uint8_t>& /*png*/,
+                                   std::string& /*where*/) {
+        return false;
+    }
+};
+
+// The backend in use. Set once before the program starts (and afresh by each test).
+void set_backend(Backend* backend);
+Backend* backend();
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// What the device and its stand-ins tell whoever listens: the book's features
+// (history, keep, commands) subscribe here, so that nothing in the device ever
+// names a feature. A hook calls its subscribers in the order they subscribed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "dos/backend.h"
+
+namespace platform {
+
+template <typename... Args>
+class Hook {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    void subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
+    bool has_listeners() const { return !listeners_.empty(); }
+    void publish(Args... args) const {
+        for (const Listener& listener : listeners_) listener(args...);
+    }
+
+private:
+    std::vector<Listener> listeners_;
+};
+
+struct DeviceHooks {
+    // The whole screen was cleared (clearviewport with the viewport covering it).
+    Hook<> screen_cleared;
+    // The program begins to wait for a click; the frame is the one just shown.
+    Hook<const std::uint8_t*> click_wait_begins;
+    // A command event arrived at a click wait with graphics on. At any other
+    // wait the input pump hands its key to the keyboard instead.
+    Hook<const InputEvent&> command_arrived;
+    // reset_all put the stand-ins back to their power-on state; features
+    // holding state of their own go back to theirs.
+    Hook<> platform_reset;
+};
+
+// The hooks of the one device. Subscriptions last for the process.
+DeviceHooks& device_hooks();
+
+}  // namespace platform

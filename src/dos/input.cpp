@@ -1,0 +1,95 @@
+// The input pump: shows the frame when it changed, takes the backend's events
+// and routes each to the mouse driver, the keyboard queue or the quit flag.
+#include "dos/input.h"
+
+#include "dos/backend.h"
+#include "dos/hooks.h"
+#include "dos/dosexit.h"
+#include "dos/dosfile.h"
+#include "dos/keyboard.h"
+#include "dos/mousedrv.h"
+#include "dos/frame.h"
+#include "dos/graphics.h"
+
+namespace platform {
+
+namespace {
+
+bool g_quit = false;
+bool g_click_wait = false;
+
+// A command is the features' at a click wait; at any other wait (a key wait
+// after a message) it is the key it came from, like any other.
+void take_command(const InputEvent& event) {
+    if (g_click_wait && graphics_on()) device_hooks().command_arrived.publish(event);
+    else keyboard_push(event.scancode);
+}
+
+void take(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Motion: mouse_driver_motion(event.x, event.y); break;
+        case InputEvent::Kind::Buttons: mouse_driver_buttons(event.buttons, event.x, event.y); break;
+        case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
+        case InputEvent::Kind::Quit: g_quit = true; break;
+        case InputEvent::Kind::Expose: mark_frame_dirty(); break;
+        case InputEvent::Kind::Command: take_command(event); break;
+    }
+}
+
+void show_frame_if_changed(Backend* b) {
+    if (frame_dirty() && graphics_on()) {
+        b->present(frame(), sdfformat::kPalette.data());
+        mark_frame_shown();
+    }
+}
+
+}  // namespace
+
+void input_show() {
+    if (Backend* b = backend()) show_frame_if_changed(b);
+}
+
+void input_pump() {
+    Backend* b = backend();
+    if (b == nullptr) return;
+    InputEvent event;
+    while (b->next_event(event, 0)) take(event);
+}
+
+void input_wait() {
+    Backend* b = backend();
+    if (b == nullptr) return;
+    show_frame_if_changed(b);
+    InputEvent event;
+    if (b->next_event(event, kWaitForEvent)) take(event);
+    input_pump();
+    // An exposed window is shown again before the caller looks at input once more.
+    show_frame_if_changed(b);
+}
+
+ClickWait::ClickWait() : outer_(!g_click_wait) {
+    // What the last click changed is shown first, the listeners told after it.
+    if (outer_ && graphics_on()) {
+        input_show();
+        device_hooks().click_wait_begins.publish(frame());
+    }
+    g_click_wait = true;
+}
+
+ClickWait::~ClickWait() {
+    if (outer_) g_click_wait = false;
+}
+
+bool at_click_wait() { return g_click_wait; }
+
+bool input_quit_requested() { return g_quit; }
+
+void input_quit_program() {
+    dos_fcloseall();
+    closegraph();
+    dos_exit(0);
+}
+
+void input_reset() { g_quit = false; }
+
+}  // namespace platform
