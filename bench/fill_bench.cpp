@@ -12,7 +12,6 @@
 #include "fill_images.h"
 #include "dos/frame.h"
 #include "dos/graphics.h"
-#include "dos/test_support.h"
 #include "table.h"
 
 #if defined(PEMBOL_BENCH_OPENCV)

@@ -10,7 +10,6 @@
 #include "program/PARCACIZ.h"
 #include "dos/frame.h"
 #include "dos/graphics.h"
-#include "dos/test_support.h"
 
 namespace fill_images {
 

@@ -18,7 +18,6 @@
 #include "dos/graphics.h"
 #include "backends/headless/headless.h"
 #include "dos/reset.h"
-#include "dos/test_support.h"
 #include "table.h"
 
 namespace {

@@ -12,6 +12,8 @@ void attach_features() {
     if (attached) return;
     attached = true;
     DeviceHooks& hooks = device_hooks();
+    // The history tells the chooser's screen from the colouring screen by
+    // these clears alone: two for each chooser visit (history.h).
     hooks.screen_cleared.subscribe([] { history().screen_cleared(); });
     hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) { history().at_click_wait(shown); });
     hooks.command_arrived.subscribe(take_command);

@@ -2,15 +2,19 @@
 // were at each click wait, kept as what changed from one wait to the next, so
 // that changes can be taken back (undo) and put back (redo) exactly, pixel for
 // pixel. It knows no backend; any backend's command keys reach it through the
-// platform layer (commands.h).
+// command path (commands.h), and the device's hooks tell it of clears and
+// click waits (features.cpp).
 //
 // The program keeps no record of its picture, so the history follows only
 // what the program draws, by two rules:
-//  - The program clears the whole screen when its chooser opens and again when
-//    the chooser closes (just before the chosen picture is drawn). So every
+//  - The program clears the whole screen exactly twice for each visit of its
+//    chooser, when it opens and again when it closes (just before the chosen
+//    picture is drawn), and at no other time (the ClearRule tests in
+//    tests/unit/history_test.cpp hold the program to it). So every
 //    whole-screen clear starts a new, empty history, and between the clear
 //    that opens the chooser and the one that closes it the screen is the
 //    chooser's: there the history records nothing and undo and redo do nothing.
+//    One more whole-screen clear anywhere would swap the two for good.
 //  - On the colouring screen, every change of the picture rows (0 to 399) seen
 //    at a click wait is one step: a fill changes one region; a wipe ("SIL")
 //    draws the picture rows again. Picking a colour changes only the rows below
@@ -75,7 +79,7 @@ private:
     std::size_t step_bytes_ = 0;
 };
 
-// The history of the running program, fed by the graphics layer and the mouse driver.
+// The history of the running program, fed through the device's hooks (features.cpp).
 History& history();
 
 }  // namespace platform

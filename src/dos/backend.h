@@ -82,6 +82,13 @@ public:
                                    std::string& /*where*/) {
         return false;
     }
+    // Tells the user that the file `name` could not be opened (errno
+    // `error_number`), when no open-failure handler is put in (dosfile.h).
+    virtual void file_not_opened(const char* /*name*/, int /*error_number*/) {}
+    // Ends the program with `code` its own way and does not return (a page is
+    // told the code and the program's stack is given up). Returning leaves it
+    // to the exit path, which ends the process.
+    virtual void end_program(int /*code*/) {}
 };
 
 // The backend in use. Set once before the program starts (and afresh by each test).

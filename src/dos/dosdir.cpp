@@ -69,3 +69,5 @@ int findnext(ffblk* block) {
 }
 
 bool dos_name_matches(const char* name, const char* pattern) { return name != nullptr && matches(name, pattern); }
+
+void platform::dosdir_reset() { g_matches.clear(); }

@@ -21,3 +21,8 @@ int findnext(ffblk* block);
 // Whether a file of this name would be listed by a search for `pattern`
 // (the name rules above, without looking at the file).
 bool dos_name_matches(const char* name, const char* pattern);
+
+namespace platform {
+// Forgets the last search's matches.
+void dosdir_reset();
+}  // namespace platform

@@ -1,8 +1,11 @@
-// Ending the program: through the handler put in, or by ending the process.
+// Ending the program: through the handler put in, the backend's own way, or
+// by ending the process.
 #include "dos/dosexit.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "dos/backend.h"
 
 namespace {
 ExitHandler g_handler = nullptr;
@@ -15,10 +18,13 @@ void set_exit_handler(ExitHandler handler) { g_handler = handler; }
 void dos_exit(int code) {
     if (g_handler != nullptr) g_handler(code);
     std::fflush(stdout);
+    if (platform::Backend* b = platform::backend()) b->end_program(code);
     std::exit(code);
 }
 
 namespace platform {
+
+void dosexit_reset() { g_handler = g_catchers > 0 ? end_by_throwing : nullptr; }
 
 CatchExit::CatchExit() {
     if (g_catchers++ == 0) set_exit_handler(end_by_throwing);

@@ -6,6 +6,9 @@
 //   platform::CatchExit catching;
 //   try { pembol_main(); } catch (const platform::ProgramEnded& e) { ... e.code ... }
 #pragma once
+//
+// Without a handler and without a catch, the backend in use ends the program
+// its own way (Backend::end_program); when it does not, the process ends.
 
 [[noreturn]] void dos_exit(int code);
 
@@ -17,6 +20,9 @@ namespace platform {
 struct ProgramEnded {
     int code;
 };
+
+// No handler put in (a CatchExit that lives stays in force).
+void dosexit_reset();
 
 // Catches nest: the outermost one to go lets the exit path end the process again.
 class CatchExit {

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/test_support.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "dos/backend.h"
 
 namespace {
 std::vector<std::FILE*> g_open;
@@ -70,9 +70,10 @@ std::FILE* dos_fopen(const char* name, const char* mode) {
     if (stream != nullptr) {
         g_open.push_back(stream);
         g_last_opened = name;
-    } else if (g_open_failure != nullptr) {
+    } else {
         const int error_number = errno;
-        g_open_failure(name, error_number);
+        if (g_open_failure != nullptr) g_open_failure(name, error_number);
+        else if (platform::Backend* b = platform::backend()) b->file_not_opened(name, error_number);
         errno = error_number;
     }
     return stream;
@@ -106,6 +107,9 @@ int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
 namespace platform {
 int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
 const char* last_opened_file() { return g_last_opened.c_str(); }
-void dosfile_reset() { g_last_opened.clear(); }
+void dosfile_reset() {
+    g_last_opened.clear();
+    g_open_failure = nullptr;
+}
 void set_open_failure_handler(OpenFailureHandler handler) { g_open_failure = handler; }
 }  // namespace platform

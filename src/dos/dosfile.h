@@ -21,9 +21,13 @@ namespace platform {
 // The name the last stream was opened with (empty before the first); the
 // platform layer names a kept picture after it.
 const char* last_opened_file();
+// No stream recorded as the last, no open-failure handler.
 void dosfile_reset();
-// Called with the name and errno whenever dos_fopen fails (nullptr: nobody).
-// The launcher tells the user there which file was missing and what to do.
+// Called with the name and errno whenever dos_fopen fails (nullptr: the
+// backend's Backend::file_not_opened). The desktop launcher tells the user
+// there which file was missing and what to do.
 using OpenFailureHandler = void (*)(const char* name, int error_number);
 void set_open_failure_handler(OpenFailureHandler handler);
+// How many streams opened with dos_fopen are still open (for the tests).
+int dos_open_stream_count();
 }  // namespace platform

@@ -25,5 +25,8 @@ bool graphics_on();
 void draw_text(int x, int y, const char* text, int color);
 // Puts the device back to its power-on state: graphics off, frame black.
 void graphics_reset();
+// The drawing colour and the fill colour in effect (the tests look at them).
+int current_color();
+int current_fill_color();
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include "dos/frame.h"
 #include "format/font8x8.h"
 #include "dos/backend.h"
-#include "dos/test_support.h"
 #include "dos/hooks.h"
 
 #include <cstring>

@@ -4,7 +4,6 @@
 #include <deque>
 
 #include "dos/input.h"
-#include "dos/test_support.h"
 
 namespace {
 std::deque<std::uint16_t> g_keys;

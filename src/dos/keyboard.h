@@ -15,4 +15,6 @@ void kbd_set_typematic(int delay_code, int rate_code);
 namespace platform {
 void keyboard_push(std::uint16_t scancode);  // called by the input pump
 void keyboard_reset();
+// The typematic setting as last set (delay code, rate code), for the tests.
+void kbd_get_typematic(int* delay_code, int* rate_code);
 }  // namespace platform

@@ -8,7 +8,6 @@
 
 #include "dos/backend.h"
 #include "dos/input.h"
-#include "dos/test_support.h"
 
 namespace {
 

@@ -22,4 +22,9 @@ namespace platform {
 void mouse_driver_motion(std::int16_t x, std::int16_t y);
 void mouse_driver_buttons(std::uint8_t buttons, std::int16_t x, std::int16_t y);
 void mouse_driver_reset();
+// What the tests look at: the visibility counter (the pointer shows only at
+// 0), whether the pointer shows, and the ranges.
+int mouse_visibility_counter();
+bool mouse_visible();
+void mouse_get_ranges(std::int16_t* xmin, std::int16_t* xmax, std::int16_t* ymin, std::int16_t* ymax);
 }  // namespace platform

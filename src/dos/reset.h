@@ -6,7 +6,10 @@
 namespace platform {
 
 // Every platform service (graphics, mouse driver, keyboard, console, open
-// streams, pending input) back to its power-on state.
+// streams and the record of the last one, the directory search, pending
+// input, the exit and open-failure handlers) back to its power-on state, and
+// the features listening to the device's hooks back to theirs. The backend in
+// use stays: it is wiring, not state.
 void reset_all();
 
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include "backends/headless/headless.h"
 #include "dos/reset.h"
 #include "dos/frame.h"
-#include "dos/test_support.h"
 
 namespace odd {
 

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include "dos/test_support.h"
 #include "program/GLOBALS.h"
 #include "errors.h"
 #include "fixtures.h"

@@ -21,7 +21,6 @@
 #include "dos/dosfile.h"
 #include "dos/mousedrv.h"
 #include "dos/reset.h"
-#include "dos/test_support.h"
 #include "support/cases.h"
 
 namespace {

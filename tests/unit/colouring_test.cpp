@@ -10,7 +10,6 @@
 
 #include "dos/reset.h"
 #include "dos/frame.h"
-#include "dos/test_support.h"
 #include "program/GLOBALS.h"
 #include "program/PEMBOL.h"
 #include "dos/graphics.h"

@@ -17,7 +17,6 @@
 #include "harness.h"
 #include "dos/frame.h"
 #include "dos/graphics.h"
-#include "dos/test_support.h"
 
 namespace {
 

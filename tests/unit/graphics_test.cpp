@@ -3,7 +3,6 @@
 
 #include "dos/reset.h"
 #include "dos/frame.h"
-#include "dos/test_support.h"
 #include "format/font8x8.h"
 #include "harness.h"
 #include "dos/graphics.h"

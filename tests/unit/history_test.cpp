@@ -18,6 +18,7 @@
 #include "dos/frame.h"
 #include "harness.h"
 #include "dos/backend.h"
+#include "dos/hooks.h"
 #include "book/history.h"
 #include "dos/reset.h"
 #include "book/png_writer.h"
@@ -274,6 +275,47 @@ INSTANTIATE_TEST_SUITE_P(
         Equivalence{"UndoStillWorksUntilTheChooserOpens", {0, 1, 2, 5, 13}, {0, 1, 13}},
         Equivalence{"KeepingChangesNothingOnTheScreen", {0, 1, 12, 2}, {0, 1, 2}}),
     [](const ::testing::TestParamInfo<Equivalence>& info) { return std::string(info.param.name); });
+
+// How many whole-screen clears the device has published since the process began.
+int whole_screen_clears() {
+    static int count = 0;
+    static const bool subscribed = (platform::device_hooks().screen_cleared.subscribe([] { ++count; }), true);
+    (void)subscribed;
+    return count;
+}
+
+struct ClearCase {
+    const char* name;
+    std::vector<int> steps;  // indexes into the step table below
+    int clears;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearRule : public CommandTest, public ::testing::WithParamInterface<ClearCase> {};
+
+// The rule the history follows the screens by: the program clears the whole
+// screen exactly twice for each visit of the chooser (on opening it and on
+// closing it) and at no other time. Steps: 0 pick red, 1 fill left, 2 SIL,
+// 3 RESIM SEC, 4 the chooser's second name, 5 the chooser's return.
+TEST_P(ClearRule, TheProgramClearsTheWholeScreenTwiceForEachChooserVisit) {
+    const std::vector<Step> table = {click(102, 445), click(kLeft),      click(460, 440),
+                                     click(530, 440), click(100, 262), click(345, 425)};
+    std::vector<Step> steps;
+    for (int n : GetParam().steps) steps.push_back(table[static_cast<std::size_t>(n)]);
+    const int before = whole_screen_clears();
+    run_steps(steps);
+    EXPECT_EQ(whole_screen_clears() - before, GetParam().clears);
+    EXPECT_TRUE(platform::history().on_colouring_screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, ClearRule,
+    ::testing::Values(ClearCase{"NoneOnTheColouringScreen", {0, 1, 2, 0, 1}, 0},
+                      ClearCase{"TwoForAVisitThatReturns", {0, 1, 3, 5}, 2},
+                      ClearCase{"TwoForAVisitThatPicksAnotherPicture", {3, 4, 4, 5, 1}, 2},
+                      ClearCase{"FourForTwoVisits", {3, 5, 0, 1, 3, 4, 5}, 4}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, AHundredAndFiftyFillsAllComeBack) {
     std::vector<Step> steps;

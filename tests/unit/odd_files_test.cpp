@@ -15,7 +15,6 @@
 #include "program/PARCACIZ.h"
 #include "dos/frame.h"
 #include "dos/graphics.h"
-#include "dos/test_support.h"
 #include "harness.h"
 #include "odd_files.h"
 #include "page_oracle.h"

@@ -13,7 +13,6 @@
 #include "dos/graphics.h"
 #include "harness.h"
 #include "dos/dosfile.h"
-#include "dos/test_support.h"
 
 namespace {
 

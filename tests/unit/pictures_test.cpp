@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "dos/frame.h"
-#include "dos/test_support.h"
 #include "program/DOSACSDF.h"
 #include "program/GLOBALS.h"
 #include "program/PARCACIZ.h"

@@ -1,7 +1,6 @@
 // The pointer module: visibility nesting, the click waits, keyboard mode.
 #include <gtest/gtest.h>
 
-#include "dos/test_support.h"
 #include "program/GLOBALS.h"
 #include "program/MOUSE.h"
 #include "harness.h"

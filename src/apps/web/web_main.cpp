@@ -2,7 +2,6 @@
 // started afresh) by the page, in the folder of the bundled pictures. The page
 // also hands its own pictures in here, to be checked and put into the folder.
 #include <emscripten.h>
-#include <emscripten/eventloop.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,23 +34,7 @@ namespace {
 // Where the site's pictures are preloaded; the program's current folder.
 constexpr const char* kFolder = "/pembol";
 
-// The program ends here, by its exit path or by returning from its main: the
-// page is told the code, and the program's stack is given up, so that nothing
-// of it goes on running. A later start begins again from the top.
-[[noreturn]] void end_on_page(int code) {
-    std::fflush(stdout);
-    pembol_js_ended(code);
-    emscripten_unwind_to_js_event_loop();
-}
-
 std::string g_answer;
-
-// A file the program could not open is named on the status line; the program
-// itself then says so on its screen and waits for a key.
-void tell_open_failure(const char* name, int error_number) {
-    const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
-    pembol_js_notice(text.c_str());
-}
 
 }  // namespace
 
@@ -60,14 +43,14 @@ extern "C" {
 // Starts the program from its power-on state: every program-wide variable,
 // buffer, open stream and platform service as at the first start.
 EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
-    if (chdir(kFolder) != 0) end_on_page(255);
+    // The web backend ends the program (its exit path or a return from its
+    // main) on the page, and names a file it could not open there.
+    platform::set_backend(platform::web_backend());
+    if (chdir(kFolder) != 0) dos_exit(255);
     pembol_reset();
     platform::reset_all();
     platform::attach_features();
-    platform::set_backend(platform::web_backend());
-    set_exit_handler(end_on_page);
-    platform::set_open_failure_handler(tell_open_failure);
-    end_on_page(pembol_main());
+    dos_exit(pembol_main());
 }
 
 // The BIOS key code for a key of the page, or 0 for one the program never sees.

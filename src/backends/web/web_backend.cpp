@@ -6,9 +6,15 @@
 // idle page runs no code at all. The frame is turned into RGBA here and put on the canvas in one go.
 #include "backends/web/web_backend.h"
 
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "backends/web/web_js.h"
 
@@ -54,6 +60,21 @@ public:
 
     void show_notice(const std::string& text) override { pembol_js_notice(text.c_str()); }
     void leave_full_screen() override { pembol_js_leave_full_screen(); }
+
+    // A file the program could not open is named on the status line; the
+    // program itself then says so on its screen and waits for a key.
+    void file_not_opened(const char* name, int error_number) override {
+        const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
+        pembol_js_notice(text.c_str());
+    }
+
+    // The page is told the code, and the program's stack is given up, so that
+    // nothing of it goes on running. A later start begins again from the top.
+    [[noreturn]] void end_program(int code) override {
+        std::fflush(stdout);
+        pembol_js_ended(code);
+        emscripten_unwind_to_js_event_loop();
+    }
 
 private:
     static bool take(InputEvent& event) {
