@@ -171,11 +171,13 @@ void add_pixel_rectangles(cairo_t* cr, int width, int height, In&& in) {
 }
 
 // Draws the picture's pixels in layers, the commonest colour first over the
-// whole picture: each later layer covers every pixel of its colour and of
-// all the colours after it. So each colour's edge is drawn once, over pixels
-// that are already their final colour on one side; drawn side by side
-// instead, two anti-aliased edges would let the white paper show through
-// between neighbouring colours as a faint line.
+// whole picture. Each later layer covers the pixels of its colour and also
+// the pixels of later colours that touch them (sides or corners); the later
+// layers draw over those again. So where two colours meet, the pixels on
+// both sides are already the first colour when the second one's edge is
+// drawn, and a renderer that smooths edges mixes just those two colours
+// there. Drawn side by side instead, each colour's smoothed edge would let
+// the colour beneath both show through between them as a faint line.
 void draw_pixels(cairo_t* cr, const Picture& p) {
     std::array<std::size_t, 16> count{};
     const std::size_t n = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
@@ -185,13 +187,22 @@ void draw_pixels(cairo_t* cr, const Picture& p) {
     std::stable_sort(order.begin(), order.end(), [&](std::uint8_t a, std::uint8_t b) { return count[a] > count[b]; });
     std::array<int, 16> layer{};
     for (int k = 0; k < 16; ++k) layer[order[k]] = k;
+    auto layer_at = [&](int x, int y) { return layer[p.pixels[static_cast<std::size_t>(y) * p.width + x] & 15]; };
 
     set_colour(cr, order[0]);
     cairo_rectangle(cr, 0, 0, p.width, p.height);
     cairo_fill(cr);
     for (int k = 1; k < 16 && count[order[k]] > 0; ++k) {
         add_pixel_rectangles(cr, p.width, p.height, [&](int x, int y) {
-            return layer[p.pixels[static_cast<std::size_t>(y) * p.width + x] & 15] >= k;
+            const int own = layer_at(x, y);
+            if (own == k) return true;
+            if (own < k) return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < p.width && ny < p.height && layer_at(nx, ny) == k) return true;
+                }
+            return false;
         });
         set_colour(cr, order[k]);
         cairo_fill(cr);
