@@ -239,6 +239,7 @@ struct Book::State {
     bool finished = false;
     bool failed = false;
     bool discard = false;  // set when the book is dropped unfinished
+    bool named = false;    // the document's title is set
     int write_errno = 0;
     bool out_of_memory = false;
 
@@ -291,6 +292,14 @@ struct Book::State {
         if (failed) throw Error(std::string(call) + " after an error: the PDF is incomplete");
     }
 
+    // The document's own title, what viewers and print queues show: the
+    // first one a sheet carries.
+    void name_document(const std::string& title) {
+        if (named || title.find_first_not_of(' ') == std::string::npos) return;
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        named = true;
+    }
+
     void end_sheet() {
         cairo_show_page(cr);
         ++sheets;
@@ -327,6 +336,7 @@ void Book::add_cover(const std::string& title) {
     const Size sheet = sheet_size(s.paper);
     const double width = sheet.width - 2 * kMarginPt, height = sheet.height - 2 * kMarginPt;
     const std::string text = printable(title);
+    s.name_document(text);
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr, 0, 0, 0);
 
@@ -375,6 +385,7 @@ void Book::add_page(const Picture& picture) {
     cairo_restore(cr);
 
     const std::string title = printable(picture.title);
+    s.name_document(title);
     if (title.find_first_not_of(' ') != std::string::npos) {
         cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_source_rgb(cr, 0, 0, 0);

@@ -26,7 +26,9 @@
 //   letters (40 pt, smaller when it must be), centred, broken between words
 //   into as many lines as it needs.
 //   Titles are UTF-8; a byte that is not part of a valid UTF-8 character
-//   shows as U+FFFD, control characters as spaces.
+//   shows as U+FFFD, control characters as spaces. The PDF's own title (what
+//   a viewer's window or a print queue shows) is the first sheet's that has
+//   one: the cover's, or else the first page's.
 //
 // The pixels
 //   A picture is `width` x `height` bytes, row by row from the top left, each

@@ -11,6 +11,7 @@
 #include "pdf_pages.h"
 #include "printing/book_pdf.h"
 #include "support/cases.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ std::vector<std::uint8_t> one_page_pdf(const Page& page, const std::string& titl
 struct Title {
     std::string what, title, shown;  // shown: what pdftotext reads in the title line
 };
+void PrintTo(const Title& c, std::ostream* os) { *os << c.what; }
 
 class PageTitle : public ::testing::TestWithParam<Title> {};
 
@@ -170,6 +172,8 @@ TEST(Printing, WritesToAFileDescriptor) {
     ASSERT_EQ(2u, sizes.size());
     EXPECT_EQ(792, sizes[1].width);
     EXPECT_EQ("Page", fixtures::pdf_text(dir / "book.pdf", 2));
+    // A print queue names the job after the cover.
+    EXPECT_NE(std::string::npos, fixtures::run_program({"pdfinfo", dir / "book.pdf"}).out.find("Title:           Cover\n"));
 }
 
 TEST(Printing, WriteErrorsAreReported) {
@@ -204,6 +208,7 @@ struct Misuse {
     std::string what;
     std::function<void(printing::Book&)> call;
 };
+void PrintTo(const Misuse& c, std::ostream* os) { *os << c.what; }
 
 class BookMisuse : public ::testing::TestWithParam<Misuse> {};
 

@@ -72,6 +72,7 @@ struct BookCase {
     printing::Paper paper;
     std::string cover;  // the cover's text, empty for none
 };
+void PrintTo(const BookCase& c, std::ostream* os) { *os << c.what; }
 
 class Book : public ::testing::TestWithParam<BookCase> {};
 
@@ -141,6 +142,7 @@ struct BadPage {
     std::string what;
     std::function<void(const std::string& path)> make;  // nothing made: no such file
 };
+void PrintTo(const BadPage& c, std::ostream* os) { *os << c.what; }
 
 class BookBadPage : public ::testing::TestWithParam<BadPage> {};
 
@@ -186,6 +188,7 @@ struct WrongLine {
     std::vector<std::string> args;  // "@" is the folder
     std::string message;            // a part of the error line
 };
+void PrintTo(const WrongLine& c, std::ostream* os) { *os << c.what; }
 
 class BookCommandLine : public ::testing::TestWithParam<WrongLine> {};
 
