@@ -36,7 +36,13 @@
 //   colours (so the graphics frame's own bytes can be passed as they are).
 //   Pixels are drawn as filled rectangles, not as an image: a printer or
 //   viewer at any resolution shows them sharp-edged, with no smoothing, and
-//   the colours exactly as the palette gives them.
+//   the colours exactly as the palette gives them. The colours are drawn in
+//   layers, so that a renderer that smooths edges mixes only the two colours
+//   that meet there (no paper shows through between them); where three
+//   colours meet, a trace of the third may show in that edge pixel.
+//   A line drawing takes some kilobytes a sheet; the worst case, a picture
+//   of 320 x 200 pixels each of a random colour, about 1.3 MB and half a
+//   second (four times that at 640 x 400).
 //
 // Where the bytes go
 //   Into a byte buffer (appended to as the PDF is made: a caller may take and
@@ -51,8 +57,9 @@
 //   without pixels or with a side outside 1 to kMaxSide, add_page() or
 //   add_cover() after finish(), finish() with no sheet.
 //   printing::Error when the PDF cannot be made or written; its message says
-//   why ("cannot write: No space left on device"). After an Error the book
-//   takes no more sheets and its output is incomplete.
+//   why ("cannot write: No space left on device"); std::bad_alloc when memory
+//   runs out. After either the book takes no more sheets and its output is
+//   incomplete.
 //   A Book belongs to one thread at a time; separate Books may be made at
 //   the same time on different threads.
 #pragma once
