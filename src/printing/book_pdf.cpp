@@ -303,10 +303,15 @@ struct Book::State {
         named = true;
     }
 
+    // A sheet counts as failed while it is drawn: whatever stops it half
+    // way (an error, memory running out) leaves the book failed.
+    void begin_sheet() { failed = true; }
+
     void end_sheet() {
         cairo_show_page(cr);
         ++sheets;
         check();
+        failed = false;
     }
 };
 
@@ -335,6 +340,7 @@ int Book::sheets() const { return state_->sheets; }
 void Book::add_cover(const std::string& title) {
     State& s = *state_;
     s.usable("add_cover()");
+    s.begin_sheet();
     cairo_t* cr = s.cr;
     const Size sheet = sheet_size(s.paper);
     const double width = sheet.width - 2 * kMarginPt, height = sheet.height - 2 * kMarginPt;
@@ -378,6 +384,7 @@ void Book::add_page(const Picture& picture) {
         throw std::invalid_argument("add_page(): a picture needs pixels and sides of 1 to " +
                                     std::to_string(kMaxSide) + " pixels, not " + std::to_string(picture.width) +
                                     " x " + std::to_string(picture.height));
+    s.begin_sheet();
     cairo_t* cr = s.cr;
     const PageLayout l = page_layout(s.paper, picture.width, picture.height);
 
