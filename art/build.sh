@@ -97,3 +97,10 @@ echo "  menu1.mnu  <- menu1.svg"
 
 # The contact sheet in the README, kept current with the bundled pages.
 if [ "$out" -ef "$root/pictures" ]; then mkdir -p "$root/docs" && "$tool" sheet "$root/docs/pages.png" "$out"/*.sdf && echo "  docs/pages.png  <- pictures/*.sdf"; fi
+
+# A sheet of the colouring book (pembol-sdf book), as the README shows it.
+if [ "$out" -ef "$root/pictures" ]; then
+  "$tool" book "$tmp/book.pdf" "$out/cat.sdf"
+  pdftoppm -png -singlefile -scale-to 600 "$tmp/book.pdf" "$root/docs/book"
+  echo "  docs/book.png  <- pictures/cat.sdf"
+fi

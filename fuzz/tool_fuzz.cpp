@@ -1,8 +1,9 @@
 // Fuzz target: the picture tool's commands (psdf::run, as its command line
-// runs them) on picture files and PNG images made from the input. A PNG is
-// either built with libpng from fuzzed size, colour type, depth and pixels, or
-// is the input's own bytes after a PNG signature with every chunk's checksum
-// put right, so that the mutations reach the image decoder's checks.
+// runs them, book included) on picture files and PNG images made from the
+// input. A PNG is either built with libpng from fuzzed size, colour type,
+// depth and pixels, or is the input's own bytes after a PNG signature with
+// every chunk's checksum put right, so that the mutations reach the image
+// decoder's checks.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <png.h>
 #include <zlib.h>
@@ -91,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fresh_program();
     fuzz::end_program();
     FuzzedDataProvider p(data, size);
-    const int command = p.ConsumeIntegralInRange<int>(0, 4);
+    const int command = p.ConsumeIntegralInRange<int>(0, 5);
     std::vector<std::string> args;
     const std::string dir = fuzz::folder() + "/";
     std::error_code ignored;
-    for (const char* old : {"out.png", "out.sdf", "a.sdf", "b.sdf", "in.png"}) std::filesystem::remove(dir + old, ignored);
+    for (const char* old : {"out.png", "out.sdf", "out.pdf", "a.sdf", "b.sdf", "in.png"}) std::filesystem::remove(dir + old, ignored);
     auto picture = [&](const char* name) {
         const auto bytes = p.ConsumeBytes<std::uint8_t>(p.ConsumeIntegralInRange<std::size_t>(0, 70000));
         return fuzz::write(name, bytes.data(), bytes.size());
@@ -128,6 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args = {"sheet"};
             if (p.ConsumeBool()) args.insert(args.end(), {"--columns", std::to_string(p.ConsumeIntegralInRange<int>(0, 70))});
             args.push_back(dir + "out.png");
+            args.push_back(picture("a.sdf"));
+            args.push_back(picture("b.sdf"));
+            break;
+        }
+        case 5: {  // book
+            args = {"book"};
+            if (p.ConsumeBool()) args.insert(args.end(), {"--paper", p.ConsumeBool() ? "letter" : "a4"});
+            if (p.ConsumeBool()) args.insert(args.end(), {"--title", p.ConsumeRandomLengthString(60)});
+            args.push_back(dir + "out.pdf");
             args.push_back(picture("a.sdf"));
             args.push_back(picture("b.sdf"));
             break;

@@ -14,7 +14,8 @@ set -euo pipefail
 packages=(
   cmake g++ make
   googletest libgtest-dev
-  libsdl2-dev libpng-dev libjpeg-dev
+  libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev
+  poppler-utils
   xvfb xdotool x11-utils libx11-dev
   openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )

@@ -16,6 +16,12 @@ extern char** environ;
 namespace fixtures {
 
 ToolRun tool(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {PEMBOL_SDF_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program(all);
+}
+
+ToolRun run_program(std::vector<std::string> all) {
     TempDir logs;
     const std::string out = logs / "stdout", err = logs / "stderr";
     posix_spawn_file_actions_t actions;
@@ -23,17 +29,15 @@ ToolRun tool(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {PEMBOL_SDF_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid;
     ToolRun r;
-    const int spawned = posix_spawn(&pid, PEMBOL_SDF_BINARY, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << PEMBOL_SDF_BINARY;
+        ADD_FAILURE() << "cannot start " << all[0];
         return r;
     }
     int status = 0;

@@ -1,4 +1,5 @@
-// Running the built pembol-sdf binary from a test.
+// Running the built pembol-sdf binary (and the programs that read what it
+// writes) from a test.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ struct ToolRun {
 // Runs the built tool with these arguments, standard input from /dev/null;
 // its output goes through files.
 ToolRun tool(const std::vector<std::string>& args);
+// Runs another program the same way: `argv[0]` is its path, or its name to
+// look up in PATH.
+ToolRun run_program(std::vector<std::string> argv);
 
 // `s` with every "@" standing for the folder's path.
 std::string at(const std::string& s, const TempDir& dir);

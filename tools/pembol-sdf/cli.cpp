@@ -16,12 +16,14 @@
 
 namespace psdf {
 
-bool names_png(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
+bool names_ending(const std::string& path, const std::string& ending) {
+    if (path.size() < ending.size()) return false;
+    std::string end = path.substr(path.size() - ending.size());
     for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".png";
+    return end == ending;
 }
+
+bool names_png(const std::string& path) { return names_ending(path, ".png"); }
 
 std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) {
     auto bytes = read_file(path);
@@ -55,6 +57,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         if (command == "info") return run_info(args, out, err);
         if (command == "check") return run_check(args, out, err);
         if (command == "sheet") return run_sheet(args);
+        if (command == "book") return run_book(args);
         throw Usage{"unknown command '" + command + "'"};
     } catch (const Usage& u) {
         out.flush();

@@ -24,10 +24,13 @@ int run_decode(const std::vector<std::string>& args);
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_sheet(const std::vector<std::string>& args);
+int run_book(const std::vector<std::string>& args);
 
 // Whether an output name ends in ".png" (in any case): the outputs that hold
-// images must, so that a slip cannot overwrite a picture file.
+// images must, so that a slip cannot overwrite a picture file. names_ending
+// asks the same of another ending (in lower case: ".pdf").
 bool names_png(const std::string& path);
+bool names_ending(const std::string& path, const std::string& ending);
 
 // Reads a picture file and insists that it is well-formed; throws Error
 // naming the file otherwise.

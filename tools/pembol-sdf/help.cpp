@@ -13,6 +13,8 @@ Usage:
   pembol-sdf info IN.sdf
   pembol-sdf check [--strict] [--show OUT.png] FILE...
   pembol-sdf sheet [--columns N] [--force] OUT.png FILE...
+  pembol-sdf book [--paper a4|letter] [--title TEXT] [--force]
+                  OUT.pdf PAGE.sdf...
   pembol-sdf --help | --version
 
 encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
@@ -73,6 +75,17 @@ sheet   Draws every FILE as the program shows it (as decode does) into one
         apart on light grey, each with its file name under it. A FILE that is
         not a well-formed picture is an error naming it.
   --columns N  pictures in a row, 1 to 64 (4 unless given)
+book    Makes a colouring book to print: a PDF (its name, first, must end in
+        .pdf) with one landscape sheet for each PAGE, in the order given,
+        drawn as the program shows it (as decode does). The picture is as
+        large as a 10 mm margin allows, pixels square and sharp at any
+        printer resolution, with the page's title (the description in its
+        header, or its file name when it has none) in a line under it. A PAGE
+        that is not a well-formed picture is an error naming it, and no book
+        is written. Print it with any PDF viewer, or `lp OUT.pdf`.
+  --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
+               (792 x 612 pt)
+  --title TEXT a cover sheet first, with TEXT in large letters
 
 A well-formed picture has a whole 102-byte header, a width of 320 and a height
 of 200, a data start inside the file, and run bytes for at least 64000 pixels.

@@ -37,6 +37,12 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             }
             if (value.empty()) throw Usage{"--show needs a file name (OUT.png)"};
             p.show = value;
+        } else if (name == "--paper") {
+            if (!has_value) {
+                if (k + 1 >= args.size()) throw Usage{"--paper needs a paper size (a4 or letter)"};
+                value = args[++k];
+            }
+            p.paper = value;
         } else if (name == "--title" || name == "--columns" || name == "--threshold") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};

@@ -1,0 +1,76 @@
+// pembol-sdf book: a colouring book as a PDF, one picture to a landscape
+// sheet with its title under it, each drawn as the program shows it.
+#include <cctype>
+
+#include "commands.h"
+#include "errors.h"
+#include "files.h"
+#include "options.h"
+#include "printing/book_pdf.h"
+#include "program_decoder.h"
+
+namespace psdf {
+
+namespace {
+
+printing::Paper paper_named(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.empty() || lower == "a4") return printing::Paper::a4;
+    if (lower == "letter") return printing::Paper::letter;
+    throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
+}
+
+// The description in the page's header, as it is stored (UTF-8 passes as it
+// is); for a page without one, its file name without the folder and ".sdf".
+std::string page_title(const Layout& layout, const std::string& path) {
+    const auto& field = layout.header.acikla;
+    std::string title;
+    for (std::size_t k = 0; k < field.size() && field[k] != 0; ++k) title += static_cast<char>(field[k]);
+    if (title.find_first_not_of(' ') != std::string::npos) return title;
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (names_ending(name, ".sdf")) name.resize(name.size() - 4);
+    return name;
+}
+
+}  // namespace
+
+int run_book(const std::vector<std::string>& args) {
+    const Parsed p = parse("book", args, {"--paper", "--title", "--force"});
+    const printing::Paper paper = paper_named(p.paper);
+    if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
+    // A forgotten OUT.pdf would otherwise turn the first page into the book.
+    if (!names_ending(p.files[0], ".pdf"))
+        throw Usage{"book writes its OUT.pdf first, then the pages: '" + p.files[0] + "' does not end in .pdf"};
+    const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
+    refuse_same_file(p.files[0], inputs);
+    OutputFile output(p.files[0], p.force);
+
+    // The PDF goes on to the output file sheet by sheet, so a long book does
+    // not pile up in memory.
+    std::vector<std::uint8_t> pdf;
+    printing::Book book(pdf, paper);
+    auto pass_on = [&] {
+        output.write(pdf);
+        pdf.clear();
+    };
+    try {
+        // An empty title (a variable with nothing in it) makes no cover.
+        if (p.title.find_first_not_of(' ') != std::string::npos) book.add_cover(p.title);
+        for (const auto& input : inputs) {
+            Layout layout;
+            read_picture(input, layout);
+            const auto pixels = decode_with_program(input, 1);
+            book.add_page({pixels.data(), kWidth, kHeight, page_title(layout, input)});
+            pass_on();
+        }
+        book.finish();
+    } catch (const printing::Error& e) {
+        throw file_error(p.files[0], e.what());
+    }
+    pass_on();
+    output.commit();
+    return 0;
+}
+
+}  // namespace psdf
