@@ -17,6 +17,7 @@
 namespace psdf {
 
 bool names_png(const std::string& path) {
+    if (path == "-") return true;  // standard output, which cannot be a picture file
     if (path.size() < 4) return false;
     std::string end = path.substr(path.size() - 4);
     for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -31,6 +31,8 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
             throw Usage{"check --show draws one page: give one FILE, not " + std::to_string(p.files.size())};
         // A slip such as `check --show page.sdf` must not write over a picture.
         if (!names_png(p.show)) throw Usage{"--show writes a PNG image: '" + p.show + "' does not end in .png"};
+        // The report goes to standard output: the drawing cannot go there too.
+        if (p.show == "-") throw Usage{"--show - would mix the drawing with the report on standard output: name a .png file"};
         refuse_same_file(p.show, p.files);
     }
     int bad = 0;

@@ -25,8 +25,9 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_sheet(const std::vector<std::string>& args);
 
-// Whether an output name ends in ".png" (in any case): the outputs that hold
-// images must, so that a slip cannot overwrite a picture file.
+// Whether an output name ends in ".png" (in any case) or is "-" (standard
+// output): the outputs that hold images must, so that a slip cannot
+// overwrite a picture file.
 bool names_png(const std::string& path);
 
 // Reads a picture file and insists that it is well-formed; throws Error

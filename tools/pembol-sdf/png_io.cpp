@@ -146,6 +146,8 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
 struct PngRowWriter::State {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::FILE* file = nullptr;
+    int write_error = 0;  // errno of a failed write, to name the cause (a full disc, a size limit)
     char message[200] = {};
     std::vector<std::uint8_t> row;
 };
@@ -158,9 +160,26 @@ void on_write_error(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
+void write_data(png_structp png, png_bytep data, png_size_t length) {
+    auto* s = static_cast<PngRowWriter::State*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, s->file) != length) {
+        s->write_error = errno;
+        png_error(png, "Write Error");
+    }
+}
+
+void flush_data(png_structp png) { std::fflush(static_cast<PngRowWriter::State*>(png_get_io_ptr(png))->file); }
+
+// The words for a failed write: the system's reason when a write failed.
+std::string write_failure(const PngRowWriter::State& s) {
+    if (s.write_error) return std::string("cannot write: ") + std::strerror(s.write_error);
+    return std::string("cannot write PNG: ") + s.message;
+}
+
 bool write_header(PngRowWriter::State& s, std::FILE* file, int width, int height) {
     if (setjmp(png_jmpbuf(s.png))) return false;
-    png_init_io(s.png, file);
+    s.file = file;
+    png_set_write_fn(s.png, &s, write_data, flush_data);
     png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -196,11 +215,11 @@ PngRowWriter::PngRowWriter(OutputFile& out, int width, int height)
         throw Error("out of memory");
     }
     if (!write_header(*state_, out.stream(), width, height)) {
-        const std::string message = state_->message;
+        const std::string message = write_failure(*state_);
         png_destroy_write_struct(&state_->png, &state_->info);
         delete state_;
         state_ = nullptr;
-        throw file_error(out.path(), "cannot write PNG: " + message);
+        throw file_error(out.path(), message);
     }
 }
 
@@ -212,11 +231,11 @@ PngRowWriter::~PngRowWriter() {
 
 void PngRowWriter::row(const std::uint8_t* indexes) {
     for (int x = 0; x < width_; ++x) state_->row[x] = indexes[x] & 15;
-    if (!write_row(*state_)) throw file_error(out_.path(), std::string("cannot write PNG: ") + state_->message);
+    if (!write_row(*state_)) throw file_error(out_.path(), write_failure(*state_));
 }
 
 void PngRowWriter::finish() {
-    if (!write_end(*state_)) throw file_error(out_.path(), std::string("cannot write PNG: ") + state_->message);
+    if (!write_end(*state_)) throw file_error(out_.path(), write_failure(*state_));
 }
 
 void write_png(OutputFile& out, int width, int height, const std::vector<std::uint8_t>& indexes) {
