@@ -59,11 +59,11 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         throw Usage{"unknown command '" + command + "'"};
     } catch (const Usage& u) {
         out.flush();
-        err << "pembol-sdf: " << u.message << " (see pembol-sdf --help)\n";
+        err << "pembol-sdf: " << one_line(u.message) << " (see pembol-sdf --help)\n";
         return kExitUsage;
     } catch (const Error& e) {
         out.flush();
-        err << "pembol-sdf: " << e.what() << "\n";
+        err << "pembol-sdf: " << one_line(e.what()) << "\n";
         return kExitFault;
     } catch (const std::bad_alloc&) {
         out.flush();

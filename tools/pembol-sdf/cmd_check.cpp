@@ -50,7 +50,7 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
             std::vector<std::string> faults = r.faults;
             if (p.strict) faults.insert(faults.end(), r.warnings.begin(), r.warnings.end());
             if (!faults.empty()) throw file_error(path, joined(faults));
-            out << path << ": ok";
+            out << shown_name(path) << ": ok";
             if (r.colouring_page)
                 out << " (colouring page, " << r.regions.size() << " regions, the smallest "
                     << r.regions[r.smallest].size << " pixels)";
@@ -58,11 +58,11 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 out << " (coloured picture)";
             out << "\n";
             out.flush();
-            for (const auto& w : r.warnings) err << "warning: " << path << ": " << w << "\n";
+            for (const auto& w : r.warnings) err << "warning: " << shown_name(path) << ": " << w << "\n";
         } catch (const Error& e) {
             ++bad;
             out.flush();
-            err << "pembol-sdf: " << e.what() << "\n";
+            err << "pembol-sdf: " << one_line(e.what()) << "\n";
         }
     }
     return bad ? kExitFault : 0;

@@ -141,7 +141,7 @@ void refuse_same_file(const std::string& output, const std::vector<std::string>&
     for (const auto& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw file_error(output, "is the same file as the input " + input +
+            throw file_error(output, "is the same file as the input " + shown_name(input) +
                                          ": not written, so that the input stays as it is");
     }
 }
