@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "input.h"
 #include "pending_file.h"
 
 namespace psdf {
-
-// The largest picture file read: far more than any picture needs (one with a
-// run byte for every pixel has 64 102 bytes), small enough to read at once.
-constexpr std::uint64_t kMaxPictureFileBytes = 16u << 20;
 
 // "16 MiB", "200 MiB": a limit in the words of a message.
 std::string size_text(std::uint64_t bytes);

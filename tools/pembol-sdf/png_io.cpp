@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "errors.h"
-#include "image_input.h"
+#include "input.h"
 #include "picture_format.h"
 
 namespace psdf {
