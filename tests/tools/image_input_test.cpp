@@ -242,7 +242,8 @@ TEST(ImageInput, APipeIsJudgedByWhatItHolds) {
     for (const auto& [bytes, message] : cases) {
         const std::string fifo = dir / "pipe.png";
         ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-        std::thread writer([&] { fixtures::write_bytes(fifo, bytes); });
+        const std::vector<std::uint8_t>& sent = bytes;  // clang 14 cannot capture a structured binding
+        std::thread writer([&] { fixtures::write_bytes(fifo, sent); });
         EXPECT_EQ(message == "(no error)" ? message : fifo + ": " + message, error_of(fifo));
         writer.join();
         std::filesystem::remove(fifo);

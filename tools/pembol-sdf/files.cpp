@@ -222,7 +222,7 @@ void OutputFile::commit() {
     stream_ = nullptr;
     if (closed != 0) fail("cannot write", errno);
     if (!pending_file_) return;
-    int e = replaces_ ? pending_.replace() : pending_.place_new(name_of(pending_.name()));
+    int e = replaces_ ? pending_.replace() : pending_.place_new(pending_.name());
     // A file that took the new name meanwhile is replaced, as it would have
     // been had it been there first.
     if (e == EEXIST && !replaces_) e = pending_.replace();
