@@ -227,6 +227,10 @@ TEST(CliOutput, AKillInTheMiddleOfAWriteLeavesNothing) {
     // A sheet is written as its pictures are read: with a FIFO as its last
     // picture the run waits, part-written, until the test opens the FIFO.
     TempDir dir;
+    // Only an unnamed file can vanish with a killed run; a hidden name stays.
+    const int unnamed = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed < 0) GTEST_SKIP() << "the file system of " << dir.path() << " has no unnamed files (O_TMPFILE)";
+    close(unnamed);
     fixtures::write_bytes(dir / "p.sdf", noisy_picture(5));
     ASSERT_EQ(0, mkfifo((dir / "last.sdf").c_str(), 0600));
     for (const bool existing : {false, true}) {
