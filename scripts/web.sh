@@ -27,7 +27,13 @@ cmake --build "$build" --target pembol-web -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
-site_files=(index.html page.js page.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
+# Every file of web/ but the service worker, which is made below; a module a
+# feature adds to web/ is part of the site without further ado.
+site_files=()
+for f in "$here"/web/*; do
+  name=${f##*/}
+  [ "$name" = sw.js ] || site_files+=("$name")
+done
 for f in "${site_files[@]}"; do cp "$here/web/$f" "$out/$f"; done
 for f in pembol.js pembol.wasm pembol.data; do cp "$wasm_dir/$f" "$out/$f"; done
 
