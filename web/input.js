@@ -130,6 +130,8 @@ function keyCommand(e) { return askProgram(window.Module._pembol_web_key_command
 window.addEventListener('keydown', function (e) {
   // Before the program runs, every key is the browser's.
   if (!state.ready || !state.running || e.metaKey) return;
+  // Keys in a sheet over the screen (My pictures, ...) are the sheet's.
+  if (e.target instanceof Element && e.target.closest('.sheet')) return;
   const P = protocol();
   userActed();
   const command = keyCommand(e);

@@ -10,7 +10,7 @@
 // and, when the first screen does not need it, is loaded with later().
 'use strict';
 
-import { addControl, say } from './ui.js';
+import { addControl, say, later } from './ui.js';
 import { state, on, command, status, protocol, toggleFullscreen, moduleSettings } from './program.js';
 import { resetPointer } from './input.js';
 import './fit.js';
@@ -47,6 +47,9 @@ const picker = document.getElementById('pick');
 addControl({ id: 'add', label: 'Add pictures', group: 'pictures',
   title: 'Add your own pictures (.sdf files); you can also drop them here',
   onClick: function () { picker.click(); } });
+addControl({ id: 'mine-open', label: 'My pictures', group: 'pictures',
+  title: 'The pictures you have added, to remove them',
+  onClick: function () { later('mine.js').then(function (m) { return m.open(); }); } });
 picker.addEventListener('change', function () {
   const files = Array.from(picker.files || []);
   picker.value = '';
@@ -83,8 +86,24 @@ state.say = function (text, bad) { say(text, { bad: !!bad }); };
 
 loadProgram(moduleSettings(restorePictures));
 
+// ---- the service worker and updates ---------------------------------------------------
+
+// A page open while a new version is put on the site hears of it once the new
+// version's worker has every file (see sw.js), and offers to reload.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  const hadWorker = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', function () {
+    if (!hadWorker) return;
+    document.body.dataset.update = 'ready';
+    say('A new version of the colouring book is here.', {
+      action: { label: 'Reload', onClick: function () { location.reload(); } } });
+  });
   window.addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').catch(function () { /* works online all the same */ });
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      // A page left open for days looks again whenever it is shown.
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'visible') registration.update().catch(function () {});
+      });
+    }).catch(function () { /* works online all the same */ });
   });
 }

@@ -44,8 +44,8 @@ const listeners = { ready: [], start: [], end: [], wait: [] };
 // is loaded (at once if it is), 'start' at each start, 'end' with the exit
 // code, 'wait' each time the program has gone to sleep waiting for input.
 export function on(what, fn) {
-  listeners[what].push(fn);
   if (what === 'ready' && state.ready) fn();
+  else listeners[what].push(fn);
 }
 function tell(what, arg) {
   for (const fn of listeners[what].slice()) {
@@ -245,6 +245,7 @@ export function moduleSettings(beforeStart) {
       Promise.resolve(beforeStart()).then(function () {
         start();
         tell('ready');
+        listeners.ready.length = 0;
       });
     },
   };
