@@ -84,7 +84,7 @@ TEST(Cli, LineArtPicksItsThresholdUnlessGivenOne) {
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold", "128", dir / "light.png", dir / "mid.sdf"}).code);
     const auto blank = tool({"check", dir / "mid.sdf"});
     EXPECT_EQ(1, blank.code);
-    EXPECT_NE(std::string::npos, blank.err.find("no closed region")) << blank.err;
+    EXPECT_NE(std::string::npos, blank.err.find("no drawing found: almost no ink")) << blank.err;
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold=220", dir / "light.png", dir / "high.sdf"}).code);
     EXPECT_EQ(psdf::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
               psdf::expand_runs(fixtures::read_bytes(dir / "high.sdf")));

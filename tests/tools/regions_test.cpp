@@ -96,9 +96,10 @@ TEST(Regions, SmallRegionsAreCountedAndTheSmallestNamed) {
         << (r.faults.empty() ? "" : r.faults.front());
 }
 
-TEST(Regions, EdgeRegionsAreFillableRegions) {
-    // A line across the page from the left edge to the right edge: two regions,
-    // both touching the edge and both closed on the screen by the frame.
+TEST(Regions, EdgeRegionsAreFillableRegionsButADrawingNeedsOneClearOfTheEdge) {
+    // A line across the page from the left edge to the right edge: two
+    // regions, both touching the edge and both closed on the screen by the
+    // frame, yet nothing is drawn on the page.
     Page p;
     p.fill(0, 120, 319, 121, 0);
     const auto r = psdf::analyse_page(p.px);
@@ -108,16 +109,36 @@ TEST(Regions, EdgeRegionsAreFillableRegions) {
     EXPECT_EQ("top, left, right", r.regions[0].edges());
     EXPECT_EQ("bottom, left, right", r.regions[1].edges());
     EXPECT_EQ(320 * 120, r.regions[0].size);
-    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    EXPECT_EQ("no drawing found: every region touches the picture's edge (lines that only cross the page, no "
+              "shape drawn on it)",
+              r.faults.at(0));
+    // A sun above the horizon: a shape, and the page passes.
+    p.outline(140, 30, 180, 70, 0, 2);
+    const auto sun = psdf::analyse_page(p.px);
+    EXPECT_EQ(1, sun.closed_regions);
+    EXPECT_TRUE(sun.faults.empty()) << sun.faults.front();
 }
 
-TEST(Regions, BlankAndBlackPagesHaveNoClosedRegion) {
-    const auto blank = psdf::analyse_page(Page().px);
-    EXPECT_EQ(1u, blank.regions.size());
-    EXPECT_TRUE(has_fault(blank, "no closed region: the whole page is one region"));
-    const auto black = psdf::analyse_page(Page(320, 200, 0).px);
-    EXPECT_EQ(0u, black.regions.size());
-    EXPECT_TRUE(has_fault(black, "no closed region: the page is all black"));
+TEST(Regions, BlankAndBlackPagesHaveNoDrawing) {
+    struct Case {
+        const char* what;
+        Page page;
+        std::string fault;
+    };
+    Page specks;
+    for (int k = 0; k < 63; ++k) specks.set(5 + 5 * k, 100, 0);
+    Page box;
+    box.outline(100, 50, 119, 69, 0);  // 76 pixels of ink
+    const Case cases[] = {
+        {"blank", Page(), "no drawing found: almost no ink (0 black pixels), nothing to colour"},
+        {"63 specks", specks, "no drawing found: almost no ink (63 black pixels), nothing to colour"},
+        {"all black", Page(320, 200, 0), "no closed region: the page is all black"},
+        {"a little box", box, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = psdf::analyse_page(c.page.px);
+        EXPECT_EQ(c.fault, r.faults.empty() ? "" : r.faults.front()) << c.what;
+    }
 }
 
 TEST(Regions, ColouredPicturesAreNotJudged) {

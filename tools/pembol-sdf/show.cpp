@@ -1,14 +1,10 @@
 // Drawing a page's regions, leaks and flecks for a parent to look at.
 #include "show.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <string>
 
-#include "errors.h"
 #include "leaks.h"
 #include "picture_format.h"
 
@@ -160,18 +156,6 @@ std::vector<std::uint8_t> draw_show(const PageReport& report) {
     for (const Region& g : report.regions)
         if (g.size < kSmallestRegion) ring(rgb, g.x, g.y, kFleckRing, kShowFleck);
     return rgb;
-}
-
-void write_show_png(OutputFile& out, const std::vector<std::uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kShowWidth;
-    image.height = kShowHeight;
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 0, nullptr);
-    const std::string message = image.message;
-    png_image_free(&image);
-    if (!ok) throw file_error(out.path(), "cannot write PNG: " + message);
 }
 
 }  // namespace psdf

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "files.h"
 #include "regions.h"
 
 namespace psdf {
@@ -39,8 +38,5 @@ std::vector<ShowColour> region_colours(const PageReport& report);
 // kShowWidth x kShowHeight pixels, 3 bytes (RGB) each, row by row. Leaks and
 // flecks are marked on colouring pages only.
 std::vector<std::uint8_t> draw_show(const PageReport& report);
-
-// Writes the drawing as an RGB PNG into `out` (which the caller commits).
-void write_show_png(OutputFile& out, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace psdf

@@ -1,0 +1,56 @@
+// Finding the drawing's sheet in a photo, and the paper's own lines.
+//
+// A parent photographs a drawing lying on a table: the sheet is the large
+// bright shape in the photo, the table the darker rest. Its outline's four
+// corners (the hull's two points farthest apart, then the points farthest
+// from the line between them on either side) give the sheet as it lies; the
+// sheet is cut out and straightened from them (a perspective correction),
+// kSheetInset of its size inside its edge, so the shadow along the edge and
+// the table stay out. A photo with no table round the paper (it shows only
+// paper, or the sheet has no clear edge) is taken as it is.
+//
+// Ruled and squared paper and a margin line are printed lines, not the
+// child's: once the sheet is straight they run straight across it. A line of
+// ink that spans most of the sheet's width (or height) is the paper's when
+// it is coloured (a blue rule, a red margin: ink that is not grey next to the
+// paper's own colour) or one of kRuledLines or more evenly spaced ones (grey
+// rules, squares). Its pixels go back to paper, except where a stroke of the
+// drawing crosses it (the ink goes on beyond the printed line's thickness).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rgba_image.h"
+
+namespace psdf {
+
+constexpr double kSheetInset = 0.02;
+constexpr int kRuledLines = 4;
+// The longest side of a straightened sheet, in pixels: plenty for a 320 x
+// 200 page, and a bound on the work for any photo.
+constexpr int kSheetLongest = 1600;
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+struct Sheet {
+    bool found = false;
+    Point corners[4];  // top left, top right, bottom right, bottom left, in the photo
+};
+
+// The sheet in the photo, as described above; `found` is false for a photo
+// that shows only paper.
+Sheet find_sheet(const RgbaImage& photo);
+
+// The sheet cut out of the photo and straightened: the part of it
+// kSheetInset inside its corners, at most kSheetLongest pixels long.
+RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
+
+// The paper's printed lines in `ink` (kBlack and kWhite of a width x height
+// image made from `image`) put back to paper, as described above; returns
+// how many lines were removed.
+int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image);
+
+}  // namespace psdf
