@@ -14,12 +14,21 @@ namespace psdf {
 
 namespace {
 
+// How coloured a printed line's ink is, at least, next to the paper's colour
+// (in hundredths of its brightness): grey ink under the same light is 0 to 5.
+constexpr int kColouredLine = 12;
+// Ink this much darker than a printed line it lies on is the drawing's.
+constexpr int kDarkerInk = 40;
+
 // The longest side of the small copy the sheet is looked for in.
 constexpr int kLookSide = 400;
 
-int luminance(const std::uint8_t* p) {
+// How bright a pixel is to the search for the sheet: its strongest channel,
+// so that a red margin or a blue rule is as bright as the paper it is
+// printed on, while a table (and a pencil line) stays dark.
+int lightness(const std::uint8_t* p) {
     const Rgb c = over_white(p[0], p[1], p[2], p[3]);
-    return static_cast<int>((299L * c.r + 587L * c.g + 114L * c.b + 500) / 1000);
+    return std::max({c.r, c.g, c.b});
 }
 
 double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -82,7 +91,7 @@ Sheet find_sheet(const RgbaImage& photo) {
     const int f = std::max(1, (std::max(w, h) + kLookSide - 1) / kLookSide);
     const int sw = w / f, sh = h / f;
     if (sw < 16 || sh < 16) return sheet;
-    // A small copy: each pixel the mean brightness of an f x f block.
+    // A small copy: each pixel the mean lightness of an f x f block.
     std::vector<std::uint8_t> small(static_cast<std::size_t>(sw) * sh);
     std::array<std::uint64_t, 256> histogram{};
     for (int by = 0; by < sh; ++by)
@@ -90,7 +99,7 @@ Sheet find_sheet(const RgbaImage& photo) {
             long sum = 0;
             for (int y = by * f; y < (by + 1) * f; ++y)
                 for (int x = bx * f; x < (bx + 1) * f; ++x)
-                    sum += luminance(&photo.rgba[4 * (static_cast<std::size_t>(y) * w + x)]);
+                    sum += lightness(&photo.rgba[4 * (static_cast<std::size_t>(y) * w + x)]);
             const auto v = static_cast<std::uint8_t>(sum / (static_cast<long>(f) * f));
             small[static_cast<std::size_t>(by) * sw + bx] = v;
             ++histogram[v];
@@ -280,6 +289,10 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
     for (double& c : paper) c = std::max(1.0, c / static_cast<double>(papers));
     // How coloured a pixel is next to the paper's colour, in hundredths: 0 for
     // grey ink under the same light, far more for a blue or red line.
+    auto luminance = [&](std::size_t k) {
+        const std::uint8_t* p = &image.rgba[4 * k];
+        return static_cast<int>((299L * p[0] + 587L * p[1] + 114L * p[2] + 500) / 1000);
+    };
     auto colourful = [&](std::size_t k) {
         double c[3];
         for (int ch = 0; ch < 3; ++ch) c[ch] = image.rgba[4 * k + ch] / paper[ch];
@@ -287,8 +300,16 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
         return hi <= 0 ? 0 : static_cast<int>(std::min(100.0, 100 * (hi - lo) / hi));
     };
 
-    int removed = 0;
-    // Rows first (ruled lines), then columns (a margin line, squares).
+    // The printed lines, found in rows (ruled lines) and in columns (a margin
+    // line, squares), then taken away together, so that where two cross
+    // neither keeps the other as a stroke of the drawing.
+    struct Printed {
+        bool across;
+        int from, to;  // its rows (or columns), widened by one on either side
+        int colour;    // its ink's median colourfulness; -1 for a grey line
+        int dark;      // its ink's median brightness
+    };
+    std::vector<Printed> printed;
     for (const bool across : {true, false}) {
         const int length = across ? w : h, count = across ? h : w;
         auto at = [&](int along, int n) -> std::uint8_t& {
@@ -314,8 +335,8 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
             for (int n = 0; n < count; ++n) cover[n] += near[n];
         }
         struct Line {
-            int from, to;  // its own rows (or columns) of ink
-            bool coloured;
+            int from, to;      // its own rows (or columns) of ink
+            int colour, dark;  // its ink's median colourfulness and brightness
         };
         std::vector<Line> lines;
         for (int n = 0; n < count;) {
@@ -337,16 +358,19 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
                 }
                 if (from < 0) from = to = fullest;
                 std::array<int, 101> colours{};
+                std::array<int, 256> brightness{};
                 int inked = 0;
                 for (int m = from; m <= to; ++m)
                     for (int a = 0; a < length; ++a)
                         if (at(a, m) == kBlack) {
                             ++colours[colourful(index(a, m))];
+                            ++brightness[luminance(index(a, m))];
                             ++inked;
                         }
-                int median = 0;
-                for (int seen = 0; median < 100 && 2 * (seen += colours[median]) < inked;) ++median;
-                lines.push_back({from, to, median >= 18});
+                int colour = 0, dark = 0;
+                for (int seen = 0; colour < 100 && 2 * (seen += colours[colour]) < inked;) ++colour;
+                for (int seen = 0; dark < 255 && 2 * (seen += brightness[dark]) < inked;) ++dark;
+                lines.push_back({from, to, colour, dark});
             }
             n = end + 1;
         }
@@ -365,28 +389,55 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
                 for (std::size_t k = 0; k < gaps.size(); ++k)
                     if (even(gaps[k])) ruled[k] = ruled[k + 1] = 1;
         }
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            const Line& l = lines[k];
-            if (!l.coloured && !ruled[k]) continue;
-            ++removed;
-            // Where a stroke of the drawing goes on beyond the printed line
-            // (near enough for a slanting one), its ink stays.
-            const int from = std::max(0, l.from - 1), to = std::min(count - 1, l.to + 1);
-            const int reach = to - from + 3;
-            std::vector<std::uint8_t> stroke(length, 0);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].colour >= kColouredLine || ruled[k])
+                printed.push_back({across, std::max(0, lines[k].from - 1), std::min(count - 1, lines[k].to + 1),
+                                   lines[k].colour >= kColouredLine ? lines[k].colour : -1, lines[k].dark});
+    }
+    std::vector<std::uint8_t> on_printed(ink.size(), 0);
+    for (const Printed& l : printed)
+        for (int m = l.from; m <= l.to; ++m)
+            for (int a = 0; a < (l.across ? w : h); ++a)
+                on_printed[l.across ? static_cast<std::size_t>(m) * w + a : static_cast<std::size_t>(a) * w + m] = 1;
+    std::vector<std::uint8_t> before = ink;
+    for (const Printed& l : printed) {
+        const int length = l.across ? w : h, count = l.across ? h : w;
+        auto index = [&](int along, int n) {
+            return l.across ? static_cast<std::size_t>(n) * w + along : static_cast<std::size_t>(along) * w + n;
+        };
+        // The drawing's ink just beyond the line on either side.
+        auto stroke = [&](int along, int n) {
+            return n >= 0 && n < count && before[index(along, n)] == kBlack && !on_printed[index(along, n)];
+        };
+        // Where a stroke of the drawing goes on beyond the printed line, its
+        // ink stays: the pixels between its ink on either side, up to a
+        // slanting stroke's step of a pixel a row.
+        std::vector<int> above(length + 1, 0), below(length + 1, 0);  // running counts
+        for (int a = 0; a < length; ++a) {
+            above[a + 1] = above[a] + stroke(a, l.from - 1);
+            below[a + 1] = below[a] + stroke(a, l.to + 1);
+        }
+        auto any = [&](const std::vector<int>& run, int lo, int hi) {
+            lo = std::max(0, lo);
+            hi = std::min(length - 1, hi);
+            return lo <= hi && run[hi + 1] - run[lo] > 0;
+        };
+        for (int m = l.from; m <= l.to; ++m) {
+            const int up = m - l.from + 1, down = l.to - m + 1;
             for (int a = 0; a < length; ++a) {
-                const bool beyond = (from - 1 >= 0 && at(a, from - 1) == kBlack) ||
-                                    (to + 1 < count && at(a, to + 1) == kBlack);
-                if (!beyond) continue;
-                for (int b = std::max(0, a - reach); b <= std::min(length - 1, a + reach); ++b) stroke[b] = 1;
-            }
-            for (int a = 0; a < length; ++a) {
-                if (stroke[a]) continue;
-                for (int m = from; m <= to; ++m) at(a, m) = kWhite;
+                const std::size_t k = index(a, m);
+                if (before[k] != kBlack) continue;
+                if (any(above, a - up, a + up) || any(below, a - down, a + down)) continue;
+                // The drawing's own line along the printed one: grey and
+                // darker on a coloured line, or far darker than the printed line.
+                const int light = luminance(k);
+                if ((l.colour >= 0 && 2 * colourful(k) < l.colour && light < l.dark) || light + kDarkerInk < l.dark)
+                    continue;
+                ink[index(a, m)] = kWhite;
             }
         }
     }
-    return removed;
+    return static_cast<int>(printed.size());
 }
 
 }  // namespace psdf
