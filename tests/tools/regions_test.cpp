@@ -154,3 +154,57 @@ TEST(Regions, ColouredPicturesAreNotJudged) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string warnings_of(const psdf::PageReport& r) {
+    std::string all;
+    for (const auto& w : r.warnings) all += w + "\n";
+    return all;
+}
+
+TEST(Regions, RegionsWithNoFourByFourBlockAreTooThinToColour) {
+    // A strip `width` pixels wide and 60 long boxed in black beside the house:
+    // a fish's mouth, a gap between two close lines.
+    for (int width : {1, 2, 3, 4}) {
+        SCOPED_TRACE("strip " + std::to_string(width) + " pixels wide");
+        Page p = fixtures::good_page();
+        p.fill(20, 150, 81, 151 + width, 0);
+        p.fill(21, 151, 80, 150 + width, 15);
+        const auto r = psdf::analyse_page(p.px);
+        EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+        const std::string warned = warnings_of(r);
+        if (width < 4)
+            EXPECT_NE(std::string::npos, warned.find("1 region too thin to colour (3 pixels wide or less) at (21, 151)\n"))
+                << warned;
+        else
+            EXPECT_EQ(std::string::npos, warned.find("too thin")) << warned;
+    }
+    // Thin, yet with a 4 x 4 block at one end: a region a child can colour.
+    Page club = fixtures::good_page();
+    club.fill(20, 150, 81, 157, 0);
+    club.fill(21, 151, 80, 152, 15);
+    club.fill(21, 151, 24, 156, 15);
+    EXPECT_EQ(0, psdf::analyse_page(club.px).thin_regions);
+}
+
+TEST(Regions, APageOfSliversIsTooDetailed) {
+    // Eleven strips 2 pixels wide under a box: eleven of twelve regions
+    // cannot be coloured.
+    Page p;
+    p.outline(100, 20, 140, 60, 0, 2);
+    for (int k = 0; k < 11; ++k) p.outline(20, 80 + 6 * k, 300, 83 + 6 * k, 0);
+    const auto r = psdf::analyse_page(p.px);
+    ASSERT_EQ(13u, r.regions.size());
+    EXPECT_EQ(11, r.thin_regions);
+    EXPECT_TRUE(has_fault(r, "too detailed for 320 x 200: 11 of its 13 regions are too thin or too small to colour"))
+        << (r.faults.empty() ? "no fault" : r.faults.front());
+    // A few slivers among many good regions warn, and do not fail.
+    Page some = fixtures::page_with_regions(20);
+    for (int k = 0; k < 3; ++k) some.outline(20, 150 + 6 * k, 300, 153 + 6 * k, 0);
+    const auto fine = psdf::analyse_page(some.px);
+    EXPECT_EQ(3, fine.thin_regions);
+    EXPECT_TRUE(fine.faults.empty()) << fine.faults.front();
+}
+
+}  // namespace
