@@ -235,6 +235,12 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
         {{"encode", "--photo", "--lineart", "--threshold", "9", "a.png", "b.sdf"},
          "--threshold does not go with --photo, which finds the ink by the light around it"},
         {{"encode", "--no-frame", "a.png", "b.sdf"}, "--no-frame is for --fit"},
+        {{"encode", "--margin", "3", "a.png", "b.sdf"}, "--margin is for --fit"},
+        {{"encode", "--fit", "--margin", "61", "a.png", "b.sdf"},
+         "--margin takes a number of picture pixels from 0 to 60, not '61'"},
+        {{"encode", "--fit", "--margin=-2", "a.png", "b.sdf"},
+         "--margin takes a number of picture pixels from 0 to 60, not '-2'"},
+        {{"encode", "--fit", "a.png", "b.sdf", "--margin"}, "--margin needs a number"},
         {{"info", "--force", "a.sdf"}, "unknown option '--force' for info"},
     };
     for (const Case& c : cases) {
