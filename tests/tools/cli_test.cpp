@@ -71,14 +71,14 @@ TEST(Cli, LineArtAndFitOptions) {
     const auto lines = psdf::expand_runs(fixtures::read_bytes(dir / "lines.sdf"));
     ASSERT_EQ(64000u, colour.size());
     ASSERT_EQ(64000u, lines.size());
-    // The colours within the white margin; the line art, a dark half cut by
-    // every edge, is a scene and fills the page to its edge.
+    // Both within the white margin.
     EXPECT_EQ(15, colour[0]);
     EXPECT_EQ(8, colour[10 * 320 + 10]);
     EXPECT_EQ(7, colour[189 * 320 + 309]);
     EXPECT_EQ(15, colour[63999]);
-    EXPECT_EQ(0, lines[0]);
-    EXPECT_EQ(15, lines[63999]);
+    EXPECT_EQ(15, lines[0]);
+    EXPECT_EQ(0, lines[10 * 320 + 10]);
+    EXPECT_EQ(15, lines[189 * 320 + 309]);
     EXPECT_FALSE(fixtures::exists(dir / "refused.sdf"));
 }
 

@@ -159,15 +159,23 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p)
                         }
                     }
             }
-            // Where it touches the edge, and where it leaves the strip inward.
-            auto runs_at = [&](int in) {
-                int runs = 0;
-                for (int a = 0; a < length; ++a)
-                    if (piece[in * length + a] == pieces && (a == 0 || piece[in * length + a - 1] != pieces)) ++runs;
+            // Where it touches the edge, and where it leaves the strip inward;
+            // a stroke that lies along the edge (touching it for longer than
+            // the strip is deep) runs beside the edge, not into it.
+            auto runs_at = [&](int in, int longest) {
+                int runs = 0, run = 0;
+                for (int a = 0; a <= length; ++a) {
+                    if (a < length && piece[in * length + a] == pieces) {
+                        ++run;
+                        continue;
+                    }
+                    if (run > 0 && run <= longest) ++runs;
+                    run = 0;
+                }
                 return runs;
             };
-            const int touches = runs_at(0), inward = runs_at(depth - 1);
-            if (inward >= 1 && inward <= touches) crossings += touches;
+            const int touches = runs_at(0, length), inward = runs_at(depth - 1, length);
+            if (inward >= 1 && inward <= touches) crossings += runs_at(0, depth);
             ++pieces;
         }
     }

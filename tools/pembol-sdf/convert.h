@@ -29,9 +29,11 @@
 // A scene is different: its lines run into the image's edge, which closed
 // the shapes they cut (a landscape's hills and sky, a jigsaw's edge pieces).
 // A line crosses the edge when the ink that touches it goes on inward as
-// one stroke (kCrossingDepth in from the edge); an object that only touches
-// its bounding box curves away from the edge in two strokes, and a speck
-// goes nowhere. With kSceneCrossings crossings or more the drawing is a
+// one stroke (a sixteenth of the image's shorter side in from the edge, at
+// least 4 pixels), touching the edge no longer than that; an object that
+// only touches its bounding box curves away from the edge in two strokes, a
+// line that lies along the edge touches it all along, and a speck goes
+// nowhere. With kSceneCrossings crossings or more the drawing is a
 // scene: it fills the picture to its edge (no margin unless one is asked
 // for), and each side with a white band beside it gets a black line along
 // the image's edge, just outside it, closing those shapes as the picture's

@@ -84,9 +84,9 @@ check   Checks every FILE. A good one gets a line "FILE: ok" on standard
   --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
                with every region in a colour of its own (shapes that fill
                together share a colour), each gap a fill leaks through in red
-               with a red ring round it, and each fleck (a region under 12
-               pixels) in magenta with a magenta ring; written whatever the
-               verdict
+               with a red ring round it, each narrow passage (which only
+               warns) in orange, and each fleck (a region under 12 pixels) in
+               magenta with a magenta ring; written whatever the verdict
 sheet   Draws every FILE as the program shows it (as decode does) into one
         contact sheet, a 16-colour PNG named first (its name must end in
         .png): the pictures in a grid, row by row in the order given, 8 pixels

@@ -272,7 +272,7 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
         leak.neck = !line_ends_near(black, members, leak.x, leak.y);
         leaks.push_back(leak);
         if (gap_pixels)
-            for (int p : members) (*gap_pixels)[p] = 1;
+            for (int p : members) (*gap_pixels)[p] = leak.neck ? kNeckPixel : kGapPixel;
     }
     std::sort(leaks.begin(), leaks.end(),
               [](const Leak& a, const Leak& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });

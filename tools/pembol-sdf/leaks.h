@@ -35,6 +35,7 @@ namespace psdf {
 constexpr int kClosingRadius = 1;
 constexpr int kLeakPart = 64;
 constexpr int kEndWindow = 5;
+constexpr std::uint8_t kGapPixel = 1, kNeckPixel = 2;
 
 struct Leak {
     int x = 0, y = 0;  // a pixel of the gap, in picture pixels
@@ -47,8 +48,8 @@ struct Leak {
 
 // The leaks of a page whose regions are `region_of` (each pixel's region, -1
 // for black; as PageReport::region_of), row by row by their points.
-// `gap_pixels`, when given, gets 1 for every pixel where two parts meet at a
-// reported gap.
+// `gap_pixels`, when given, gets kGapPixel for every pixel where two parts
+// meet at a gap, kNeckPixel where they meet at a neck, 0 elsewhere.
 std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius = kClosingRadius,
                              std::vector<std::uint8_t>* gap_pixels = nullptr);
 

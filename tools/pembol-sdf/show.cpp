@@ -147,12 +147,13 @@ std::vector<std::uint8_t> draw_show(const PageReport& report) {
     std::vector<std::uint8_t> gaps;
     find_leaks(report.region_of, kClosingRadius, &gaps);
     for (int k = 0; k < kPixels; ++k)
-        if (gaps[k]) block(rgb, k % kWidth, k / kWidth, kShowLeak);
+        if (gaps[k]) block(rgb, k % kWidth, k / kWidth, gaps[k] == kNeckPixel ? kShowNeck : kShowLeak);
     for (int k = 0; k < kPixels; ++k) {
         const int id = report.region_of[k];
         if (id >= 0 && report.regions[id].size < kSmallestRegion) block(rgb, k % kWidth, k / kWidth, kShowFleck);
     }
-    for (const Leak& leak : report.leaks) ring(rgb, leak.x, leak.y, kLeakRing, kShowLeak);
+    for (const Leak& leak : report.leaks)
+        if (!leak.neck) ring(rgb, leak.x, leak.y, kLeakRing, kShowLeak);
     for (const Region& g : report.regions)
         if (g.size < kSmallestRegion) ring(rgb, g.x, g.y, kFleckRing, kShowFleck);
     return rgb;
