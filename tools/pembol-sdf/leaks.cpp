@@ -243,17 +243,17 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
         // The meeting pixel nearest their middle (the first, row by row, of
         // those as near).
         std::sort(members.begin(), members.end());
-        long sx = 0, sy = 0;
+        long long sx = 0, sy = 0;
         for (int p : members) {
             sx += p % kWidth;
             sy += p / kWidth;
         }
-        const long n = static_cast<long>(members.size());
-        long best = -1;
+        const long long n = static_cast<long long>(members.size());
+        long long best = -1;
         int point = members.front();
         for (int p : members) {
-            const long dx = (p % kWidth) * n - sx, dy = (p / kWidth) * n - sy;
-            const long d = dx * dx + dy * dy;
+            const long long dx = (p % kWidth) * n - sx, dy = (p / kWidth) * n - sy;
+            const long long d = dx * dx + dy * dy;
             if (best < 0 || d < best) {
                 best = d;
                 point = p;

@@ -104,16 +104,16 @@ std::vector<ShowColour> region_colours(const PageReport& report) {
     std::vector<int> chosen(n, -1);
     for (int id : order) {
         int best = -1;
-        long best_distance = -1;
+        long long best_distance = -1;
         int looked = 0;
         for (int c = 0; c < n && looked < 256; ++c) {
             if (used[c]) continue;
             ++looked;
-            long distance = 1L << 40;  // no coloured neighbour: as far as can be
+            long long distance = 1LL << 40;  // no coloured neighbour: as far as can be
             for (int other : near[id]) {
                 if (chosen[other] < 0) continue;
                 const ShowColour a = palette[c], b = palette[chosen[other]];
-                const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+                const long long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
                 distance = std::min(distance, dr * dr + dg * dg + db * db);
             }
             if (distance > best_distance) {
