@@ -29,7 +29,7 @@ constexpr double kSheetInset = 0.02;
 constexpr int kRuledLines = 4;
 // The longest side of a straightened sheet, in pixels: plenty for a 320 x
 // 200 page, and a bound on the work for any photo.
-constexpr int kSheetLongest = 1600;
+constexpr int kSheetLongest = 2000;
 
 struct Point {
     double x = 0, y = 0;
