@@ -57,6 +57,11 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     lined_slant.ruled = 30;
     lined_slant.margin_line = true;
     cases.push_back({"lined paper at a slant", lined_slant});
+    SheetPhoto cut_off = at_a_slant();
+    cut_off.corners[2][0] = 790;
+    cut_off.corners[2][1] = 720;  // its bottom right corner off the photo
+    cut_off.corners[3][1] = 610;
+    cases.push_back({"running off the photo", cut_off});
     SheetPhoto pencil;
     pencil.ink = 20;
     cases.push_back({"pencil 20 levels darker than the paper", pencil});
