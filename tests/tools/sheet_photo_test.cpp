@@ -62,6 +62,15 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     cut_off.corners[2][1] = 720;  // its bottom right corner off the photo
     cut_off.corners[3][1] = 610;
     cases.push_back({"running off the photo", cut_off});
+    SheetPhoto along;
+    along.ruled = 40;  // the wall's top lies along a rule
+    along.ink = 60;
+    cases.push_back({"a pencil line along a ruled line", along});
+    SheetPhoto squares;
+    squares.ruled = 24;
+    squares.squared = true;
+    squares.grey_rules = true;
+    cases.push_back({"grey squared paper", squares});
     SheetPhoto pencil;
     pencil.ink = 20;
     cases.push_back({"pencil 20 levels darker than the paper", pencil});

@@ -83,7 +83,11 @@ psdf::RgbaImage sheet_photo(const SheetPhoto& how) {
             if (!how.table || (u >= 0 && u < 1 && v >= 0 && v < 1)) {
                 const double sx = u * kSheetUnitsWide, sy = v * kSheetUnitsHigh;
                 c = how.paper;
-                if (how.ruled > 0 && std::fmod(sy, how.ruled) < 2.5 && sy > how.ruled)
+                const bool rule = how.ruled > 0 && ((std::fmod(sy, how.ruled) < 2.5 && sy > how.ruled) ||
+                                                    (how.squared && std::fmod(sx, how.ruled) < 2.5 && sx > how.ruled));
+                if (rule && how.grey_rules)
+                    c = {c.r * 0.8, c.g * 0.8, c.b * 0.8};
+                else if (rule)
                     c = {c.r * 0.62, c.g * 0.78, c.b * 0.97};  // a light blue rule
                 if (how.margin_line && sx >= 70 && sx < 74) c = {215, 70, 80};
                 if (how.drawing && on_drawing(sx, sy)) {

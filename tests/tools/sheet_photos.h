@@ -23,6 +23,8 @@ struct SheetPhoto {
     Colour table_colour{70, 55, 45};
     Colour paper{238, 238, 234};
     int ruled = 0;                   // ruled lines this far apart (sheet units), 0 for none
+    bool squared = false;            // with ruled: lines down the sheet too, squares
+    bool grey_rules = false;         // with ruled: grey rules, not light blue
     bool margin_line = false;        // a red line down the sheet's left
     bool drawing = true;
     double ink = 190;                // how much darker the ink than the paper

@@ -337,15 +337,23 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
         struct Line {
             int from, to;      // its own rows (or columns) of ink
             int colour, dark;  // its ink's median colourfulness and brightness
+            bool whole;        // it runs nine tenths of the way across or more
         };
+        // A printed line runs across the whole sheet; near a dark drawing
+        // the threshold may lose pieces of it, so lines across 6 tenths are
+        // kept in view, to be taken when they fall in with a family of whole ones.
+        auto across_most = [&](int n) { return cover[n] * 10 >= length * 6; };
         std::vector<Line> lines;
         for (int n = 0; n < count;) {
-            if (cover[n] * 10 < length * 9) {
+            if (!across_most(n)) {
                 ++n;
                 continue;
             }
-            int end = n;
-            while (end + 1 < count && cover[end + 1] * 10 >= length * 9) ++end;
+            int end = n, widest = n;
+            while (end + 1 < count && across_most(end + 1)) {
+                ++end;
+                if (cover[end] > cover[widest]) widest = end;
+            }
             // A long band is a mass of drawing, not a printed line.
             if (end - n + 1 <= std::max(8, count / 30)) {
                 int from = -1, to = -1, fullest = n;
@@ -370,29 +378,66 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
                 int colour = 0, dark = 0;
                 for (int seen = 0; colour < 100 && 2 * (seen += colours[colour]) < inked;) ++colour;
                 for (int seen = 0; dark < 255 && 2 * (seen += brightness[dark]) < inked;) ++dark;
-                lines.push_back({from, to, colour, dark});
+                lines.push_back({from, to, colour, dark, cover[widest] * 10 >= length * 9});
             }
             n = end + 1;
         }
-        // Evenly spaced lines, kRuledLines or more of them: ruled or squared paper.
+        // Evenly spaced whole lines, kRuledLines or more of them: ruled or
+        // squared paper. The lines that fall in with their spacing belong
+        // to it, whole or not.
         std::vector<std::uint8_t> ruled(lines.size(), 0);
-        if (lines.size() >= kRuledLines) {
+        std::vector<std::size_t> whole;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].whole) whole.push_back(k);
+        if (whole.size() >= kRuledLines) {
             std::vector<int> gaps;
-            for (std::size_t k = 1; k < lines.size(); ++k) gaps.push_back(lines[k].from - lines[k - 1].from);
+            for (std::size_t k = 1; k < whole.size(); ++k) gaps.push_back(lines[whole[k]].from - lines[whole[k - 1]].from);
             std::vector<int> sorted = gaps;
             std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-            const int usual = sorted[sorted.size() / 2];
+            const int usual = std::max(1, sorted[sorted.size() / 2]);
             auto even = [&](int g) { return 4 * g >= 3 * usual && 4 * g <= 5 * usual; };
             int regular = 0;
             for (int g : gaps) regular += even(g);
-            if (regular + 1 >= kRuledLines)
+            if (regular + 1 >= kRuledLines) {
+                std::vector<int> family;
                 for (std::size_t k = 0; k < gaps.size(); ++k)
-                    if (even(gaps[k])) ruled[k] = ruled[k + 1] = 1;
+                    if (even(gaps[k])) {
+                        ruled[whole[k]] = ruled[whole[k + 1]] = 1;
+                        family.push_back(lines[whole[k]].from);
+                        family.push_back(lines[whole[k + 1]].from);
+                    }
+                // A line some whole number of spaces from a line of the
+                // family, give or take a quarter of a space.
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                    for (int f : family) {
+                        const int d = std::abs(lines[k].from - f), spaces = (d + usual / 2) / usual;
+                        if (spaces >= 1 && 4 * std::abs(d - spaces * usual) <= usual) ruled[k] = 1;
+                    }
+            }
         }
+        // Ruled lines are printed alike: each takes the family's median
+        // colour and brightness, which a drawn line lying along one of them
+        // does not sway.
+        std::vector<int> colours, darks;
         for (std::size_t k = 0; k < lines.size(); ++k)
-            if (lines[k].colour >= kColouredLine || ruled[k])
-                printed.push_back({across, std::max(0, lines[k].from - 1), std::min(count - 1, lines[k].to + 1),
-                                   lines[k].colour >= kColouredLine ? lines[k].colour : -1, lines[k].dark});
+            if (ruled[k]) {
+                colours.push_back(lines[k].colour);
+                darks.push_back(lines[k].dark);
+            }
+        auto median = [](std::vector<int> v) {
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return v[v.size() / 2];
+        };
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            Line l = lines[k];
+            if (ruled[k]) {
+                l.colour = median(colours);
+                l.dark = median(darks);
+            }
+            if ((l.whole && l.colour >= kColouredLine) || ruled[k])
+                printed.push_back({across, std::max(0, l.from - 1), std::min(count - 1, l.to + 1),
+                                   l.colour >= kColouredLine ? l.colour : -1, l.dark});
+        }
     }
     std::vector<std::uint8_t> on_printed(ink.size(), 0);
     for (const Printed& l : printed)
@@ -428,10 +473,12 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
                 const std::size_t k = index(a, m);
                 if (before[k] != kBlack) continue;
                 if (any(above, a - up, a + up) || any(below, a - down, a + down)) continue;
-                // The drawing's own line along the printed one: grey and
-                // darker on a coloured line, or far darker than the printed line.
+                // The drawing's own line along the printed one: grey and not
+                // lighter on a coloured line (the printed line's blurred edges
+                // are paler as well as greyer), or far darker than the printed line.
                 const int light = luminance(k);
-                if ((l.colour >= 0 && 2 * colourful(k) < l.colour && light < l.dark) || light + kDarkerInk < l.dark)
+                if ((l.colour >= 0 && 2 * colourful(k) < l.colour && light < l.dark + kDarkerInk / 4) ||
+                    light + kDarkerInk < l.dark)
                     continue;
                 ink[index(a, m)] = kWhite;
             }
