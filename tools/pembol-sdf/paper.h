@@ -11,11 +11,14 @@
 //
 // Ruled and squared paper and a margin line are printed lines, not the
 // child's: once the sheet is straight they run straight across it. A line of
-// ink that spans most of the sheet's width (or height) is the paper's when
-// it is coloured (a blue rule, a red margin: ink that is not grey next to the
-// paper's own colour) or one of kRuledLines or more evenly spaced ones (grey
-// rules, squares). Its pixels go back to paper, except where a stroke of the
-// drawing crosses it (the ink goes on beyond the printed line's thickness).
+// ink that spans nine tenths of the sheet's width (or height) is the paper's
+// when it is coloured (a blue rule, a red margin: ink that is not grey next
+// to the paper's own colour) or one of kRuledLines or more evenly spaced ones
+// (grey rules, squares); a line across most of the sheet that keeps their
+// spacing belongs to them too (near a dark drawing pieces of a rule are lost).
+// Its pixels go back to paper, except where a stroke of the drawing crosses
+// it (the ink goes on beyond the printed line's thickness) or runs along it
+// (grey on a coloured rule, or far darker than the rules).
 #pragma once
 
 #include <cstdint>
