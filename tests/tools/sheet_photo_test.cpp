@@ -77,6 +77,9 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     SheetPhoto only_paper;
     only_paper.table = false;
     cases.push_back({"only paper in the photo", only_paper});
+    SheetPhoto shadowed = only_paper;
+    shadowed.shadow = true;
+    cases.push_back({"only paper, a shadow across its right third", shadowed});
 
     const int plain_ink = ink_of(photo_page(SheetPhoto{}));
     for (const Case& c : cases) {
@@ -113,6 +116,9 @@ TEST(SheetPhoto, FindsTheSheetsCornersOrNoneWhenThePhotoShowsOnlyPaper) {
     }
     SheetPhoto paper;
     paper.table = false;
+    EXPECT_FALSE(psdf::find_sheet(fixtures::sheet_photo(paper)).found);
+    // A shadow across the paper is no table: the drawing in it stays.
+    paper.shadow = true;
     EXPECT_FALSE(psdf::find_sheet(fixtures::sheet_photo(paper)).found);
     // Paper on white: no table to tell it from.
     SheetPhoto white_table;

@@ -95,8 +95,9 @@ psdf::RgbaImage sheet_photo(const SheetPhoto& how) {
                     c = {how.paper.r * keep, how.paper.g * keep, how.paper.b * keep};
                 }
             }
-            // The light dims a little towards the right.
-            const double light = 1.0 - 0.12 * px / how.width;
+            // The light dims a little towards the right, and in a shadow.
+            double light = 1.0 - 0.12 * px / how.width;
+            if (how.shadow) light *= 0.35 + 0.65 / (1 + std::exp((static_cast<double>(px) / how.width - 0.7) * 15));
             std::uint8_t* p = &img.rgba[4 * (static_cast<std::size_t>(py) * how.width + px)];
             const double g = grain();
             p[0] = static_cast<std::uint8_t>(std::clamp(c.r * light + g, 0.0, 255.0));

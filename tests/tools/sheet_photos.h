@@ -29,6 +29,7 @@ struct SheetPhoto {
     bool drawing = true;
     double ink = 190;                // how much darker the ink than the paper
     int grain = 3;                   // the grain's reach in levels either way
+    bool shadow = false;             // a soft shadow over the photo's right third
 };
 
 // The sheet's drawing, in sheet units (kSheetUnitsWide x kSheetUnitsHigh):

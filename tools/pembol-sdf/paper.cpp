@@ -175,18 +175,25 @@ Sheet find_sheet(const RgbaImage& photo) {
 
     // The sheet's outline, in the photo's pixels, and its hull's corners.
     std::vector<Point> outline;
+    long on_border = 0, bordering = 0;
     for (int p = 0; p < static_cast<int>(small.size()); ++p) {
         if (outside[p]) continue;
-        bool edge = false;
+        bool edge = false, table_beside = false;
         const int x = p % sw, y = p / sw;
         if (x == 0 || y == 0 || x == sw - 1 || y == sh - 1) edge = true;
-        neighbours(p, [&](int q) { edge = edge || outside[q]; });
-        if (!edge) continue;
+        neighbours(p, [&](int q) { table_beside = table_beside || outside[q]; });
+        if (!edge && !table_beside) continue;
+        ++(table_beside ? bordering : on_border);
         // The block's corners, so that the hull holds the whole sheet.
         for (int cy = 0; cy <= 1; ++cy)
             for (int cx = 0; cx <= 1; ++cx)
                 outline.push_back({static_cast<double>((x + cx) * f), static_cast<double>((y + cy) * f)});
     }
+    // A sheet on a table shows most of its outline against the table (it
+    // may run off the photo on a side or two). A bright area that mostly
+    // meets the photo's border is paper beside a shadow across it: taken
+    // for a table, the shadow would take the drawing in it away.
+    if (on_border > bordering) return sheet;
     const std::vector<Point> around = hull(outline);
     if (around.size() < 4) return sheet;
     std::size_t ia = 0, ib = 0;

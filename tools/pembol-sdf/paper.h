@@ -7,7 +7,9 @@
 // sheet is cut out and straightened from them (a perspective correction),
 // kSheetInset of its size inside its edge, so the shadow along the edge and
 // the table stay out. A photo with no table round the paper (it shows only
-// paper, or the sheet has no clear edge) is taken as it is.
+// paper, or the sheet has no clear edge), or where the bright area meets
+// the photo's border more than it meets the darker rest (paper with a shadow
+// across it, not a sheet on a table), is taken as it is.
 //
 // Ruled and squared paper and a margin line are printed lines, not the
 // child's: once the sheet is straight they run straight across it. A line of
