@@ -38,6 +38,21 @@ SheetPhoto at_a_slant() {
     return s;
 }
 
+// Only lined paper in the photo, the phone turned `degrees` (clockwise).
+SheetPhoto turned_paper(double degrees) {
+    SheetPhoto s;
+    s.table = false;
+    s.ruled = 26;
+    s.margin_line = true;
+    const double a = degrees * 3.14159265358979323846 / 180, half_x = 470, half_y = 330;
+    const double sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        s.corners[k][0] = 450 + std::cos(a) * sx[k] * half_x - std::sin(a) * sy[k] * half_y;
+        s.corners[k][1] = 320 + std::sin(a) * sx[k] * half_x + std::cos(a) * sy[k] * half_y;
+    }
+    return s;
+}
+
 TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     struct Case {
         const char* what;
@@ -77,6 +92,8 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     SheetPhoto only_paper;
     only_paper.table = false;
     cases.push_back({"only paper in the photo", only_paper});
+    cases.push_back({"only lined paper, the phone turned 3 degrees", turned_paper(3)});
+    cases.push_back({"only lined paper, the phone turned 6 degrees back", turned_paper(-6)});
     SheetPhoto shadowed = only_paper;
     shadowed.shadow = true;
     cases.push_back({"only paper, a shadow across its right third", shadowed});

@@ -229,11 +229,28 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         const Sheet sheet = find_sheet(image);
         RgbaImage straight;
         if (sheet.found) straight = straighten(image, sheet);
-        const RgbaImage& paper = sheet.found ? straight : image;
-        width = paper.width;
-        height = paper.height;
-        indexes = adaptive_indexes(brightness(paper), width, height, &contrast);
-        remove_ruling(indexes, paper);
+        const RgbaImage* paper = sheet.found ? &straight : &image;
+        indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
+        // Only paper in the photo, turned a little: its rules run aslant.
+        // Turned level, the page is taken when rules were found that way.
+        RgbaImage level;
+        const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        if (skew != 0) {
+            level = rotate(image, -skew);
+            InkContrast level_contrast;
+            auto level_indexes = adaptive_indexes(brightness(level), level.width, level.height, &level_contrast);
+            if (remove_ruling(level_indexes, level) >= kRuledLines) {
+                paper = &level;
+                indexes = std::move(level_indexes);
+                contrast = level_contrast;
+            } else {
+                remove_ruling(indexes, *paper);
+            }
+        } else {
+            remove_ruling(indexes, *paper);
+        }
+        width = paper->width;
+        height = paper->height;
         // A speck is what would shrink to less than about two picture
         // pixels: a fleck of dust or grain, or a pinhole in a line.
         const double per_pixel = std::max(1.0, std::max(static_cast<double>(width) / kWidth,

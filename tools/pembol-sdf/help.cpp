@@ -42,7 +42,9 @@ encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
                the paper's printed lines go (lines across most of the sheet
                that are coloured, such as blue rules or a red margin, or 4 or
                more evenly spaced ones, such as grey rules or squares) where
-               no stroke of the drawing crosses them; lone specks of ink and
+               no stroke of the drawing crosses them (a photo of only paper
+               whose rules run aslant, up to 8 degrees, is turned level and
+               cut to the part wholly inside it first); lone specks of ink and
                pinholes of paper, smaller than about two picture pixels, are
                cleaned away; and the page is fitted as with --fit. A warning
                says when almost no ink is found or the lines are too faint

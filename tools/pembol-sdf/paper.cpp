@@ -282,6 +282,72 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
     return out;
 }
 
+double ink_skew(const std::vector<std::uint8_t>& ink, int width, int height) {
+    // At most about 200 000 ink pixels, evenly taken.
+    std::vector<std::pair<int, int>> points;
+    long total = 0;
+    for (auto v : ink) total += v == kBlack;
+    if (total == 0) return 0;
+    const long every = std::max(1L, total / 200000);
+    long seen = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (ink[static_cast<std::size_t>(y) * width + x] == kBlack && seen++ % every == 0) points.push_back({x, y});
+    const double cx = width / 2.0, cy = height / 2.0;
+    const int rows = static_cast<int>(std::hypot(width, height)) + 2;
+    std::vector<long> count(rows);
+    auto score = [&](double degrees) {
+        const double a = degrees * 3.14159265358979323846 / 180, c = std::cos(a), sn = std::sin(a);
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& [x, y] : points) {
+            const int row = static_cast<int>(std::lround((y - cy) * c - (x - cx) * sn + rows / 2.0));
+            if (row >= 0 && row < rows) ++count[row];
+        }
+        double sum = 0;
+        for (long n : count) sum += static_cast<double>(n) * static_cast<double>(n);
+        return sum;
+    };
+    const double level = score(0);
+    double best = 0, best_score = level;
+    for (double d = -kMostSkew; d <= kMostSkew + 1e-9; d += 0.25) {
+        const double sc = score(d);
+        if (sc > best_score) {
+            best_score = sc;
+            best = d;
+        }
+    }
+    // Lines that line up at an angle stand out far above level.
+    return best_score > 1.5 * level ? best : 0;
+}
+
+RgbaImage rotate(const RgbaImage& image, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180, c = std::cos(a), sn = std::sin(a);
+    RgbaImage out;
+    out.width = std::max(1, static_cast<int>(image.width * std::fabs(c) - image.height * std::fabs(sn)));
+    out.height = std::max(1, static_cast<int>(image.height * std::fabs(c) - image.width * std::fabs(sn)));
+    out.rgba.resize(4 * static_cast<std::size_t>(out.width) * out.height);
+    const double icx = image.width / 2.0, icy = image.height / 2.0, ocx = out.width / 2.0, ocy = out.height / 2.0;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            // The source of each pixel: turned back.
+            const double dx = x + 0.5 - ocx, dy = y + 0.5 - ocy;
+            const double sx = std::clamp(dx * c + dy * sn + icx - 0.5, 0.0, image.width - 1.0);
+            const double sy = std::clamp(-dx * sn + dy * c + icy - 0.5, 0.0, image.height - 1.0);
+            std::uint8_t* o = &out.rgba[4 * (static_cast<std::size_t>(y) * out.width + x)];
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            for (int ch = 0; ch < 4; ++ch) {
+                auto at = [&](int xx, int yy) {
+                    return static_cast<double>(image.rgba[4 * (static_cast<std::size_t>(yy) * image.width + xx) + ch]);
+                };
+                o[ch] = static_cast<std::uint8_t>(std::lround((at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+                                                              (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy));
+            }
+        }
+    return out;
+}
+
 int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
     const int w = image.width, h = image.height;
     // The paper's own colour: the mean of what is not ink.

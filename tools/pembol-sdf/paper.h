@@ -53,6 +53,19 @@ Sheet find_sheet(const RgbaImage& photo);
 // kSheetInset inside its corners, at most kSheetLongest pixels long.
 RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
 
+// When a photo shows only paper, a slight turn of the phone leaves ruled
+// lines aslant. The angle, within kMostSkew degrees either way, at which
+// the ink's rows line up best (the sum of the squares of its counts along
+// lines at that angle is largest); 0 when no angle does better than level.
+constexpr double kMostSkew = 8;
+double ink_skew(const std::vector<std::uint8_t>& ink, int width, int height);
+
+// The image turned by `degrees` (a few, clockwise on the screen) about its
+// centre, and cut to the rectangle that lies wholly inside it: the corners
+// a turned photo would leave empty are no part of the page (and no step in
+// the light at their edge can pass for a line).
+RgbaImage rotate(const RgbaImage& image, double degrees);
+
 // The paper's printed lines in `ink` (kBlack and kWhite of a width x height
 // image made from `image`) put back to paper, as described above; returns
 // how many lines were removed.
