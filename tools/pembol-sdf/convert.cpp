@@ -225,18 +225,17 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     InkContrast contrast;
     if (options.photo) {
         // The sheet, cut out of the photo and straight, when the photo shows
-        // the table round it.
+        // the table round it; else the photo, no larger than such a sheet.
         const Sheet sheet = find_sheet(image);
-        RgbaImage straight;
-        if (sheet.found) straight = straighten(image, sheet);
-        const RgbaImage* paper = sheet.found ? &straight : &image;
+        const RgbaImage straight = sheet.found ? straighten(image, sheet) : shrink_to_sheet(image);
+        const RgbaImage* paper = &straight;
         indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
         // Only paper in the photo, turned a little: its rules run aslant.
         // Turned level, the page is taken when rules were found that way.
         RgbaImage level;
         const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
         if (skew != 0) {
-            level = rotate(image, -skew);
+            level = rotate(straight, -skew);
             InkContrast level_contrast;
             auto level_indexes = adaptive_indexes(brightness(level), level.width, level.height, &level_contrast);
             if (remove_ruling(level_indexes, level) >= kRuledLines) {

@@ -282,6 +282,32 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
     return out;
 }
 
+RgbaImage shrink_to_sheet(const RgbaImage& photo) {
+    const int longest = std::max(photo.width, photo.height);
+    if (longest <= kSheetLongest) return photo;
+    RgbaImage out;
+    out.width = std::max(1, static_cast<int>(static_cast<long long>(photo.width) * kSheetLongest / longest));
+    out.height = std::max(1, static_cast<int>(static_cast<long long>(photo.height) * kSheetLongest / longest));
+    out.rgba.resize(4 * static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * photo.height / out.height);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * photo.height / out.height));
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * photo.width / out.width);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * photo.width / out.width));
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int ch = 0; ch < 4; ++ch)
+                        sum[ch] += photo.rgba[4 * (static_cast<std::size_t>(sy) * photo.width + sx) + ch];
+            const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+            for (int ch = 0; ch < 4; ++ch)
+                out.rgba[4 * (static_cast<std::size_t>(y) * out.width + x) + ch] = static_cast<std::uint8_t>((sum[ch] + n / 2) / n);
+        }
+    }
+    return out;
+}
+
 double ink_skew(const std::vector<std::uint8_t>& ink, int width, int height) {
     // At most about 200 000 ink pixels, evenly taken.
     std::vector<std::pair<int, int>> points;

@@ -53,6 +53,11 @@ Sheet find_sheet(const RgbaImage& photo);
 // kSheetInset inside its corners, at most kSheetLongest pixels long.
 RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
 
+// A photo of only paper shrunk, each pixel the mean of the pixels it covers,
+// to at most kSheetLongest pixels long, as a straightened sheet is; a smaller
+// one is returned as it is.
+RgbaImage shrink_to_sheet(const RgbaImage& photo);
+
 // When a photo shows only paper, a slight turn of the phone leaves ruled
 // lines aslant. The angle, within kMostSkew degrees either way, at which
 // the ink's rows line up best (the sum of the squares of its counts along
