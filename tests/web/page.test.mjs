@@ -4,7 +4,9 @@
 // program, and the site installable and working offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, settled } from './lib.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serveSite, launch, openSite, assertScreen, settled, siteDir } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -181,5 +183,18 @@ test('the site is installable and starts again without a network once visited', 
   await page.reload();
   await settled(page);
   await assertScreen(page, 'start', 'offline-start');
+  await context.close();
+});
+
+test('the site is at most 350 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+  const files = fs.readdirSync(siteDir);
+  const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
+  console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 350 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const { page } = await openSite(browser, site.url, { context });
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+  // My pictures and the PNG's compression come when first used.
+  for (const later of ['mine.js', 'keep.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
   await context.close();
 });
