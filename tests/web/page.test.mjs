@@ -191,10 +191,13 @@ test('the site is at most 350 KiB, and the first screen fetches only what it nee
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
   console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
   assert.ok(bytes <= 350 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  // A server of its own: the offline test has closed the shared one.
+  const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });
-  const { page } = await openSite(browser, site.url, { context });
+  const { page } = await openSite(browser, own.url, { context });
   const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
   // My pictures and the PNG's compression come when first used.
   for (const later of ['mine.js', 'keep.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
   await context.close();
+  await own.close();
 });
