@@ -457,6 +457,7 @@
     touchId = null;
     heldKey = 0;
     state.running = true;
+    state.starts = (state.starts || 0) + 1;
     if (!Module._pembol_web_set_input(P.inputs[access.input()], P.speeds[access.speed()])) {
       console.error('pembol: the input setting was refused');
     }
