@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,21 +41,38 @@ protected:
         pembol_->focus(true);
     }
 
-    // Presses and releases each key in turn, in one xdotool run.
+    // Presses and releases each key in turn, in one xdotool run. Between
+    // two keys some milliseconds pass, as between a person's presses: a
+    // release and a press of the same key closer than 2 ms apart are the
+    // window system's own repeat of a held key to SDL.
     ::testing::AssertionResult press(const std::vector<std::string>& names) {
-        std::vector<std::string> args{"key", "--delay", "2"};
+        std::vector<std::string> args{"key", "--delay", "12"};
         args.insert(args.end(), names.begin(), names.end());
         if (x_->xdotool(args).code == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "xdotool failed";
     }
     static std::vector<std::string> times(const std::string& name, int n) { return std::vector<std::string>(n, name); }
-    // From one grid point to another, as arrow presses.
-    static std::vector<std::string> steps(std::pair<int, int> from, std::pair<int, int> to) {
-        std::vector<std::string> keys;
-        const int dx = (to.first - from.first) / 8, dy = (to.second - from.second) / 8;
-        for (const std::string& k : times(dx > 0 ? "Right" : "Left", dx > 0 ? dx : -dx)) keys.push_back(k);
-        for (const std::string& k : times(dy > 0 ? "Down" : "Up", dy > 0 ? dy : -dy)) keys.push_back(k);
-        return keys;
+
+    // From one grid point to another with the arrows, a few presses at a
+    // time: the keyboard holds fifteen keys, as the PC's did, and a burst
+    // of more than that while the program is busy would lose some.
+    ::testing::AssertionResult walk(std::pair<int, int> from, std::pair<int, int> to) {
+        for (int axis = 0; axis < 2; ++axis) {
+            int& at = axis == 0 ? from.first : from.second;
+            const int want = axis == 0 ? to.first : to.second;
+            const char* key = axis == 0 ? (want > at ? "Right" : "Left") : (want > at ? "Down" : "Up");
+            while (at != want) {
+                const int n = std::min(8, std::abs(want - at) / 8);
+                if (!press(times(key, n))) return ::testing::AssertionFailure() << "xdotool failed";
+                at += (want > at ? 8 : -8) * n;
+                if (!pointer_at(from.first, from.second)) {
+                    const auto [px, py] = pembol_->pointer();
+                    return ::testing::AssertionFailure() << "the pointer did not come to " << from.first << ", "
+                                                         << from.second << " (window point " << px << ", " << py << ")";
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Waits until the system pointer is at the middle of screen pixel (x, y).
@@ -71,11 +90,10 @@ class KeyboardClickTest : public KeyboardTest, public ::testing::WithParamInterf
 TEST_P(KeyboardClickTest, ArrowsAndTheButtonKeyFillWhatTheSameClicksFill) {
     start_keyboard_mode();
     const std::string button = GetParam();
-    std::vector<std::string> keys = steps({0, 0}, kSwatch4);
-    keys.push_back(button);
-    for (const std::string& k : steps(kSwatch4, kInA)) keys.push_back(k);
-    keys.push_back(button);
-    ASSERT_TRUE(press(keys));
+    ASSERT_TRUE(walk({0, 0}, kSwatch4));
+    ASSERT_TRUE(press({button}));
+    ASSERT_TRUE(walk(kSwatch4, kInA));
+    ASSERT_TRUE(press({button}));
     Screen want = colouring_screen(keyboard_picture());
     picked(want, 4);
     fill(want, kInA, 4);
@@ -95,13 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Buttons, KeyboardClickTest, ::testing::Values("space", 
 // one Left from there is at 632 again, so the position was 640 and not beyond.
 TEST_F(KeyboardTest, RightPassesTheEdgeOnceAndNoFurther) {
     start_keyboard_mode();
-    ASSERT_TRUE(press(times("Right", 79)));
-    ASSERT_TRUE(pointer_at(632, 0));
+    ASSERT_TRUE(walk({0, 0}, {632, 0}));
     ASSERT_TRUE(press({"Right"}));
     ASSERT_TRUE(pointer_at(639, 0));
-    ASSERT_TRUE(press({"Right", "Right"}));
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(press({"Left"}));
+    // Two more, then one back: the keys are taken in order.
+    ASSERT_TRUE(press({"Right", "Right", "Left"}));
     EXPECT_TRUE(pointer_at(632, 0));
 }
 
