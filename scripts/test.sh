@@ -3,12 +3,12 @@
 # pembol and runs every test, the Debian package's system test too; then the native
 # suite (unit, tool and e2e tests) again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), a build with clang and warnings as
-# errors (build-clang/, build only), and each fuzz target for 30 seconds
-# (build-fuzz/, see fuzz/run).
+# errors, the benchmarks included, whose unit and tool tests run too
+# (build-clang/), and each fuzz target for 30 seconds (build-fuzz/, see fuzz/run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$here/scripts/deps.sh" --fuzz --web --web-test
+bash "$here/scripts/deps.sh" --fuzz --web --web-test --bench
 bash "$here/tests/web/setup.sh"
 
 step() { echo "== $* ($(date -u +%T))"; }
@@ -34,10 +34,11 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-asan" --output-on-failure --timeout 600 -j "$jobs" -L 'unit|tool|e2e' \
     -E '^Install[.]'
 
-step "clang, warnings as errors: build-clang"
+step "clang, warnings as errors, with the benchmarks: build-clang"
 cmake -S "$here" -B "$here/build-clang" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPEMBOL_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEMBOL_WERROR=ON -DPEMBOL_BENCH=ON
 cmake --build "$here/build-clang" -j "$jobs"
+ctest --test-dir "$here/build-clang" --output-on-failure --timeout 300 -j "$jobs" -L 'unit|tool|bench'
 
 step "fuzz targets, 30 s each"
 bash "$here/fuzz/run" 30
