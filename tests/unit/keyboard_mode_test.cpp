@@ -3,10 +3,12 @@
 // scripted keys, set against the same program on mouse clicks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "book/commands.h"
 #include "book/scanning.h"
+#include "dos/graphics.h"
 #include "dos/keyboard.h"
 #include "dos/reset.h"
 #include "harness.h"
@@ -218,6 +220,57 @@ TEST(ScanSpeeds, NamesAndTimesGoFromSlowToFast) {
               platform::scan_timing(platform::ScanSpeed::Medium).step_ms);
     EXPECT_GT(platform::scan_timing(platform::ScanSpeed::Medium).step_ms,
               platform::scan_timing(platform::ScanSpeed::Fast).step_ms);
+}
+
+}  // namespace
+
+namespace {
+
+// Every region of every bundled page can be reached on the keyboard mode's
+// grid: each holds a point whose y is a multiple of 8 and whose x is one too
+// (the positions from the start at (0, 0)) and another whose x is 7 more
+// (after a visit to the chooser, which leaves x at -1), where a press of
+// Space fills it.
+class BundledRegionsTest : public test::ProgramTest {};
+
+TEST_F(BundledRegionsTest, EveryRegionHoldsAPointOfTheKeyboardGrid) {
+    start_graphics();
+    int regions = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PEMBOL_PICTURES_DIR)) {
+        if (entry.path().extension() != ".sdf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        resimciz(entry.path().c_str());
+        // The regions the fill finds: 4-connected pixels that are not black.
+        std::vector<int> label(640 * 400, -1);
+        for (int start = 0; start < 640 * 400; ++start) {
+            if (label[start] >= 0 || test::pixel(start % 640, start / 640) == BLACK) continue;
+            bool on_grid = false, on_grid_after_chooser = false;
+            int size = 0;
+            std::vector<int> todo{start};
+            label[start] = regions;
+            while (!todo.empty()) {
+                const int p = todo.back();
+                todo.pop_back();
+                ++size;
+                const int px = p % 640, py = p / 640;
+                on_grid = on_grid || (px % 8 == 0 && py % 8 == 0);
+                on_grid_after_chooser = on_grid_after_chooser || (px % 8 == 7 && py % 8 == 0);
+                const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[0] >= 640 || n[1] < 0 || n[1] >= 400) continue;
+                    const int q = n[1] * 640 + n[0];
+                    if (label[q] >= 0 || test::pixel(n[0], n[1]) == BLACK) continue;
+                    label[q] = regions;
+                    todo.push_back(q);
+                }
+            }
+            EXPECT_TRUE(on_grid && on_grid_after_chooser)
+                << "a region of " << size << " pixels at (" << start % 640 << ", " << start / 640
+                << ") holds no point of the grid" << (on_grid ? " after the chooser" : "");
+            ++regions;
+        }
+    }
+    EXPECT_GT(regions, 0);
 }
 
 }  // namespace
