@@ -47,6 +47,8 @@ declare -A titles=(
   [pumpkin]="Autumn pumpkins"
   [cake]="Birthday cake"
   [digger]="Digger at work"
+  # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
+  [dragon]="6-8 Dragon's hoard"
 )
 
 find_tool() {
