@@ -49,6 +49,7 @@ declare -A titles=(
   [digger]="Digger at work"
   # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
   [dragon]="6-8 Dragon's hoard"
+  [knight]="6-8 Knight, princess"
 )
 
 find_tool() {
