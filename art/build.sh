@@ -50,6 +50,7 @@ declare -A titles=(
   # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
   [dragon]="6-8 Dragon's hoard"
   [knight]="6-8 Knight, princess"
+  [mermaid]="6-8 Mermaid's reef"
 )
 
 find_tool() {
