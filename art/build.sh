@@ -51,6 +51,7 @@ declare -A titles=(
   [dragon]="6-8 Dragon's hoard"
   [knight]="6-8 Knight, princess"
   [mermaid]="6-8 Mermaid's reef"
+  [jungle]="6-8 In the jungle"
 )
 
 find_tool() {
