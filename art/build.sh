@@ -52,6 +52,7 @@ declare -A titles=(
   [knight]="6-8 Knight, princess"
   [mermaid]="6-8 Mermaid's reef"
   [jungle]="6-8 In the jungle"
+  [farmyard]="6-8 Farmyard"
 )
 
 find_tool() {
