@@ -53,6 +53,7 @@ declare -A titles=(
   [mermaid]="6-8 Mermaid's reef"
   [jungle]="6-8 In the jungle"
   [farmyard]="6-8 Farmyard"
+  [picnic]="6-8 Family picnic"
 )
 
 find_tool() {
