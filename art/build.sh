@@ -54,6 +54,7 @@ declare -A titles=(
   [jungle]="6-8 In the jungle"
   [farmyard]="6-8 Farmyard"
   [picnic]="6-8 Family picnic"
+  [sledge]="6-8 Sledging"
 )
 
 find_tool() {
