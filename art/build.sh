@@ -55,6 +55,7 @@ declare -A titles=(
   [farmyard]="6-8 Farmyard"
   [picnic]="6-8 Family picnic"
   [sledge]="6-8 Sledging"
+  [spring]="6-8 Spring garden"
 )
 
 find_tool() {
