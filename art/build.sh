@@ -56,6 +56,7 @@ declare -A titles=(
   [picnic]="6-8 Family picnic"
   [sledge]="6-8 Sledging"
   [spring]="6-8 Spring garden"
+  [beach]="6-8 Summer beach"
 )
 
 find_tool() {
