@@ -57,6 +57,7 @@ declare -A titles=(
   [sledge]="6-8 Sledging"
   [spring]="6-8 Spring garden"
   [beach]="6-8 Summer beach"
+  [party]="6-8 Birthday party"
 )
 
 find_tool() {
