@@ -58,6 +58,7 @@ declare -A titles=(
   [spring]="6-8 Spring garden"
   [beach]="6-8 Summer beach"
   [party]="6-8 Birthday party"
+  [lantern]="6-8 Lantern walk"
 )
 
 find_tool() {
