@@ -59,6 +59,7 @@ declare -A titles=(
   [beach]="6-8 Summer beach"
   [party]="6-8 Birthday party"
   [lantern]="6-8 Lantern walk"
+  [bldsite]="6-8 Building site"
 )
 
 find_tool() {
