@@ -60,6 +60,7 @@ declare -A titles=(
   [party]="6-8 Birthday party"
   [lantern]="6-8 Lantern walk"
   [bldsite]="6-8 Building site"
+  [street]="6-8 Town street"
 )
 
 find_tool() {
