@@ -61,6 +61,7 @@ declare -A titles=(
   [lantern]="6-8 Lantern walk"
   [bldsite]="6-8 Building site"
   [street]="6-8 Town street"
+  [pirate]="6-8 Pirate ship"
 )
 
 find_tool() {
