@@ -62,6 +62,7 @@ declare -A titles=(
   [bldsite]="6-8 Building site"
   [street]="6-8 Town street"
   [pirate]="6-8 Pirate ship"
+  [abctrain]="6-8 Alphabet train"
 )
 
 find_tool() {
