@@ -63,6 +63,7 @@ declare -A titles=(
   [street]="6-8 Town street"
   [pirate]="6-8 Pirate ship"
   [abctrain]="6-8 Alphabet train"
+  [count]="6-8 Count 1 to 10"
 )
 
 find_tool() {
