@@ -64,6 +64,7 @@ declare -A titles=(
   [pirate]="6-8 Pirate ship"
   [abctrain]="6-8 Alphabet train"
   [count]="6-8 Count 1 to 10"
+  [cottage]="6-8 Forest cottage"
 )
 
 find_tool() {
