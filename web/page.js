@@ -185,17 +185,19 @@
   // (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
   function keyCommand(e) { return askProgram(Module._pembol_web_key_command, e.key, modifiers(e)); }
 
-  let heldKey = 0;  // the key last pressed and not yet let go, for its release
+  // Every key let go is told (the program's keyboard repeats the key held
+  // last until then); the one held last is also let go when the page loses
+  // the focus, which brings no keyup.
+  let heldKey = 0;
   function releaseKey(code) {
-    heldKey = 0;
+    if ((code >> 8) === (heldKey >> 8)) heldKey = 0;
     push({ kind: P.kinds.keyRelease, x: 0, y: 0, buttons: 0, code: code });
   }
   window.addEventListener('keyup', function (e) {
-    if (!state.ready || !state.running || heldKey === 0) return;
+    if (!state.ready || !state.running) return;
     const code = biosKey(e);
-    if (code !== 0 && (code >> 8) === (heldKey >> 8)) releaseKey(code);
+    if (code !== 0) releaseKey(code);
   });
-  // A key held while the page loses the focus gets no keyup here.
   window.addEventListener('blur', function () {
     if (state.ready && state.running && heldKey !== 0) releaseKey(heldKey);
   });
@@ -206,6 +208,7 @@
     const command = keyCommand(e);
     if (command !== P.noCommand) {
       e.preventDefault();
+      if (!e.repeat) heldKey = biosKey(e);
       // The key's own code goes along for a wait that is not a click wait.
       push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command, repeat: e.repeat });
       return;
