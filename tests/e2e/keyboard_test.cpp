@@ -121,6 +121,45 @@ TEST_F(KeyboardTest, RightPassesTheEdgeOnceAndNoFurther) {
     EXPECT_TRUE(pointer_at(632, 0));
 }
 
+// One switch at the fastest speed: the test watches the system pointer sweep
+// and presses Space while it is over the swatch, then over its row, clicks;
+// then the same over region A. Each stop has several steps' room, so a press
+// that comes a step late still lands inside.
+TEST_F(KeyboardTest, TheSwitchStopsTheSweepOverASwatchAndOverARegion) {
+    start_server();
+    write_picture(folder_.file("default.sdf"), keyboard_picture());
+    pembol_ = std::make_unique<Pembol>(*x_, folder_.path(), std::map<std::string, std::optional<std::string>>{},
+                                       PEMBOL_BINARY, std::vector<std::string>{"--scan=fast"});
+    ASSERT_NE(pembol_->find_window(), 0u) << "no window came; output: " << pembol_->output();
+    Screen want = colouring_screen(keyboard_picture());
+    ASSERT_TRUE(shows(want));
+    pembol_->focus(true);
+    const WindowInfo w = pembol_->info();
+    const Placement p = placement_for(w.width, w.height);
+    // Waits until the pointer (in screen pixels) is in the box, then presses the switch.
+    auto stop_in = [&](int x0, int y0, int x1, int y1) {
+        for (auto end = Clock::now() + 20s; Clock::now() < end; std::this_thread::sleep_for(5ms)) {
+            const auto [wx, wy] = pembol_->pointer();
+            const int x = (wx - p.left) / p.scale, y = (wy - p.top) / p.scale;
+            if (x >= x0 && x <= x1 && y >= y0 && y <= y1) return press({"space"});
+        }
+        return ::testing::AssertionFailure() << "the sweep never came into " << x0 << ".." << x1 << " x " << y0
+                                             << ".." << y1;
+    };
+    // Across along the top to the swatch of colour 4 (116 to 139 inside), then down its column.
+    ASSERT_TRUE(stop_in(116, 0, 124, 0));
+    ASSERT_TRUE(stop_in(116, 421, 139, 440));
+    ASSERT_TRUE(press({"space"}));
+    picked(want, 4);
+    ASSERT_TRUE(shows(want));
+    // Across again to region A (41 to 199 inside), down to the bottom, and up into it.
+    ASSERT_TRUE(stop_in(144, 421, 176, 469));
+    ASSERT_TRUE(stop_in(144, 60, 176, 140));
+    ASSERT_TRUE(press({"space"}));
+    fill(want, kInA, 4);
+    EXPECT_TRUE(shows(want));
+}
+
 // utime + stime of a process in clock ticks, and its voluntary context
 // switches: how often it woke up.
 struct Cost {
