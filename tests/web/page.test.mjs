@@ -33,8 +33,8 @@ function layout(page) {
     const screen = document.getElementById('screen');
     const c = getComputedStyle(screen);
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
-    const controls = Array.from(document.querySelectorAll('#bar button')).filter((b) => b.offsetParent !== null)
-      .map((b) => ({ name: (b.getAttribute('aria-label') || b.textContent).trim(), ...box(b) }));
+    const controls = Array.from(document.querySelectorAll('#bar button, #bar select')).filter((b) => b.offsetParent !== null)
+      .map((b) => ({ name: (b.getAttribute('aria-label') || (b.tagName === 'SELECT' ? b.title : b.textContent)).trim(), ...box(b) }));
     // false from dispatchEvent: the page turned the browser's own action down.
     const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
     const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
@@ -78,6 +78,14 @@ test('on phones, tablets and laptops the screen fills the space beside the contr
       assert.ok(inside(c, l.view), `${label}: "${c.name}" is not inside the page (${JSON.stringify(c)})`);
       assert.ok(c.width >= 44 && c.height >= 44, `${label}: "${c.name}" is ${c.width} x ${c.height}`);
     }
+    // Controls folded behind "More" come out inside the page too.
+    if (await page.locator('#more-open').isVisible()) {
+      await page.locator('#more-open').click();
+      const more = (await layout(page)).controls.filter((c) => !l.controls.some((k) => k.name === c.name));
+      assert.ok(more.length >= 1, `${label}: "More" shows nothing`);
+      for (const c of more) assert.ok(inside(c, l.view) && c.width >= 44 && c.height >= 44, `${label}: "${c.name}" under More: ${JSON.stringify(c)}`);
+      await page.keyboard.press('Escape');
+    }
     assert.deepEqual(l.page, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
     await assertScreen(page, 'start', `start-${d.viewport.width}x${d.viewport.height}`);
     assert.deepEqual(errors, []);
@@ -115,6 +123,7 @@ test('"Whole pixels" scales by whole device pixels only, and is kept for the nex
   const { page } = await openSite(browser, site.url, { context });
   const width = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
   const smooth = await width();
+  if (await page.locator('#more-open').isVisible()) await page.locator('#more-open').click();
   await page.locator('#whole').click();
   assert.equal(await page.locator('#whole').getAttribute('aria-pressed'), 'true');
   const whole = await width();
@@ -142,15 +151,14 @@ test('the full-screen button and F11 switch the page to full screen and back', {
 
 test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s', { timeout: 30000 }, async () => {
   const { page, context } = await openSite(browser, site.url);
-  const codes = await page.evaluate(() => {
+  await page.evaluate(() => {
     const taken = [];
     const take = window.pembol.page.take;
-    // Watch what the program takes from the queue.
-    window.pembol.page.take = function () { const e = take(); if (e && e.kind === 2) taken.push(e.code); return e; };
+    // Watch the keys the program takes from the queue.
+    const KEY = window.pembol.protocol.kinds.key;
+    window.pembol.page.take = function () { const e = take(); if (e && e.kind === KEY) taken.push(e.code); return e; };
     window.__taken = taken;
-    return true;
   });
-  assert.equal(codes, true);
   for (const key of ['Space', 'Enter', 'ArrowDown', 'Shift+KeyA', 'KeyA', 'Control+KeyR']) await page.keyboard.press(key);
   await settled(page);
   const taken = await page.evaluate(() => window.__taken);
@@ -170,7 +178,8 @@ test('the site is installable and starts again without a network once visited', 
   assert.equal(manifest.icons, true);
   assert.ok(manifest.sizes.includes('192x192') && manifest.sizes.includes('512x512'));
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
+  // The worker claims the page it was installed from.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   // Every file is kept once the worker is active.
   await page.waitForFunction(async () => {
     const names = await caches.keys();
