@@ -1,20 +1,17 @@
 // Keeping the coloured picture as a PNG in the user's pictures folder.
 #include "book/keep.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
 #include "dos/dosfile.h"
 #include "book/history.h"
+#include "book/new_file.h"
 #include "book/png_writer.h"
 
 namespace platform {
@@ -72,27 +69,6 @@ std::string time_stamp(std::time_t when) {
     return stamp;
 }
 
-// Makes the folder when it is missing. Empty on success, else why not.
-std::string make_folder(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return "";
-    return "cannot make the folder " + path + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, const std::vector<std::uint8_t>& data) {
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const ssize_t n = write(fd, data.data() + at, data.size() - at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        at += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string pictures_folder() {
@@ -106,53 +82,16 @@ std::string pictures_folder() {
 
 KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
                            const std::uint8_t* frame, const Rgb* palette16) {
-    KeepResult result;
-    const std::size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) {
-        if (std::string why = make_folder(folder.substr(0, slash)); !why.empty()) {
-            result.error = why;
-            return result;
-        }
-    }
-    if (std::string why = make_folder(folder); !why.empty()) {
-        result.error = why;
-        return result;
-    }
-    const std::vector<std::uint8_t> png =
-        png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
+    return write_new_file(folder, kept_base_name(picture_file, when), ".png",
+                          png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16));
+}
 
-    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
-    for (int n = 1; n < 1000; ++n) {
-        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
-        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
-        std::string path = base;
-        if (n > 1) path.append("-").append(std::to_string(n));
-        path.append(".png");
-        // O_EXCL: never over a file that is there, even one made meanwhile.
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            result.error = "cannot write " + path + ": " + std::strerror(errno);
-            return result;
-        }
-        const bool written = write_all(fd, png);
-        const int write_errno = errno;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            unlink(path.c_str());
-            result.error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
-            return result;
-        }
-        result.ok = true;
-        result.path = path;
-        return result;
-    }
-    result.error = "too many pictures named " + base + "*.png";
-    return result;
+std::string kept_base_name(const std::string& picture_file, std::time_t when) {
+    return picture_stem(picture_file) + "-" + time_stamp(when);
 }
 
 std::string kept_file_name(const std::string& picture_file, std::time_t when) {
-    return picture_stem(picture_file) + "-" + time_stamp(when) + ".png";
+    return kept_base_name(picture_file, when) + ".png";
 }
 
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
