@@ -50,11 +50,12 @@ HeadlessBackend& HeadlessBackend::quit() {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key) {
+HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key, bool repeat) {
     InputEvent e;
     e.kind = InputEvent::Kind::Command;
-    e.command = command;
+    e.command = static_cast<CommandId>(command);
     e.scancode = key;
+    e.repeat = repeat;
     script_.push_back(e);
     return *this;
 }

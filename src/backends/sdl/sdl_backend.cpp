@@ -16,8 +16,6 @@
 #define SDL_MAIN_HANDLED
 #include "backends/sdl/sdl_backend.h"
 
-#include "dos/pc_keys.h"
-
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,11 +23,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "dos/window_pixels.h"
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
+#include "book/key_table.h"
+#include "dos/pc_keys.h"
+#include "dos/window_pixels.h"
 
 namespace platform {
 
@@ -43,35 +44,32 @@ namespace {
 static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_RETURN == 0x28 && SDL_SCANCODE_F1 == 0x3A &&
               SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_NONUSBACKSLASH == 0x64);
 
-// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
-std::uint16_t bios_key(const SDL_Keysym& sym) {
+KeyModifiers modifiers(const SDL_Keysym& sym) {
     KeyModifiers mods;
     mods.shift = (sym.mod & KMOD_SHIFT) != 0;
     mods.caps_lock = (sym.mod & KMOD_CAPS) != 0;
     mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
     mods.alt = (sym.mod & KMOD_ALT) != 0;
     mods.num_lock = (sym.mod & KMOD_NUM) != 0;
-    return platform::bios_key(sym.scancode, mods);
+    return mods;
 }
 
-// The command keys (see backend.h): Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Ctrl+S by
-// the key's meaning in the user's layout, and Esc while in full screen.
-bool command_key(const SDL_Keysym& sym, bool full_screen, Command& command) {
-    const bool ctrl = (sym.mod & KMOD_CTRL) != 0, alt = (sym.mod & KMOD_ALT) != 0;
-    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-    if (ctrl && !alt) {
-        switch (sym.sym) {
-            case SDLK_z: command = shift ? Command::Redo : Command::Undo; return true;
-            case SDLK_y: command = Command::Redo; return true;
-            case SDLK_s: command = Command::Keep; return true;
-            default: break;
-        }
+// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
+std::uint16_t bios_key(const SDL_Keysym& sym) { return platform::bios_key(sym.scancode, modifiers(sym)); }
+
+// The key's meaning in the user's layout, named as the key table names keys:
+// the character of a character key, else the key's name ("F11", "Enter");
+// empty for a key the table has no name for.
+std::string key_meaning(const SDL_Keysym& sym) {
+    switch (sym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_ESCAPE: return "Escape";
+        default: break;
     }
-    if (sym.scancode == SDL_SCANCODE_ESCAPE && full_screen) {
-        command = Command::LeaveFullScreen;
-        return true;
-    }
-    return false;
+    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return "F" + std::to_string(sym.sym - SDLK_F1 + 1);
+    if (sym.sym >= 0x20 && sym.sym < 0x7F) return std::string(1, static_cast<char>(sym.sym));
+    return "";
 }
 
 // How long a notice stays in the window title.
@@ -92,6 +90,8 @@ public:
     void set_cursor_visible(bool visible) override;
     void warp_pointer(int x, int y) override;
     void show_notice(const std::string& text) override;
+    bool full_screen() const override;
+    void toggle_full_screen() override;
     void leave_full_screen() override;
 
 private:
@@ -107,8 +107,6 @@ private:
     void draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area);
     bool translate(const SDL_Event& in, InputEvent& out);
     void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
-    void toggle_fullscreen();
-    bool full_screen() const;
     void wait_for_window_system(int timeout_ms);
     int until_notice_ends();
 
@@ -332,7 +330,8 @@ void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int
     y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top, p.height, kScreenHeight), 0, kScreenHeight - 1));
 }
 
-void SdlBackend::toggle_fullscreen() {
+void SdlBackend::toggle_full_screen() {
+    if (window_ == nullptr) return;
     SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     draw();
 }
@@ -342,7 +341,7 @@ bool SdlBackend::full_screen() const {
 }
 
 void SdlBackend::leave_full_screen() {
-    if (full_screen()) toggle_fullscreen();
+    if (full_screen()) toggle_full_screen();
 }
 
 void SdlBackend::show_notice(const std::string& text) {
@@ -393,21 +392,12 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
-            if (Command command; command_key(sym, full_screen(), command)) {
-                // A held key takes back or puts back step after step, but
-                // keeps the picture and leaves full screen only once.
-                if (in.key.repeat != 0 && (command == Command::Keep || command == Command::LeaveFullScreen))
-                    return false;
+            if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
                 out.kind = InputEvent::Kind::Command;
-                out.command = command;
+                out.command = static_cast<CommandId>(*command);
                 out.scancode = bios_key(sym);
+                out.repeat = in.key.repeat != 0;
                 return true;
-            }
-            const bool alt = (sym.mod & KMOD_ALT) != 0;
-            if ((sym.scancode == SDL_SCANCODE_F11 && !alt) ||
-                (alt && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER))) {
-                if (in.key.repeat == 0) toggle_fullscreen();
-                return false;
             }
             const std::uint16_t code = bios_key(sym);
             if (code == 0) return false;
