@@ -15,6 +15,7 @@
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
 #include "book/features.h"
+#include "book/print_job.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     }
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
+    platform::attach_printing();
     platform::set_backend(platform::sdl_backend());
     return pembol_main();
 }

@@ -11,20 +11,24 @@
 // whole new button state, in the order they came, so the mouse driver above
 // sees each change of a quick click. Keys are handed over as PC scan codes.
 // The system cursor is the pointer. While the program waits for input the
-// backend sleeps until the window system has an event or a notice in the
-// title is due to go.
+// backend sleeps until the window system has an event, a notice is posted
+// from another thread, or a notice in the title is due to go.
 #define SDL_MAIN_HANDLED
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
@@ -90,6 +94,7 @@ public:
     void set_cursor_visible(bool visible) override;
     void warp_pointer(int x, int y) override;
     void show_notice(const std::string& text) override;
+    void post_notice(const std::string& text) override;
     bool full_screen() const override;
     void toggle_full_screen() override;
     void leave_full_screen() override;
@@ -109,6 +114,17 @@ private:
     void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
     void wait_for_window_system(int timeout_ms);
     int until_notice_ends();
+    void show_posted_notices();
+
+    // Notices posted from other threads, until the window's thread shows
+    // them. Never freed: a thread may post while the process ends.
+    struct Posted {
+        std::mutex lock;
+        std::vector<std::string> notices;
+        bool window_open = false;  // SDL may be woken with an event of its own
+        int wake = -1;             // an eventfd the waits on X sleep on too
+    };
+    Posted* posted_ = new Posted;
 
     SDL_Window* window_ = nullptr;
     // The X connection's socket, where the waits sleep (-1: let SDL wait), and
@@ -181,6 +197,11 @@ bool SdlBackend::open(const char* title, std::string& error) {
     // icon on the window from the start.
     SDL_ShowWindow(window_);
     notice_until_ = 0;
+    {
+        const std::lock_guard<std::mutex> hold(posted_->lock);
+        posted_->window_open = true;
+        if (posted_->wake < 0) posted_->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    }
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
@@ -208,6 +229,11 @@ bool SdlBackend::open(const char* title, std::string& error) {
 void SdlBackend::close() {
     notice_until_ = 0;
     if (window_ != nullptr) {
+        {
+            const std::lock_guard<std::mutex> hold(posted_->lock);
+            posted_->window_open = false;
+            posted_->notices.clear();
+        }
         if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);
         x_socket_ = -1;
         SDL_DestroyWindow(window_);
@@ -350,6 +376,37 @@ void SdlBackend::show_notice(const std::string& text) {
     notice_until_ = SDL_GetTicks64() + kNoticeMs;
 }
 
+void SdlBackend::post_notice(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(posted_->lock);
+    if (!posted_->window_open) return;
+    posted_->notices.push_back(text);
+    // Wakes the wait: on X it sleeps on the eventfd too, elsewhere in SDL's
+    // own wait, which any event ends (SDL_PushEvent may be called from any
+    // thread). A full counter needs no more writing: the wait wakes anyway.
+    const std::uint64_t one = 1;
+    if (posted_->wake >= 0) {
+        [[maybe_unused]] const ssize_t written = write(posted_->wake, &one, sizeof one);
+    }
+    SDL_Event wake_up{};
+    wake_up.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake_up);
+}
+
+// Shows the last notice posted since the last look, on the window's thread.
+void SdlBackend::show_posted_notices() {
+    std::string last;
+    {
+        const std::lock_guard<std::mutex> hold(posted_->lock);
+        std::uint64_t count = 0;
+        // Nothing to read (EAGAIN) when nothing was posted.
+        if (posted_->wake >= 0 && read(posted_->wake, &count, sizeof count) < 0) count = 0;
+        if (posted_->notices.empty()) return;
+        last = posted_->notices.back();
+        posted_->notices.clear();
+    }
+    show_notice(last);
+}
+
 // Takes the notice out of the title once its time is over; how long the wait
 // may sleep until then (-1: no notice).
 int SdlBackend::until_notice_ends() {
@@ -431,6 +488,7 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
     SDL_Event in;
     for (;;) {
+        show_posted_notices();
         if (timeout_ms == 0) {
             // Only what has come in already: the waits read the window system.
             if (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
@@ -456,17 +514,17 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     }
 }
 
-// Sleeps until the X connection has something to read, a quit signal comes,
-// or timeout_ms passed (never when negative); then takes in what came. SDL's
+// Sleeps until the X connection has something to read, a notice is posted,
+// a quit signal comes, or timeout_ms passed (never when negative); then takes in what came. SDL's
 // own wait is not used on X: it sends itself a wake-up through a second
 // connection, which can reach the window after it is gone and end the
 // program with an X error.
 void SdlBackend::wait_for_window_system(int timeout_ms) {
     SDL_PumpEvents();  // also sends what is still buffered for the X server
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-    pollfd x{x_socket_, POLLIN, 0};
+    pollfd ready[2] = {{x_socket_, POLLIN, 0}, {posted_->wake, POLLIN, 0}};
     timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    ppoll(&x, 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
+    ppoll(ready, posted_->wake >= 0 ? 2 : 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
     SDL_PumpEvents();
 }
 
