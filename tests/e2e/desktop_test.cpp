@@ -169,22 +169,7 @@ protected:
     ::testing::AssertionResult key(const std::string& name) {
         return pembol_->key(name) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "xdotool key " << name;
     }
-    // Waits for the window title to contain `text`.
-    bool title_has(const std::string& text, Clock::duration limit = 5s) {
-        const auto end = Clock::now() + limit;
-        do {
-            if (pembol_->info().title.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (Clock::now() < end);
-        return false;
-    }
-    std::vector<std::string> kept(const std::string& folder) const {
-        std::vector<std::string> files;
-        if (fs::is_directory(folder))
-            for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> kept(const std::string& folder) const { return files_in(folder); }
 
     std::unique_ptr<TempFolder> home_;
     Screen want_;

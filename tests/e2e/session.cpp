@@ -2,6 +2,10 @@
 // what its window shows.
 #include "session.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
 namespace e2e {
 
 void WindowSession::start_server(int width, int height) {
@@ -27,6 +31,23 @@ void WindowSession::start_pembol(const std::string& folder) {
 ::testing::AssertionResult WindowSession::click(const std::vector<std::pair<int, int>>& points) {
     if (pembol_->click(points)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "xdotool failed";
+}
+
+bool WindowSession::title_has(const std::string& text, Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    do {
+        if (pembol_->info().title.find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < end);
+    return false;
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> files;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace e2e
