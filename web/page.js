@@ -391,11 +391,13 @@
   const undoButton = document.getElementById('undo');
   const redoButton = document.getElementById('redo');
   const keepButton = document.getElementById('keep');
+  const printButton = document.getElementById('print');
   function refreshHistory() {
     const can = state.running && state.waiting ? Module._pembol_web_status() : 0;
     undoButton.disabled = (can & P.status.undo) === 0;
     redoButton.disabled = (can & P.status.redo) === 0;
     keepButton.disabled = (can & P.status.keep) === 0;
+    printButton.disabled = keepButton.disabled;  // the same screen, the same picture
   }
   let refreshQueued = false;
   // Once the program has gone to sleep: the program's code runs again only then.
@@ -486,7 +488,7 @@
       endPanel.hidden = false;
       document.body.classList.add('ended');
       document.body.dataset.exitCode = String(code);
-      undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
+      undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true;
     },
     notice: function (text) { say(text, false); },
     fullScreen: inFullscreen,

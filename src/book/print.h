@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,5 +19,9 @@ void set_picture_printer(PicturePrinter printer);
 bool printing_offered();
 // Hands the frame to the printer put in (does nothing without one).
 void print_picture(const std::uint8_t* frame);
+
+// A printed sheet's title: the description in the picture file's header,
+// else the file's name without its folder and ".sdf" (sdfformat::page_title).
+std::string picture_title(const std::string& picture_file);
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +25,6 @@
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
-#include "format/picture.h"
 
 namespace platform {
 
@@ -190,20 +188,6 @@ PrintJob print_job_for(const std::uint8_t* frame, const std::string& picture_fil
     job.folder = pictures_folder() + "/pembol";
     job.base = kept_base_name(picture_file, when);
     return job;
-}
-
-std::string picture_title(const std::string& picture_file) {
-    sdfformat::Header header;
-    // Only a regular file is read (never a FIFO or a device put in its place).
-    const int fd = open(picture_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st;
-        std::uint8_t bytes[sdfformat::kHeaderSize];
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read(fd, bytes, sizeof bytes) == sizeof bytes)
-            header = sdfformat::Header::from_bytes(bytes);
-        ::close(fd);
-    }
-    return sdfformat::page_title(header, picture_file);
 }
 
 printing::Paper locale_paper() {

@@ -41,10 +41,6 @@ struct PrintOutcome {
 // after `picture_file` and the local time `when`, for <pictures>/pembol.
 PrintJob print_job_for(const std::uint8_t* frame, const std::string& picture_file, std::time_t when);
 
-// The sheet's title: the description in the picture file's header, else the
-// file's name without its folder and ".sdf" (sdfformat::page_title).
-std::string picture_title(const std::string& picture_file);
-
 // The paper of the user's locale (LC_PAPER): Letter where its sheets are
 // 216 mm wide, else A4.
 printing::Paper locale_paper();
