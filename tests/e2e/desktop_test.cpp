@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
     ::testing::Values(
         CommandLine{"Help", {"--help"}, 0,
-                    {"Usage: pembol [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S", "installed pictures are in /"}, {}, 0},
+                    {"Usage: pembol [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S", "Ctrl+P", "installed pictures are in /"}, {}, 0},
         CommandLine{"Version", {"--version"}, 0, {"pembol " PEMBOL_VERSION "\n"}, {}, 0},
         CommandLine{"UnknownOption", {"--colour"}, 2, {}, {"unknown option --colour"}, 1},
         CommandLine{"TwoFolders", {"@", "@"}, 2, {}, {"Usage: pembol [FOLDER]"}, 2},
