@@ -171,8 +171,8 @@ void wait_for_job(pid_t child, int report, Backend* b) {
         outcome.error = std::string("the print job was ended (") + strsignal(WTERMSIG(status)) + ")";
         outcome.notice = "could not print: " + outcome.error;
     }
-    running().busy = false;
     tell(b, outcome);
+    running().busy = false;
 }
 
 void print_shown_picture(const std::uint8_t* frame) {
