@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "book/free_name.h"
+
 namespace platform {
 
 namespace {
@@ -96,25 +98,19 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
         result.error = "cannot write " + first + ": " + std::strerror(errno);
         return result;
     }
-    for (int n = 1; n < 1000; ++n) {
-        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
-        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
-        std::string path = folder;
-        path.append("/").append(base);
-        if (n > 1) path.append("-").append(std::to_string(n));
-        path.append(extension);
+    const std::string path = first_free_name(folder + "/" + base, extension, [&](const std::string& candidate) {
         // A link never replaces a file that is there, even one made meanwhile.
-        if (file.link_as(path)) {
-            result.ok = true;
-            result.path = path;
-            return result;
-        }
-        if (errno != EEXIST) {
-            result.error = "cannot write " + path + ": " + std::strerror(errno);
-            return result;
-        }
+        if (file.link_as(candidate)) return NameAttempt::Done;
+        if (errno == EEXIST) return NameAttempt::Taken;
+        result.error = "cannot write " + candidate + ": " + std::strerror(errno);
+        return NameAttempt::Failed;
+    });
+    if (path.empty()) {
+        if (result.error.empty()) result.error = "too many files named " + folder + "/" + base + "*" + extension;
+        return result;
     }
-    result.error = "too many files named " + folder + "/" + base + "*" + extension;
+    result.ok = true;
+    result.path = path;
     return result;
 }
 
