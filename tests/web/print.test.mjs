@@ -9,6 +9,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serveSite, launch, openSite, click, settled, screenRgb, outDir, W } from './lib.mjs';
 
+// The first page's title: the description in its header.
+const here = path.dirname(new URL(import.meta.url).pathname);
+const header = fs.readFileSync(path.resolve(here, '../../pictures/default.sdf')).subarray(34, 54);
+const title = header.subarray(0, header.indexOf(0) < 0 ? 20 : header.indexOf(0)).toString('utf8');
+
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
 after(async () => { await browser?.close(); await site?.close(); });
@@ -62,7 +67,8 @@ test('Print and Ctrl+P print the coloured picture alone, filling a landscape she
   assert.equal(await page.locator('#print').isEnabled(), true);
   await page.locator('#print').click();
   assert.equal(await page.evaluate(() => window.printed), 1);
-  assert.equal(await page.evaluate(() => document.title), 'pembol - House with a garden');
+  assert.ok(title.trim().length > 0);
+  assert.equal(await page.evaluate(() => document.title), 'pembol - ' + title);
 
   await page.emulateMedia({ media: 'print' });
   fs.mkdirSync(outDir, { recursive: true });
@@ -75,7 +81,7 @@ test('Print and Ctrl+P print the coloured picture alone, filling a landscape she
   const [, sheetW, sheetH] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info).map(Number);
   assert.ok(sheetW > sheetH, `the sheet is not landscape: ${sheetW} x ${sheetH} pt`);
   // Only the title is written on the sheet: no button, no status line.
-  assert.equal(execFileSync('pdftotext', [pdf, '-']).toString().trim(), 'House with a garden');
+  assert.equal(execFileSync('pdftotext', [pdf, '-']).toString().trim(), title.trim());
 
   // At 300 dpi a picture pixel is several printer pixels wide.
   const dpi = 300;
