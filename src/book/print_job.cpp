@@ -138,8 +138,8 @@ PrintOutcome from_message(const std::string& m) {
     std::string message;
     try {
         message = to_message(run_print_job(job));
-    } catch (...) {
-        message = to_message({false, "could not print: out of memory", "out of memory"});
+    } catch (const std::exception& e) {
+        message = to_message({false, std::string("could not print: ") + e.what(), e.what()});
     }
     std::size_t at = 0;
     while (at < message.size()) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,7 @@ private:
     struct Posted {
         std::mutex lock;
         std::vector<std::string> notices;
+        std::atomic<bool> pending{false};  // notices wait: the looks need not lock
         bool window_open = false;  // SDL may be woken with an event of its own
         int wake = -1;             // an eventfd the waits on X sleep on too
     };
@@ -380,6 +382,7 @@ void SdlBackend::post_notice(const std::string& text) {
     const std::lock_guard<std::mutex> hold(posted_->lock);
     if (!posted_->window_open) return;
     posted_->notices.push_back(text);
+    posted_->pending = true;
     // Wakes the wait: on X it sleeps on the eventfd too, elsewhere in SDL's
     // own wait, which any event ends (SDL_PushEvent may be called from any
     // thread). A full counter needs no more writing: the wait wakes anyway.
@@ -394,11 +397,12 @@ void SdlBackend::post_notice(const std::string& text) {
 
 // Shows the last notice posted since the last look, on the window's thread.
 void SdlBackend::show_posted_notices() {
+    if (!posted_->pending) return;
     std::string last;
     {
         const std::lock_guard<std::mutex> hold(posted_->lock);
+        posted_->pending = false;
         std::uint64_t count = 0;
-        // Nothing to read (EAGAIN) when nothing was posted.
         if (posted_->wake >= 0 && read(posted_->wake, &count, sizeof count) < 0) count = 0;
         if (posted_->notices.empty()) return;
         last = posted_->notices.back();
