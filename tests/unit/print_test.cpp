@@ -1,5 +1,6 @@
 // Printing: Ctrl+P at the colouring screen's click wait starts a job that
-// leaves the program going on; its outcome comes back as a posted notice.
+// leaves the program going on, one job at a time; its outcome comes back as
+// a posted notice.
 // Without a print server the sheet is saved as a PDF beside the kept
 // pictures, showing the picture rows as they were; a job that cannot save it
 // says why and leaves nothing. Ctrl+P is a command only where a printer is
@@ -80,6 +81,16 @@ TEST_F(PrintTest, CtrlPWithoutAPrinterSavesTheSheetOfThePictureRowsAsAPdf) {
     EXPECT_EQ(support::sheet_mismatch(support::pdf_raster(pdfs[0], 1, 72),
                                       printing::page_layout(printing::Paper::a4, 640, 400), rows, true),
               "");
+}
+
+TEST_F(PrintTest, OneJobIsHandedOverAtATime) {
+    std::vector<std::uint8_t> frame(640 * 480, 15);
+    ASSERT_TRUE(platform::start_print_job(platform::print_job_for(frame.data(), "default.sdf", 0)));
+    // Asked again at once, while the first is still being made: refused, and said so.
+    EXPECT_FALSE(platform::start_print_job(platform::print_job_for(frame.data(), "default.sdf", 0)));
+    EXPECT_EQ(screen().notices(), (std::vector<std::string>{"printing the picture...", "still printing the last picture"}));
+    EXPECT_EQ(job_ended().size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder() + "/Pictures/pembol"), fs::directory_iterator()), 1);
 }
 
 TEST_F(PrintTest, CtrlPDoesNothingOnTheChooser) {
