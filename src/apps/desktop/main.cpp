@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "dos/backend.h"
@@ -16,6 +18,7 @@
 #include "backends/sdl/sdl_backend.h"
 #include "book/features.h"
 #include "book/print_job.h"
+#include "book/scanning.h"
 
 namespace {
 
@@ -73,5 +76,13 @@ int main(int argc, char** argv) {
     platform::attach_features();
     platform::attach_printing();
     platform::set_backend(platform::sdl_backend());
+    if (start.input != launcher::Start::Input::Mouse) {
+        // The program's own keyboard mode, with the key repeat it sets for it.
+        pembol::kontrol = 2;
+        tushiz();
+        platform::set_keys_lead_pointer(true);
+    }
+    if (start.input == launcher::Start::Input::Scan)
+        platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
     return pembol_main();
 }
