@@ -1,8 +1,9 @@
 // Printing from the desktop window, from outside: Ctrl+P after two fills hands
 // one job to the default printer of a real print server, whose PDF shows the
 // coloured picture; ending the program while the job is handed over loses
-// neither the job nor the end; without a printer the sheets go as PDFs beside
-// the kept pictures, never over each other.
+// neither the job nor the end; a printer that refuses the job leaves the
+// sheet as a PDF and the reason in the title; without a printer the sheets go
+// as PDFs beside the kept pictures, never over each other.
 //
 // The print server is Debian's cupsd with a cups-pdf queue, started once for
 // all these tests (this program is one test run): as root only, since the
@@ -45,6 +46,8 @@ public:
     std::vector<std::string> delivered() const { return files_in(folder_.file("pdf")); }
     // Waits until every job is done; how many the server completed in all.
     int completed_jobs(Clock::duration limit = 60s) const;
+    // The queue takes jobs, or refuses them.
+    bool accept_jobs(bool accept) const { return cups({accept ? "cupsaccept" : "cupsreject", kQueue}).code == 0; }
 
 private:
     CommandResult cups(const std::vector<std::string>& argv) const;
@@ -315,6 +318,34 @@ TEST_F(PrintTest, EndingTheProgramWhileAJobIsHandedOverLosesNeither) {
     const std::string pdf = next_delivered(*s, before);
     ASSERT_NE(pdf, "") << "the job was lost";
     expect_shows_the_picture(pdf);
+}
+
+TEST_F(PrintTest, APrinterThatRefusesTheJobLeavesTheSheetAsAPdfAndSaysWhy) {
+    SKIP_UNLESS_ROOT();
+    PrintServer* s = server();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->accept_jobs(false));
+    struct Accepting {
+        PrintServer* s;
+        ~Accepting() { s->accept_jobs(true); }
+    } again{s};
+    const std::size_t before = s->delivered().size();
+    start(s->socket());
+    ASSERT_TRUE(fill(kA, 6));
+    ASSERT_TRUE(key("ctrl+p"));
+    const std::string kept = home_.file("Pictures/pembol");
+    ASSERT_TRUE(title_has(std::string("could not print: the printer ") + kQueue + " refused the job", 30s))
+        << pembol_->info().title;
+    EXPECT_TRUE(title_has("saved as " + kept + "/default-")) << pembol_->info().title;
+    const std::vector<std::string> files = files_in(kept);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(support::sheet_mismatch(support::pdf_raster(files[0], 1, 100),
+                                      printing::page_layout(printing::Paper::a4, 640, 400), picture_rows(want_), true),
+              "");
+    EXPECT_NE(pembol_->errors().find("pembol: could not print: the printer " + std::string(kQueue) + " refused"),
+              std::string::npos)
+        << pembol_->errors();
+    EXPECT_EQ(s->delivered().size(), before);
 }
 
 TEST_F(PrintTest, WithoutAPrinterCtrlPSavesPdfsBesideTheKeptPicturesNeverOverwriting) {
