@@ -59,17 +59,22 @@ Handed send_to_printer(const std::vector<std::uint8_t>& pdf, const std::string& 
     }
     printer = dest->name;
     if (dest->instance != nullptr) printer.append("/").append(dest->instance);
+    bool sent = false;
     const int job = cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
-    bool sent = job > 0 && cupsStartDocument(http, dest->name, job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
-                               HTTP_STATUS_CONTINUE;
-    if (sent)
-        sent = cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()), pdf.size()) ==
-               HTTP_STATUS_CONTINUE;
-    // cupsFinishDocument also ends a document cut short, so that the server is not left waiting.
-    if (job > 0 && cupsFinishDocument(http, dest->name) > IPP_STATUS_OK_EVENTS_COMPLETE) sent = false;
-    if (!sent) {
+    if (job <= 0) {
         why = cupsLastErrorString();
-        if (job > 0) cupsCancelJob2(http, dest->name, job, 0);
+    } else if (cupsStartDocument(http, dest->name, job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+        why = cupsLastErrorString();
+        cupsCancelJob2(http, dest->name, job, 0);
+    } else {
+        const bool written = cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()), pdf.size()) ==
+                             HTTP_STATUS_CONTINUE;
+        if (!written) why = cupsLastErrorString();
+        // A document started is finished even when cut short, so that the server is not left waiting.
+        const bool finished = cupsFinishDocument(http, dest->name) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (written && !finished) why = cupsLastErrorString();
+        sent = written && finished;
+        if (!sent) cupsCancelJob2(http, dest->name, job, 0);
     }
     cupsFreeDests(1, dest);
     httpClose(http);
