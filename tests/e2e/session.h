@@ -35,10 +35,16 @@ protected:
     ::testing::AssertionResult shows(const Screen& want, Clock::duration limit = 10s);
     ::testing::AssertionResult click(const std::vector<std::pair<int, int>>& points);
     std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
+    // Starts openbox in the server (with `home` as its home) and waits until
+    // it manages windows.
+    void start_openbox(const std::string& home);
+    // The window's size once it stops changing (as a window manager left it).
+    std::pair<int, int> settled_size();
 
     TempFolder folder_;
     std::unique_ptr<XServer> x_;
     std::unique_ptr<Pembol> pembol_;
+    Child wm_;
 };
 
 }  // namespace e2e
