@@ -1,6 +1,7 @@
 // pembol on the desktop: reads the command line, enters the folder of
 // pictures, and runs the colouring book in an SDL2 window.
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,22 @@ void tell_open_failure(const char* name, int error_number) {
     std::fflush(stderr);
 }
 
+// A hang-up (the terminal closed, the session ended) ends the program as
+// SIGTERM does: handed on as SIGTERM, which the window turns into a quit at
+// its next wait.
+void end_as_terminated(int) { kill(getpid(), SIGTERM); }
+
+void set_up_signals() {
+    // A message to a standard error that nobody reads any more (a closed
+    // pipe) must not end the program and lose the colouring: the write just fails.
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction hang_up {};
+    hang_up.sa_handler = end_as_terminated;
+    sigemptyset(&hang_up.sa_mask);
+    hang_up.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hang_up, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pembol: %s: %s\n", start.folder.c_str(), std::strerror(errno));
         return 2;
     }
+    set_up_signals();
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
     platform::set_backend(platform::sdl_backend());
