@@ -12,6 +12,7 @@
 
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
+#include "apps/desktop/start_checks.h"
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
@@ -37,13 +38,18 @@ std::string installed_pictures() {
     return PEMBOL_PICTURES_INSTALLED;
 }
 
-void tell_open_failure(const char* name, int error_number) {
+// A file name as the user can find it: relative names from the current folder.
+std::string full_path(const char* name) {
     std::string full = name;
     if (full.empty() || full[0] != '/') {
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd) != nullptr) full = std::string(cwd) + "/" + full;
     }
-    const std::string hint = launcher::open_failure_hint(full, std::strerror(error_number), installed_pictures());
+    return full;
+}
+
+void tell_open_failure(const char* name, int error_number) {
+    const std::string hint = launcher::open_failure_hint(full_path(name), std::strerror(error_number), installed_pictures());
     std::fputs(hint.c_str(), stderr);
     std::fflush(stderr);
 }
@@ -86,6 +92,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     set_up_signals();
+    // What is wrong with the folder, told before the program shows it.
+    std::string here = full_path("");
+    if (here.size() > 1) here.pop_back();  // the folder's name without its last '/'
+    std::fputs(launcher::unlisted_folder_line(here).c_str(), stderr);
+    std::fputs(launcher::start_picture_line(full_path("default.sdf")).c_str(), stderr);
+    std::fflush(stderr);
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
     platform::set_backend(platform::sdl_backend());
