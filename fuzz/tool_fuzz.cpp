@@ -3,7 +3,9 @@
 // input. A PNG is either built with libpng from fuzzed size, colour type,
 // depth and pixels, or is the input's own bytes after a PNG signature with
 // every chunk's checksum put right, so that the mutations reach the image
-// decoder's checks.
+// decoder's checks (the seed png_claims_size is such a PNG, whose header
+// claims far more pixels than its data can hold, for the check of a PNG's
+// size against its length).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <png.h>
 #include <zlib.h>

@@ -8,12 +8,9 @@
 (function () {
   const W = 640;
   const H = 480;
-  const KIND_MOTION = 0;
-  const KIND_BUTTONS = 1;
-  const KIND_KEY = 2;
-  const KIND_COMMAND = 5;
-  const COMMAND_UNDO = 0;
-  const COMMAND_REDO = 1;
+  // The numbers the program talks in, by name (kinds, commands, status,
+  // modifiers, keys): the program hands them over once its code is loaded.
+  let P = null;
   const MAX_QUEUE = 4096;
   const MAX_PICTURE_BYTES = 1 << 20;
 
@@ -46,6 +43,7 @@
   function push(event) {
     if (!state.running) return;
     const q = state.queue;
+    const KIND_MOTION = P.kinds.motion;
     const last = q.length > 0 ? q[q.length - 1] : null;
     if (event.kind === KIND_MOTION && last !== null && last.kind === KIND_MOTION) {
       q[q.length - 1] = event;  // only the newest position of a run of moves matters
@@ -92,14 +90,13 @@
     return 0;
   }
 
-  const SPACE = 0x3920;
   function atKeyWait() {
-    return state.running && state.waiting && buttons === 0 && (Module._pembol_web_history() & 8) === 0;
+    return state.running && state.waiting && buttons === 0 && (Module._pembol_web_status() & P.status.clickWait) === 0;
   }
 
   function sendButtons(e) {
     const p = toScreen(e);
-    push({ kind: KIND_BUTTONS, x: p.x, y: p.y, buttons: buttons, code: 0 });
+    push({ kind: P.kinds.buttons, x: p.x, y: p.y, buttons: buttons, code: 0 });
   }
 
   canvas.addEventListener('pointerdown', function (e) {
@@ -113,13 +110,13 @@
     if (atKeyWait()) {
       // The program waits for a key (after a message): on a tablet with no
       // keyboard, a tap or click on the screen is that key, the space bar.
-      push({ kind: KIND_KEY, x: 0, y: 0, buttons: 0, code: SPACE });
+      push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: P.keys.space });
       return;
     }
     try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }
     const p = toScreen(e);
     // Where the press happens first, then the press there.
-    push({ kind: KIND_MOTION, x: p.x, y: p.y, buttons: 0, code: 0 });
+    push({ kind: P.kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
     buttons |= bit;
     sendButtons(e);
   });
@@ -145,7 +142,7 @@
     // (another button already held) arrives as a move with new buttons.
     const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
     const p = toScreen(e);
-    push({ kind: KIND_MOTION, x: p.x, y: p.y, buttons: 0, code: 0 });
+    push({ kind: P.kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
     if (e.pointerType === 'mouse' && e.button >= 0 && now !== buttons) {
       buttons = now;
       sendButtons(e);
@@ -166,36 +163,47 @@
 
   let keyName = 0;  // a small buffer in the program's memory for a key's name
 
-  function biosKey(e) {
-    if (!state.ready) return 0;
-    if (keyName === 0) keyName = Module._malloc(64);
-    Module.stringToUTF8(e.code || '', keyName, 64);
-    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-      (e.getModifierState && e.getModifierState('CapsLock') ? 8 : 0) |
-      (e.getModifierState && e.getModifierState('NumLock') ? 16 : 0);
-    return Module._pembol_web_key(keyName, mods);
+  function modifiers(e) {
+    const m = P.modifiers;
+    return (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
+      (e.getModifierState && e.getModifierState('CapsLock') ? m.capsLock : 0) |
+      (e.getModifierState && e.getModifierState('NumLock') ? m.numLock : 0);
   }
+  function askProgram(fn, text, mods) {
+    if (keyName === 0) keyName = Module._malloc(64);
+    Module.stringToUTF8(text || '', keyName, 64);
+    return fn(keyName, mods);
+  }
+  // The BIOS key code of the physical key (KeyboardEvent.code), 0 for none.
+  function biosKey(e) { return askProgram(Module._pembol_web_key, e.code, modifiers(e)); }
+  // The command of the key table that the key gives by its meaning
+  // (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
+  function keyCommand(e) { return askProgram(Module._pembol_web_key_command, e.key, modifiers(e)); }
 
   window.addEventListener('keydown', function (e) {
-    if (e.code === 'F11') {
+    // Before the program runs, every key is the browser's.
+    if (!state.ready || !state.running || e.metaKey) return;
+    const command = keyCommand(e);
+    if (command !== P.noCommand) {
       e.preventDefault();
-      toggleFullscreen();
+      // The key's own code goes along for a wait that is not a click wait.
+      push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command, repeat: e.repeat });
       return;
     }
-    if (page.historyKey(e)) return;
-    // Shortcuts with Ctrl, Alt or the system key stay the browser's.
-    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    // Shortcuts with Ctrl or Alt stay the browser's.
+    if (e.ctrlKey || e.altKey) return;
     const code = biosKey(e);
     if (code === 0) return;
     e.preventDefault();
-    push({ kind: KIND_KEY, x: 0, y: 0, buttons: 0, code: code });
+    push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: code });
   });
 
   // ---- full screen -----------------------------------------------------------------
 
+  function inFullscreen() { return Boolean(document.fullscreenElement || document.webkitFullscreenElement); }
   function toggleFullscreen() {
     const el = document.documentElement;
-    if (document.fullscreenElement || document.webkitFullscreenElement) {
+    if (inFullscreen()) {
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
     } else if (el.requestFullscreen) {
       el.requestFullscreen().catch(function () { /* refused: stays as it is */ });
@@ -203,9 +211,12 @@
       el.webkitRequestFullscreen();
     }
   }
+  // While the program runs the button is its command like the key's; after
+  // its end the page switches by itself.
   document.getElementById('full').addEventListener('click', function (e) {
     e.currentTarget.blur();
-    toggleFullscreen();
+    if (state.running) push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: 0, command: P.commands.toggle_full_screen });
+    else toggleFullscreen();
   });
 
   // ---- scaling -----------------------------------------------------------------------
@@ -380,15 +391,11 @@
   const undoButton = document.getElementById('undo');
   const redoButton = document.getElementById('redo');
   const keepButton = document.getElementById('keep');
-  // Ctrl+Z and Ctrl+Y as the BIOS codes them (scan code, control character).
-  const CTRL_Z = 0x2C1A;
-  const CTRL_Y = 0x1519;
-
   function refreshHistory() {
-    const can = state.running && state.waiting ? Module._pembol_web_history() : 0;
-    undoButton.disabled = (can & 1) === 0;
-    redoButton.disabled = (can & 2) === 0;
-    keepButton.disabled = (can & 4) === 0;
+    const can = state.running && state.waiting ? Module._pembol_web_status() : 0;
+    undoButton.disabled = (can & P.status.undo) === 0;
+    redoButton.disabled = (can & P.status.redo) === 0;
+    keepButton.disabled = (can & P.status.keep) === 0;
   }
   let refreshQueued = false;
   // Once the program has gone to sleep: the program's code runs again only then.
@@ -397,18 +404,17 @@
     refreshQueued = true;
     Promise.resolve().then(function () { refreshQueued = false; refreshHistory(); });
   }
-  undoButton.addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: CTRL_Z, command: COMMAND_UNDO });
-  });
-  redoButton.addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: CTRL_Y, command: COMMAND_REDO });
-  });
-  keepButton.addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    if (state.running && state.waiting) Module._pembol_web_keep();
-  });
+  // A button gives its command with no key: at a wait that is not a click
+  // wait it does nothing.
+  function commandButton(button, name) {
+    button.addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: 0, command: P.commands[name] });
+    });
+  }
+  commandButton(undoButton, 'undo');
+  commandButton(redoButton, 'redo');
+  commandButton(keepButton, 'keep');
 
   // ---- the program's start and end --------------------------------------------------
 
@@ -483,9 +489,12 @@
       undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
     },
     notice: function (text) { say(text, false); },
+    fullScreen: inFullscreen,
+    toggleFullScreen: toggleFullscreen,
     leaveFullScreen: function () {
       if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     },
+    refused: function (text) { console.error('pembol: ' + text); },
     download: function (name, bytes) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
       const a = document.createElement('a');
@@ -495,19 +504,6 @@
       a.click();
       a.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-      say('picture kept: ' + name, false);
-    },
-    // Ctrl+Z takes back, Ctrl+Y or Ctrl+Shift+Z puts back; the key's own code
-    // goes along for a wait that is not a click wait.
-    historyKey: function (e) {
-      if (!e.ctrlKey || e.altKey || e.metaKey) return false;
-      let command;
-      if (e.code === 'KeyZ') command = e.shiftKey ? COMMAND_REDO : COMMAND_UNDO;
-      else if (e.code === 'KeyY') command = COMMAND_REDO;
-      else return false;
-      e.preventDefault();
-      push({ kind: KIND_COMMAND, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command });
-      return true;
     },
   };
 
@@ -529,6 +525,8 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
+      P = JSON.parse(Module.UTF8ToString(Module._pembol_web_protocol()));
+      state.protocol = P;
       state.ready = true;
       restorePictures().then(function () {
         start();

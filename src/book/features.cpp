@@ -16,7 +16,7 @@ void attach_features() {
     // these clears alone: two for each chooser visit (history.h).
     hooks.screen_cleared.subscribe([] { history().screen_cleared(); });
     hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) { history().at_click_wait(shown); });
-    hooks.command_arrived.subscribe(take_command);
+    hooks.take_command = take_command;
     hooks.platform_reset.subscribe([] { history().reset(); });
 }
 

@@ -16,32 +16,30 @@ namespace platform {
 
 using Rgb = sdfformat::Rgb;
 
-// What a command key asks for (see Kind::Command).
-enum class Command : std::uint8_t {
-    Undo,            // Ctrl+Z: take back the last change of the picture
-    Redo,            // Ctrl+Y or Ctrl+Shift+Z: put it back
-    Keep,            // Ctrl+S: save the coloured picture as a PNG
-    LeaveFullScreen, // Esc while the display is in full screen
-};
+// A command of the book's (book/commands.h), by its number; the device only
+// passes it on.
+using CommandId = std::uint8_t;
 
 // One input event, in the PC's terms: screen pixels, button bits, scan codes.
 struct InputEvent {
     enum class Kind {
-        Motion,   // pointer moved to (x, y)
-        Buttons,  // button state changed to `buttons`, pointer at (x, y)
-        Key,      // a key was pressed; `scancode` is its PC scan code
-        Quit,     // the user closed the window or asked the process to end
-        Expose,   // the window needs its frame shown again
-        // A command key: carried out by the platform layer while the program
-        // waits for a click (the program never sees it there); at any other
-        // wait it is the key `scancode`, like any other.
-        Command,
+        Motion = 0,   // pointer moved to (x, y)
+        Buttons = 1,  // button state changed to `buttons`, pointer at (x, y)
+        Key = 2,      // a key was pressed; `scancode` is its PC scan code
+        Quit = 3,     // the user closed the window or asked the process to end
+        Expose = 4,   // the window needs its frame shown again
+        // A command (a key of the key table, a button of the page): handed to
+        // the command path (see DeviceHooks::take_command); when that does
+        // not take it, it is the key `scancode` (none when 0), like any other.
+        Command = 5,
     };
+    static constexpr int kLastKind = 5;
     Kind kind = Kind::Motion;
     std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
     std::uint8_t buttons = 0;        // bit 0 left, bit 1 right
     std::uint16_t scancode = 0;      // high byte scan code, low byte ASCII (may be 0)
-    Command command = Command::Undo; // for Kind::Command
+    CommandId command = 0;           // for Kind::Command
+    bool repeat = false;             // for Kind::Command: a held key's repeat
 };
 
 // next_event's timeout for a wait without a time limit.
@@ -53,8 +51,8 @@ public:
 
     // Opens the display. On failure returns false and puts a short text naming
     // the failure into `error`.
-    virtual bool open(const char* title, std::string& error) = 0;
-    virtual void close() = 0;
+    virtual bool open_display(const char* title, std::string& error) = 0;
+    virtual void close_display() = 0;
 
     // Shows the frame: kScreenWidth * kScreenHeight colour indexes, row by row.
     virtual void present(const std::uint8_t* frame, const Rgb* palette16) = 0;
@@ -72,7 +70,10 @@ public:
     // Shows the user a one-line notice for a few seconds (the desktop window
     // puts it into its title).
     virtual void show_notice(const std::string& /*text*/) {}
-    // Leaves full screen, when the display is in it.
+    // Whether the display is in full screen; switching it in and out; leaving
+    // it, when it is in it.
+    virtual bool full_screen() const { return false; }
+    virtual void toggle_full_screen() {}
     virtual void leave_full_screen() {}
     // Takes a kept picture (a PNG file's bytes and the file name suggested for
     // it) its own way, for instance as a download in a browser, and says in

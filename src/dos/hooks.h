@@ -32,9 +32,10 @@ struct DeviceHooks {
     Hook<> screen_cleared;
     // The program begins to wait for a click; the frame is the one just shown.
     Hook<const std::uint8_t*> click_wait_begins;
-    // A command event arrived at a click wait with graphics on. At any other
-    // wait the input pump hands its key to the keyboard instead.
-    Hook<const InputEvent&> command_arrived;
+    // The one taker of command events (the book's command path): true when it
+    // took the event; otherwise, or with none, the input pump hands the
+    // event's key (if any) to the keyboard.
+    std::function<bool(const InputEvent&)> take_command;
     // reset_all put the stand-ins back to their power-on state; features
     // holding state of their own go back to theirs.
     Hook<> platform_reset;

@@ -18,11 +18,12 @@ namespace {
 bool g_quit = false;
 bool g_click_wait = false;
 
-// A command is the features' at a click wait; at any other wait (a key wait
-// after a message) it is the key it came from, like any other.
+// A command is the command path's to take; one it does not take (a picture's
+// command at a key wait after a message) is the key it came from.
 void take_command(const InputEvent& event) {
-    if (g_click_wait && graphics_on()) device_hooks().command_arrived.publish(event);
-    else keyboard_push(event.scancode);
+    const auto& taker = device_hooks().take_command;
+    if (taker && taker(event)) return;
+    if (event.scancode != 0) keyboard_push(event.scancode);
 }
 
 void take(const InputEvent& event) {

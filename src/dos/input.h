@@ -7,8 +7,7 @@ namespace platform {
 
 // Marks a click wait of the program for as long as it lives: the mouse driver
 // makes one around each read. The outermost one shows the frame and tells the
-// device's click_wait_begins listeners; while it lives, command events go to
-// the command_arrived listeners instead of the keyboard.
+// device's click_wait_begins listeners.
 class ClickWait {
 public:
     ClickWait();

@@ -126,6 +126,56 @@ TEST(CliSafety, ASheetOfManyPicturesNeedsNoMoreMemoryThanOfAFew) {
     EXPECT_LT(static_cast<double>(many) / static_cast<double>(few), 1.5) << few << " KiB for 10, " << many << " KiB for 200";
 }
 
+TEST(CliSafety, APngThatClaimsMorePixelsThanItHoldsFailsWithoutTheirMemory) {
+    // Taken at its word, the first would need 160 MB for its pixels and as
+    // much again for libpng's rows.
+    TempDir dir;
+    fixtures::write_bytes(dir / "claims.png", fixtures::png_claiming(40'000'000, 1));
+    fixtures::write_grey_png(dir / "small.png", 320, 200, std::vector<std::uint8_t>(64000, 255));
+    const auto claims = tool({"encode", dir / "claims.png", dir / "out.sdf"});
+    EXPECT_EQ(1, claims.code);
+    EXPECT_EQ("pembol-sdf: " + dir / "claims.png" +
+                  ": damaged PNG file: its 69 bytes cannot hold the 40000000 x 1 pixels its header claims\n",
+              claims.err);
+    const auto small = tool({"encode", dir / "small.png", dir / "small.sdf"});
+    ASSERT_EQ(0, small.code) << small.err;
+    ASSERT_GT(small.peak_kib, 0);
+    EXPECT_LT(static_cast<double>(claims.peak_kib) / static_cast<double>(small.peak_kib), 1.5)
+        << claims.peak_kib << " KiB for the claim, " << small.peak_kib << " KiB for a 320 x 200 image";
+}
+
+TEST(CliSafety, NamesWithControlBytesKeepEachMessageOneLine) {
+    TempDir dir;
+    const std::string odd = dir / "a\nb\t\x1b\"c\\.sdf";
+    const std::string shown = "\"" + dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"";
+    fixtures::write_bytes(dir / "p.sdf", a_picture());
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"decode", odd, "@/out.png"}, "pembol-sdf: " + shown + ": cannot open: No such file or directory\n"},
+        {{"info", odd}, "pembol-sdf: " + shown + ": cannot open: No such file or directory\n"},
+        {{"decode", "@/p.sdf", "@/no\nsuch/out.png"},
+         "pembol-sdf: \"@/no\\nsuch/out.png\": cannot write: No such file or directory\n"},
+        {{"encode", "--bad\noption", "@/p.sdf", "@/out.sdf"},
+         "pembol-sdf: unknown option '--bad\\noption' for encode (see pembol-sdf --help)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args;
+        for (const auto& a : c.args) args.push_back(at(a, dir));
+        const auto r = tool(args);
+        EXPECT_EQ(at(c.err, dir), r.err);
+        EXPECT_EQ(1, fixtures::lines(r.err));
+    }
+    fixtures::write_bytes(odd, a_picture());
+    const auto checked = tool({"check", odd});
+    EXPECT_EQ(1, fixtures::lines(checked.out)) << checked.out;
+    EXPECT_EQ(0u, checked.out.rfind(shown + ": ok", 0)) << checked.out;
+    EXPECT_EQ(1, fixtures::lines(checked.err)) << checked.err;  // the page's warning
+    EXPECT_EQ(0u, checked.err.rfind("warning: " + shown + ": ", 0)) << checked.err;
+}
+
 class WriteProtected : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(WriteProtected, OutputIsKeptWithoutForceAndReplacedWithIt) {

@@ -173,7 +173,7 @@ TEST(History, DropsTheOldestStepsAtItsLimits) {
 // ------------------------------------------------------------ the real program
 
 // Ctrl and the letter as the BIOS hands them out (scan code high, ASCII low).
-constexpr std::uint16_t kCtrlZ = 0x2C1A, kCtrlY = 0x1519, kCtrlS = 0x1F13, kEsc = 0x011B;
+constexpr std::uint16_t kCtrlZ = 0x2C1A, kCtrlY = 0x1519, kCtrlS = 0x1F13, kEsc = 0x011B, kF11 = 0x8500;
 
 // Screen points: the left room, the right room, the box in the right room.
 constexpr int kLeft[2] = {100, 200}, kRight[2] = {340, 20}, kBox[2] = {480, 200};
@@ -205,10 +205,12 @@ protected:
         int x = 0, y = 0;
         Command command = Command::Undo;
         std::uint16_t key = 0;
+        bool repeat = false;  // a held key's repeat
     };
     static Step click(const int p[2]) { return {Step::Click, p[0], p[1]}; }
     static Step click(int x, int y) { return {Step::Click, x, y}; }
     static Step cmd(Command c, std::uint16_t key) { return {Step::Cmd, 0, 0, c, key}; }
+    static Step held(Command c, std::uint16_t key) { return {Step::Cmd, 0, 0, c, key, true}; }
     static Step close() { return {Step::Close}; }
 
     // Runs the program on the steps, then the quit button (unless the window
@@ -218,7 +220,7 @@ protected:
         platform::reset_all();
         for (const Step& s : steps) {
             if (s.kind == Step::Click) screen().click(s.x, s.y);
-            else if (s.kind == Step::Cmd) screen().command(s.command, s.key);
+            else if (s.kind == Step::Cmd) screen().command(s.command, s.key, s.repeat);
             else screen().quit();
         }
         if (steps.empty() || steps.back().kind != Step::Close) screen().click(600, 440);
@@ -240,12 +242,14 @@ class CommandEquivalence : public CommandTest, public ::testing::WithParamInterf
 // Steps by number: 0 pick red, 1 fill left, 2 fill right, 3 fill box, 4 SIL,
 // 5 undo, 6 redo (Ctrl+Y), 7 redo (Ctrl+Shift+Z), 8 pick blue, 9 RESIM SEC,
 // 10 the chooser's return, 11 the chooser's second name, 12 keep, 13 the
-// window closed (the program ends on the screen it shows).
+// window closed (the program ends on the screen it shows), 14 undo from a held
+// key's repeat, 15 full screen (F11).
 TEST_P(CommandEquivalence, LeavesTheFrameOfTheScriptWithoutTheStepsTakenBack) {
     const std::vector<Step> table = {
         click(102, 445), click(kLeft), click(kRight), click(kBox), click(460, 440),
         cmd(Command::Undo, kCtrlZ), cmd(Command::Redo, kCtrlY), cmd(Command::Redo, kCtrlZ),
         click(77, 445), click(530, 440), click(345, 425), click(100, 262), cmd(Command::Keep, kCtrlS), close(),
+        held(Command::Undo, kCtrlZ), cmd(Command::ToggleFullScreen, kF11),
     };
     auto steps = [&](const std::vector<int>& numbers) {
         std::vector<Step> out;
@@ -273,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
         Equivalence{"TheHistoryStartsAfreshWithAPictureFromTheChooser", {0, 1, 9, 10, 5, 5}, {0, 1, 9, 10}},
         Equivalence{"UndoDoesNothingOnTheChooser", {0, 1, 9, 11, 5, 5, 13}, {0, 1, 9, 11, 13}},
         Equivalence{"UndoStillWorksUntilTheChooserOpens", {0, 1, 2, 5, 13}, {0, 1, 13}},
-        Equivalence{"KeepingChangesNothingOnTheScreen", {0, 1, 12, 2}, {0, 1, 2}}),
+        Equivalence{"KeepingChangesNothingOnTheScreen", {0, 1, 12, 2}, {0, 1, 2}},
+        Equivalence{"AHeldUndoKeyTakesBackStepAfterStep", {0, 1, 2, 3, 5, 14, 14}, {0}},
+        Equivalence{"FullScreenChangesNothingOnTheScreen", {0, 1, 15, 2, 15}, {0, 1, 2}}),
     [](const ::testing::TestParamInfo<Equivalence>& info) { return std::string(info.param.name); });
 
 // How many whole-screen clears the device has published since the process began.
@@ -400,12 +406,42 @@ TEST_F(CommandTest, AtAKeyWaitTheCommandKeyReachesTheProgram) {
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
 }
 
-TEST_F(CommandTest, EscapeInFullScreenLeavesItAtAClickWaitAndIsAKeyAtAKeyWait) {
-    run_steps({cmd(Command::LeaveFullScreen, kEsc)});
-    EXPECT_EQ(screen().left_full_screen(), 1);
+TEST_F(CommandTest, AHeldKeepKeyKeepsThePictureOnce) {
+    run_steps({click(102, 445), click(kLeft), cmd(Command::Keep, kCtrlS), held(Command::Keep, kCtrlS),
+               held(Command::Keep, kCtrlS)});
+    const std::filesystem::directory_iterator kept(folder() + "/Pictures/pembol");
+    EXPECT_EQ(std::distance(begin(kept), end(kept)), 1);
+}
+
+TEST_F(CommandTest, FullScreenSwitchesAtEveryWaitAndIsNoKey) {
+    run_steps({cmd(Command::ToggleFullScreen, kF11), held(Command::ToggleFullScreen, kF11)});
+    EXPECT_EQ(screen().toggled_full_screen(), 1);
+    EXPECT_TRUE(screen().full_screen());
+    // At the key wait of the failure message the program goes on waiting: only
+    // the space bar after F11 ends it.
     std::filesystem::remove(path("default.sdf"));
     pembol_reset();
     platform::reset_all();
+    screen().command(Command::ToggleFullScreen, kF11).key(0x39, ' ');
+    EXPECT_EQ(run_program(), 255);
+    EXPECT_EQ(screen().toggled_full_screen(), 2);
+    EXPECT_EQ(screen().events_left(), 0u);
+}
+
+TEST_F(CommandTest, EscapeOutsideFullScreenLeavesNothing) {
+    run_steps({cmd(Command::LeaveFullScreen, kEsc)});
+    EXPECT_EQ(screen().left_full_screen(), 0);
+}
+
+TEST_F(CommandTest, EscapeInFullScreenLeavesItAtAClickWaitAndIsAKeyAtAKeyWait) {
+    screen().set_full_screen(true);
+    run_steps({cmd(Command::LeaveFullScreen, kEsc)});
+    EXPECT_EQ(screen().left_full_screen(), 1);
+    EXPECT_FALSE(screen().full_screen());
+    std::filesystem::remove(path("default.sdf"));
+    pembol_reset();
+    platform::reset_all();
+    screen().set_full_screen(true);
     screen().command(Command::LeaveFullScreen, kEsc);
     EXPECT_EQ(run_program(), 255);
     EXPECT_EQ(screen().left_full_screen(), 1);

@@ -86,3 +86,47 @@ test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture'
   assert.deepEqual(await buttons(), [false, false, false]);
   assert.deepEqual(errors, []);
 });
+
+// A German keyboard has Z and Y the other way round: its Ctrl+Z comes with the
+// code of the US Y key and the key "z". The command goes by the key's meaning.
+test('Ctrl+Z and Ctrl+Y of a German keyboard take back and put back', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  const cdp = await context.newCDPSession(page);
+  const CTRL = 2;
+  async function press(code, key, keyCode) {
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, code, key, modifiers: CTRL, windowsVirtualKeyCode: keyCode });
+    await settled(page);
+  }
+  for (const [x, y] of [[127, 445], [240, 320], [52, 445], [200, 40]]) await click(page, x, y);
+  await press('KeyY', 'z', 90);
+  await assertScreen(page, 'undone', 'german-undone');
+  await press('KeyZ', 'y', 89);
+  await assertScreen(page, 'redone', 'german-redone');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The page and the program talk in the numbers the program hands over; an
+// event the program does not know is refused on the console, never taken for
+// another kind or command.
+test('events of unknown kinds and unknown commands are refused with a console error', { timeout: 30000 }, async () => {
+  const { page, context } = await openSite(browser, site.url);
+  const consoleErrors = [];
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  const protocol = await page.evaluate(() => window.pembol.protocol);
+  assert.deepEqual(Object.keys(protocol.commands), ['undo', 'redo', 'keep', 'toggle_full_screen', 'leave_full_screen']);
+  await click(page, 127, 445);
+  await click(page, 240, 320);
+  const before = await page.evaluate(() => window.pembol.presents);
+  await page.evaluate(() => {
+    const P = window.pembol.protocol;
+    window.pembol.push({ kind: 99, x: 0, y: 0, buttons: 0, code: 0 });
+    window.pembol.push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: 0, command: 99 });
+  });
+  await settled(page);
+  await assertScreen(page, 'fill', 'refused-fill');
+  assert.equal(await page.evaluate(() => window.pembol.presents), before);
+  assert.deepEqual(consoleErrors, ['pembol: refused an input event of unknown kind 99', 'pembol: refused an unknown command 99']);
+  await context.close();
+});

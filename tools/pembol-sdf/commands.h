@@ -26,9 +26,10 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int run_sheet(const std::vector<std::string>& args);
 int run_book(const std::vector<std::string>& args);
 
-// Whether an output name ends in ".png" (in any case): the outputs that hold
-// images must, so that a slip cannot overwrite a picture file. names_ending
-// asks the same of another ending (in lower case: ".pdf").
+// Whether an output name ends in ".png" (in any case) or is "-" (standard
+// output): the outputs that hold images must, so that a slip cannot
+// overwrite a picture file. names_ending asks the same of another ending (in
+// lower case: ".pdf"), standard output not included.
 bool names_png(const std::string& path);
 bool names_ending(const std::string& path, const std::string& ending);
 

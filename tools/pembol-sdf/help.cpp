@@ -117,15 +117,27 @@ Colouring pages and their regions:
   says the gap runs along the edge.
 
 Every error is one line on standard error with exit code 1 (2 for a wrong
-command line). An output file appears only when it is complete: it is written
-to a temporary file beside it and then renamed, so an existing file is
-replaced only by a whole new one, and a failed run leaves no file behind.
-An output that is one of the command's inputs (also through a link or another
-path to it) is refused, and the input stays as it is. A write-protected
-output is not replaced, as cp would not replace it:
+command line); a file name with control characters in it is shown in quotes,
+escaped as in C ("a\nb.sdf").
+
+Outputs: an output file appears only when it is complete: it is written
+unseen beside it and then takes its name, so an existing file is replaced
+only by a whole new one (with its permissions and, where allowed, its owner;
+being a new file, other hard links to the old one keep the old contents), and
+a failed or interrupted run leaves no file behind (nor a killed one, where
+the file system has unnamed files). "-" (standard
+output), /dev/stdout, a FIFO and a device are written straight through, as
+they are (check --show takes no "-": the report goes there). A symbolic link
+is followed, and what it points to is written by these same rules (a link to
+nothing makes that file). An output that is one of the command's inputs
+(also through a link or another path to it) is refused, and the input stays
+as it is. A write-protected output is not replaced, as cp would not replace
+it:
   --force      replaces it all the same (it keeps its permissions)
 Inputs larger than any the tool reads are refused before they are read:
-picture files over 16 MiB, images over 256 MiB or 40 million pixels.
+picture files over 16 MiB, images over 256 MiB or 40 million pixels, and a
+PNG whose data are too few for the size its header claims. A sheet may be at
+most 1 000 000 pixels high (some 4 500 pictures in a column).
 )";
 
 const char* const kVersion = "pembol-sdf 1.0\n";

@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(fields >> 2) + 3] = event.buttons | 0;
     HEAP32[(fields >> 2) + 4] = event.code | 0;
     HEAP32[(fields >> 2) + 5] = event.command | 0;
+    HEAP32[(fields >> 2) + 6] = event.repeat ? 1 : 0;
     return 1;
   },
   // The one wait of the program: its stack is put aside (Asyncify) and the
@@ -38,8 +39,17 @@ mergeInto(LibraryManager.library, {
   pembol_js_notice: function (text) {
     Module.pembolPage.notice(UTF8ToString(text));
   },
+  pembol_js_full_screen: function () {
+    return Module.pembolPage.fullScreen() ? 1 : 0;
+  },
+  pembol_js_toggle_full_screen: function () {
+    Module.pembolPage.toggleFullScreen();
+  },
   pembol_js_leave_full_screen: function () {
     Module.pembolPage.leaveFullScreen();
+  },
+  pembol_js_refused: function (text) {
+    Module.pembolPage.refused(UTF8ToString(text));
   },
   pembol_js_download: function (name, bytes, size) {
     Module.pembolPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));

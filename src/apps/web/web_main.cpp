@@ -4,30 +4,21 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <ctime>
+#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "apps/web/picture_folder.h"
+#include "apps/web/protocol.h"
+#include "backends/web/web_backend.h"
+#include "backends/web/web_keys.h"
+#include "book/features.h"
+#include "book/history.h"
+#include "dos/dosexit.h"
+#include "dos/frame.h"
+#include "dos/input.h"
+#include "dos/reset.h"
 #include "program/GLOBALS.h"
 #include "program/PEMBOL.h"
-#include "format/palette.h"
-#include "dos/frame.h"
-#include "dos/backend.h"
-#include "book/commands.h"
-#include "dos/input.h"
-#include "dos/dosfile.h"
-#include "book/history.h"
-#include "book/keep.h"
-#include "dos/dosexit.h"
-#include "book/png_writer.h"
-#include "book/features.h"
-#include "dos/reset.h"
-#include "apps/web/picture_folder.h"
-#include "backends/web/web_backend.h"
-#include "backends/web/web_js.h"
-#include "backends/web/web_keys.h"
 
 namespace {
 
@@ -53,9 +44,16 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     dos_exit(pembol_main());
 }
 
-// The BIOS key code for a key of the page, or 0 for one the program never sees.
+// The BIOS key code for a key of the page (KeyboardEvent.code), or 0 for one
+// the program never sees.
 EMSCRIPTEN_KEEPALIVE int pembol_web_key(const char* code, unsigned modifiers) {
     return platform::web_bios_key(code, modifiers);
+}
+
+// The command a key of the page gives by its meaning (KeyboardEvent.key), or
+// the protocol's noCommand.
+EMSCRIPTEN_KEEPALIVE int pembol_web_key_command(const char* key, unsigned modifiers) {
+    return platform::web_key_command(key, modifiers);
 }
 
 // Puts a picture of the user's into the folder, under its own name or, when
@@ -68,27 +66,20 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
     return g_answer.c_str();
 }
 
-// What the page can do now: bit 0 take back, bit 1 put back, bit 2 keep (all
-// three only while the program waits for a click on the colouring screen);
-// bit 3 is set while the program waits for a click at all.
-EMSCRIPTEN_KEEPALIVE int pembol_web_history() {
-    if (!platform::at_click_wait() || !platform::graphics_on()) return 0;
-    if (!platform::history().on_colouring_screen()) return 8;
-    return (platform::history().undo_steps() > 0 ? 1 : 0) | (platform::history().redo_steps() > 0 ? 2 : 0) | 4 | 8;
+// What the page can do now (the WebStatus bits): take back, put back and keep
+// only while the program waits for a click on the colouring screen.
+EMSCRIPTEN_KEEPALIVE int pembol_web_status() {
+    using namespace platform;
+    if (!at_click_wait() || !graphics_on()) return 0;
+    if (!history().on_colouring_screen()) return kStatusClickWait;
+    return (history().undo_steps() > 0 ? kStatusUndo : 0) | (history().redo_steps() > 0 ? kStatusRedo : 0) |
+           kStatusKeep | kStatusClickWait;
 }
 
-// Keeps the coloured picture: the picture rows as shown, the PNG the desktop
-// writes, offered as a download (the page cannot write into a folder).
-// Returns 1 when it was offered.
-EMSCRIPTEN_KEEPALIVE int pembol_web_keep() {
-    if ((pembol_web_history() & 4) == 0) return 0;
-    const std::vector<std::uint8_t> png = platform::png_indexed(platform::frame(), platform::kScreenWidth,
-                                                                platform::kPictureRows, platform::kScreenWidth,
-                                                                sdfformat::kPalette.data(), 16);
-    if (png.empty()) return 0;
-    const std::string name = platform::kept_file_name(platform::last_opened_file(), std::time(nullptr));
-    pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
-    return 1;
+// The protocol's numbers, as a JSON object (see protocol.h).
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_protocol() {
+    static const std::string protocol = platform::web_protocol_json();
+    return protocol.c_str();
 }
 
 }  // extern "C"

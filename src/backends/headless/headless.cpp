@@ -50,16 +50,17 @@ HeadlessBackend& HeadlessBackend::quit() {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key) {
+HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key, bool repeat) {
     InputEvent e;
     e.kind = InputEvent::Kind::Command;
-    e.command = command;
+    e.command = static_cast<CommandId>(command);
     e.scancode = key;
+    e.repeat = repeat;
     script_.push_back(e);
     return *this;
 }
 
-bool HeadlessBackend::open(const char* title, std::string& error) {
+bool HeadlessBackend::open_display(const char* title, std::string& error) {
     if (!open_failure_.empty()) {
         error = open_failure_;
         return false;
@@ -69,7 +70,7 @@ bool HeadlessBackend::open(const char* title, std::string& error) {
     return true;
 }
 
-void HeadlessBackend::close() {
+void HeadlessBackend::close_display() {
     open_ = false;
     ++close_count_;
 }

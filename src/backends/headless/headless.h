@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "book/commands.h"
 #include "dos/backend.h"
 
 namespace platform {
@@ -28,19 +29,29 @@ public:
     HeadlessBackend& key(std::uint8_t scancode, std::uint8_t ascii = 0);
     HeadlessBackend& quit();
     // A command key (Ctrl+Z and the like), with the key code it came from.
-    HeadlessBackend& command(Command command, std::uint16_t key);
+    HeadlessBackend& command(Command command, std::uint16_t key, bool repeat = false);
 
     // Makes open() fail with this text.
     void fail_open(const std::string& reason) { open_failure_ = reason; }
 
-    bool open(const char* title, std::string& error) override;
-    void close() override;
+    bool open_display(const char* title, std::string& error) override;
+    void close_display() override;
     void present(const std::uint8_t* frame, const Rgb* palette16) override;
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     void warp_pointer(int x, int y) override { warps_.push_back({x, y}); }
     void show_notice(const std::string& text) override { notices_.push_back(text); }
-    void leave_full_screen() override { ++left_full_screen_; }
+    // The display starts as a window; set_full_screen puts it in full screen.
+    void set_full_screen(bool full) { full_screen_ = full; }
+    bool full_screen() const override { return full_screen_; }
+    void toggle_full_screen() override {
+        full_screen_ = !full_screen_;
+        ++toggled_full_screen_;
+    }
+    void leave_full_screen() override {
+        full_screen_ = false;
+        ++left_full_screen_;
+    }
 
     bool is_open() const { return open_; }
     const std::string& title() const { return title_; }
@@ -53,6 +64,7 @@ public:
     const std::vector<Point>& warps() const { return warps_; }
     const std::vector<std::string>& notices() const { return notices_; }
     int left_full_screen() const { return left_full_screen_; }
+    int toggled_full_screen() const { return toggled_full_screen_; }
 
 private:
     std::deque<InputEvent> script_;
@@ -65,6 +77,8 @@ private:
     std::vector<Point> warps_;
     std::vector<std::string> notices_;
     int left_full_screen_ = 0;
+    int toggled_full_screen_ = 0;
+    bool full_screen_ = false;
 };
 
 }  // namespace platform

@@ -20,8 +20,6 @@
 #define SDL_MAIN_HANDLED
 #include "backends/sdl/sdl_backend.h"
 
-#include "dos/pc_keys.h"
-
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,11 +27,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "dos/window_pixels.h"
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
+#include "book/key_table.h"
+#include "dos/pc_keys.h"
+#include "dos/window_pixels.h"
 
 namespace platform {
 
@@ -47,35 +48,32 @@ namespace {
 static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_RETURN == 0x28 && SDL_SCANCODE_F1 == 0x3A &&
               SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_NONUSBACKSLASH == 0x64);
 
-// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
-std::uint16_t bios_key(const SDL_Keysym& sym) {
+KeyModifiers modifiers(const SDL_Keysym& sym) {
     KeyModifiers mods;
     mods.shift = (sym.mod & KMOD_SHIFT) != 0;
     mods.caps_lock = (sym.mod & KMOD_CAPS) != 0;
     mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
     mods.alt = (sym.mod & KMOD_ALT) != 0;
     mods.num_lock = (sym.mod & KMOD_NUM) != 0;
-    return platform::bios_key(sym.scancode, mods);
+    return mods;
 }
 
-// The command keys (see backend.h): Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Ctrl+S by
-// the key's meaning in the user's layout, and Esc while in full screen.
-bool command_key(const SDL_Keysym& sym, bool full_screen, Command& command) {
-    const bool ctrl = (sym.mod & KMOD_CTRL) != 0, alt = (sym.mod & KMOD_ALT) != 0;
-    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-    if (ctrl && !alt) {
-        switch (sym.sym) {
-            case SDLK_z: command = shift ? Command::Redo : Command::Undo; return true;
-            case SDLK_y: command = Command::Redo; return true;
-            case SDLK_s: command = Command::Keep; return true;
-            default: break;
-        }
+// The BIOS key code of a key press, or 0 for a key the BIOS would not hand out.
+std::uint16_t bios_key(const SDL_Keysym& sym) { return platform::bios_key(sym.scancode, modifiers(sym)); }
+
+// The key's meaning in the user's layout, named as the key table names keys:
+// the character of a character key, else the key's name ("F11", "Enter");
+// empty for a key the table has no name for.
+std::string key_meaning(const SDL_Keysym& sym) {
+    switch (sym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_ESCAPE: return "Escape";
+        default: break;
     }
-    if (sym.scancode == SDL_SCANCODE_ESCAPE && full_screen) {
-        command = Command::LeaveFullScreen;
-        return true;
-    }
-    return false;
+    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return "F" + std::to_string(sym.sym - SDLK_F1 + 1);
+    if (sym.sym >= 0x20 && sym.sym < 0x7F) return std::string(1, static_cast<char>(sym.sym));
+    return "";
 }
 
 // How long a notice stays in the window title.
@@ -89,13 +87,15 @@ bool invisible_driver(const char* name) {
 
 class SdlBackend final : public Backend {
 public:
-    bool open(const char* title, std::string& error) override;
-    void close() override;
+    bool open_display(const char* title, std::string& error) override;
+    void close_display() override;
     void present(const std::uint8_t* frame, const Rgb* palette16) override;
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override;
     void warp_pointer(int x, int y) override;
     void show_notice(const std::string& text) override;
+    bool full_screen() const override;
+    void toggle_full_screen() override;
     void leave_full_screen() override;
 
 private:
@@ -113,8 +113,6 @@ private:
     bool to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
     SDL_Surface* window_surface();
     void learn_window_size();
-    void toggle_fullscreen();
-    bool full_screen() const;
     void wait_for_window_system(int timeout_ms);
     int until_notice_ends();
 
@@ -143,8 +141,8 @@ private:
     Uint64 notice_until_ = 0;
 };
 
-bool SdlBackend::open(const char* title, std::string& error) {
-    if (window_ != nullptr) close();
+bool SdlBackend::open_display(const char* title, std::string& error) {
+    if (window_ != nullptr) close_display();
     SDL_SetMainReady();
     // The window's own pixels, without a renderer: no OpenGL is loaded (it would
     // take many times the program's memory and threads for nothing).
@@ -196,7 +194,7 @@ bool SdlBackend::open(const char* title, std::string& error) {
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
         error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
                                    : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
-        close();
+        close_display();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, least.width, least.height);
@@ -232,7 +230,7 @@ bool SdlBackend::open(const char* title, std::string& error) {
     return true;
 }
 
-void SdlBackend::close() {
+void SdlBackend::close_display() {
     notice_until_ = 0;
     if (window_ != nullptr) {
         if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);
@@ -391,7 +389,8 @@ bool SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int
     return cx >= 0 && cx < kScreenWidth && cy >= 0 && cy < kScreenHeight;
 }
 
-void SdlBackend::toggle_fullscreen() {
+void SdlBackend::toggle_full_screen() {
+    if (window_ == nullptr) return;
     SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     learn_window_size();
     draw();
@@ -402,7 +401,7 @@ bool SdlBackend::full_screen() const {
 }
 
 void SdlBackend::leave_full_screen() {
-    if (full_screen()) toggle_fullscreen();
+    if (full_screen()) toggle_full_screen();
 }
 
 void SdlBackend::show_notice(const std::string& text) {
@@ -464,21 +463,12 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
-            if (Command command; command_key(sym, full_screen(), command)) {
-                // A held key takes back or puts back step after step, but
-                // keeps the picture and leaves full screen only once.
-                if (in.key.repeat != 0 && (command == Command::Keep || command == Command::LeaveFullScreen))
-                    return false;
+            if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
                 out.kind = InputEvent::Kind::Command;
-                out.command = command;
+                out.command = static_cast<CommandId>(*command);
                 out.scancode = bios_key(sym);
+                out.repeat = in.key.repeat != 0;
                 return true;
-            }
-            const bool alt = (sym.mod & KMOD_ALT) != 0;
-            if ((sym.scancode == SDL_SCANCODE_F11 && !alt) ||
-                (alt && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER))) {
-                if (in.key.repeat == 0) toggle_fullscreen();
-                return false;
             }
             const std::uint16_t code = bios_key(sym);
             if (code == 0) return false;

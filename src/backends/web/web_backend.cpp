@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "backends/web/web_js.h"
+#include "book/commands.h"
 
 namespace platform {
 
@@ -24,7 +26,7 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
-    bool open(const char* title, std::string& error) override {
+    bool open_display(const char* title, std::string& error) override {
         if (pembol_js_open(title) == 0) {
             error = "no canvas on the page";
             return false;
@@ -32,7 +34,7 @@ public:
         return true;
     }
 
-    void close() override { pembol_js_close(); }
+    void close_display() override { pembol_js_close(); }
 
     void present(const std::uint8_t* frame, const Rgb* palette16) override {
         std::uint32_t colours[16];
@@ -59,7 +61,18 @@ public:
     void warp_pointer(int /*x*/, int /*y*/) override {}
 
     void show_notice(const std::string& text) override { pembol_js_notice(text.c_str()); }
+    bool full_screen() const override { return pembol_js_full_screen() != 0; }
+    void toggle_full_screen() override { pembol_js_toggle_full_screen(); }
     void leave_full_screen() override { pembol_js_leave_full_screen(); }
+
+    // A kept picture is offered as a download: a page cannot write into a folder.
+    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png,
+                           std::string& where) override {
+        if (png.empty()) return false;
+        pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
+        where = "a download: " + name;
+        return true;
+    }
 
     // A file the program could not open is named on the status line; the
     // program itself then says so on its screen and waits for a key.
@@ -77,25 +90,39 @@ public:
     }
 
 private:
+    // The next event the page queued that names a known kind (and, for a
+    // command, a known command); any other is refused on the page's console.
     static bool take(InputEvent& event) {
-        int fields[6] = {};
-        if (pembol_js_take(fields) == 0) return false;
-        event = InputEvent{};
-        switch (fields[0]) {
-            case 0: event.kind = InputEvent::Kind::Motion; break;
-            case 1: event.kind = InputEvent::Kind::Buttons; break;
-            case 2: event.kind = InputEvent::Kind::Key; break;
-            case 3: event.kind = InputEvent::Kind::Quit; break;
-            case 5: event.kind = InputEvent::Kind::Command; break;
-            default: event.kind = InputEvent::Kind::Expose; break;
+        int fields[7] = {};
+        while (pembol_js_take(fields) != 0) {
+            if (translate(fields, event)) return true;
         }
-        event.command = fields[5] == 1 ? Command::Redo : Command::Undo;
+        return false;
+    }
+
+    static bool translate(const int fields[7], InputEvent& event) {
+        if (fields[0] < 0 || fields[0] > InputEvent::kLastKind) {
+            refuse("an input event of unknown kind " + std::to_string(fields[0]));
+            return false;
+        }
+        event = InputEvent{};
+        event.kind = static_cast<InputEvent::Kind>(fields[0]);
+        if (event.kind == InputEvent::Kind::Command) {
+            if (!command_from_id(fields[5])) {
+                refuse("an unknown command " + std::to_string(fields[5]));
+                return false;
+            }
+            event.command = static_cast<CommandId>(fields[5]);
+            event.repeat = fields[6] != 0;
+        }
         event.x = static_cast<std::int16_t>(std::clamp(fields[1], 0, kScreenWidth - 1));
         event.y = static_cast<std::int16_t>(std::clamp(fields[2], 0, kScreenHeight - 1));
         event.buttons = static_cast<std::uint8_t>(fields[3] & 0x03);
         event.scancode = static_cast<std::uint16_t>(fields[4]);
         return true;
     }
+
+    static void refuse(const std::string& what) { pembol_js_refused(("refused " + what).c_str()); }
 
     std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba_{};
 };

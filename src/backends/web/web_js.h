@@ -10,7 +10,7 @@ void pembol_js_close();
 // Puts 640 x 480 RGBA pixels on the canvas.
 void pembol_js_present(const std::uint32_t* rgba);
 // Takes the oldest queued input event into fields (kind, x, y, buttons, BIOS
-// key code, command); 0 when the queue is empty.
+// key code, command, repeat); 0 when the queue is empty.
 int pembol_js_take(int* fields);
 // Gives the browser its turn until an input event is queued (ms is not kept:
 // nothing but input can end a wait of the program on the page).
@@ -20,7 +20,12 @@ void pembol_js_cursor(int visible);
 void pembol_js_ended(int code);
 // A one-line notice for the page's status line.
 void pembol_js_notice(const char* text);
+// Whether the page is in full screen (1) or not (0); switching it; leaving it.
+int pembol_js_full_screen();
+void pembol_js_toggle_full_screen();
 void pembol_js_leave_full_screen();
+// Says on the page's console that a value from the page was refused.
+void pembol_js_refused(const char* text);
 // Offers the bytes to the user as a download named `name`.
 void pembol_js_download(const char* name, const std::uint8_t* bytes, int size);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "book/key_table.h"
 #include "dos/pc_keys.h"
 
 namespace platform {
@@ -45,16 +46,30 @@ int web_key_usage(const char* code) {
     return 0;
 }
 
-std::uint16_t web_bios_key(const char* code, unsigned modifiers) {
-    const int usage = web_key_usage(code);
-    if (usage == 0) return 0;
+namespace {
+
+KeyModifiers key_modifiers(unsigned modifiers) {
     KeyModifiers m;
     m.shift = (modifiers & kWebShift) != 0;
     m.ctrl = (modifiers & kWebCtrl) != 0;
     m.alt = (modifiers & kWebAlt) != 0;
     m.caps_lock = (modifiers & kWebCapsLock) != 0;
     m.num_lock = (modifiers & kWebNumLock) != 0;
-    return bios_key(usage, m);
+    return m;
+}
+
+}  // namespace
+
+std::uint16_t web_bios_key(const char* code, unsigned modifiers) {
+    const int usage = web_key_usage(code);
+    if (usage == 0) return 0;
+    return bios_key(usage, key_modifiers(modifiers));
+}
+
+int web_key_command(const char* key, unsigned modifiers) {
+    if (key == nullptr) return -1;
+    const std::optional<Command> command = command_for_key(key, key_modifiers(modifiers));
+    return command ? static_cast<int>(*command) : -1;
 }
 
 }  // namespace platform

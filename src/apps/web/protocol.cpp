@@ -1,0 +1,70 @@
+// The protocol object: every number the page needs, under a name.
+#include "apps/web/protocol.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "backends/web/web_keys.h"
+#include "book/commands.h"
+#include "dos/backend.h"
+#include "dos/pc_keys.h"
+
+namespace platform {
+
+namespace {
+
+using Entries = std::initializer_list<std::pair<std::string_view, int>>;
+
+void add_object(std::string& out, std::string_view name, Entries entries) {
+    out += '"';
+    out += name;
+    out += "\":{";
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += key;
+        out += "\":";
+        out += std::to_string(value);
+    }
+    out += '}';
+}
+
+int kind(InputEvent::Kind k) { return static_cast<int>(k); }
+
+}  // namespace
+
+std::string web_protocol_json() {
+    std::string out = "{";
+    add_object(out, "kinds",
+               {{"motion", kind(InputEvent::Kind::Motion)},
+                {"buttons", kind(InputEvent::Kind::Buttons)},
+                {"key", kind(InputEvent::Kind::Key)},
+                {"quit", kind(InputEvent::Kind::Quit)},
+                {"expose", kind(InputEvent::Kind::Expose)},
+                {"command", kind(InputEvent::Kind::Command)}});
+    out += ",\"commands\":{";
+    for (std::size_t i = 0; i < command_count(); ++i) {
+        if (i > 0) out += ',';
+        out += '"';
+        out += command_name(static_cast<Command>(i));
+        out += "\":";
+        out += std::to_string(i);
+    }
+    out += "},";
+    add_object(out, "status",
+               {{"undo", kStatusUndo}, {"redo", kStatusRedo}, {"keep", kStatusKeep}, {"clickWait", kStatusClickWait}});
+    out += ',';
+    add_object(out, "modifiers",
+               {{"shift", kWebShift}, {"ctrl", kWebCtrl}, {"alt", kWebAlt}, {"capsLock", kWebCapsLock},
+                {"numLock", kWebNumLock}});
+    out += ',';
+    // A tap at a key wait is the space bar.
+    add_object(out, "keys", {{"space", bios_key(0x2C, KeyModifiers{})}});
+    out += ",\"noCommand\":-1}";
+    return out;
+}
+
+}  // namespace platform
