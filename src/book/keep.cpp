@@ -17,6 +17,7 @@
 #include "book/history.h"
 #include "book/png_writer.h"
 #include "book/small_file.h"
+#include "pending/pending_file.h"
 
 namespace platform {
 
@@ -129,30 +130,35 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
     const std::vector<std::uint8_t> png =
         png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
 
-    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
+    // Written unseen in the folder and linked in under a free name only once
+    // it is complete: a failure, or the program killed half way, leaves no
+    // file, and a name that is taken (even one taken meanwhile) is never
+    // written over.
+    const std::string stem = picture_stem(picture_file) + "-" + time_stamp(when);
+    const std::string base = folder + "/" + stem;
+    pending::PendingFile file;
+    if (const int e = file.open(folder, stem + ".png", 0644)) {
+        result.error = "cannot write in " + folder + ": " + std::strerror(e);
+        return result;
+    }
+    if (!write_all(file.fd(), png)) {
+        result.error = "cannot write " + base + ".png: " + std::strerror(errno);
+        return result;
+    }
     for (int n = 1; n < 1000; ++n) {
         // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
         // on `"-" + std::to_string(n)` inlined into a longer concatenation.
-        std::string path = base;
-        if (n > 1) path.append("-").append(std::to_string(n));
-        path.append(".png");
-        // O_EXCL: never over a file that is there, even one made meanwhile.
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            result.error = "cannot write " + path + ": " + std::strerror(errno);
-            return result;
-        }
-        const bool written = write_all(fd, png);
-        const int write_errno = errno;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            unlink(path.c_str());
-            result.error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
+        std::string name = stem;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        name.append(".png");
+        const int e = file.place_new(name);
+        if (e == EEXIST) continue;
+        if (e != 0) {
+            result.error = "cannot write " + folder + "/" + name + ": " + std::strerror(e);
             return result;
         }
         result.ok = true;
-        result.path = path;
+        result.path = folder + "/" + name;
         return result;
     }
     result.error = "too many pictures named " + base + "*.png";

@@ -1,12 +1,15 @@
 // Ctrl+S against what lies around it: a user-dirs.dirs that is a FIFO or a
 // link to an endless device is no setting (the picture goes to ~/Pictures and
-// the window stays alive), and a failed keep told on a standard error that
-// nobody reads any more leaves the program running.
+// the window stays alive); a failed keep told on a standard error that nobody
+// reads any more leaves the program running; and a keep killed or failing
+// half way through its write leaves no file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -34,9 +37,9 @@ protected:
     // Starts pembol with `home` as its home, through `sh -c` so that the
     // shell can set up its standard error first (exec: the window's process
     // is pembol's).
-    void start(const std::string& redirect = "") {
-        const std::map<std::string, std::optional<std::string>> env = {{"HOME", home_.path()},
-                                                                         {"XDG_CONFIG_HOME", std::nullopt}};
+    void start(const std::string& redirect = "", std::map<std::string, std::optional<std::string>> env = {}) {
+        env.emplace("HOME", home_.path());
+        env.emplace("XDG_CONFIG_HOME", std::nullopt);
         pembol_ = std::make_unique<Pembol>(*x_, folder_.path(), env, "sh",
                                            std::vector<std::string>{"-c", "exec \"$0\" " + redirect, PEMBOL_BINARY});
         ASSERT_NE(pembol_->find_window(), 0u) << "no window came: " << pembol_->errors();
@@ -105,6 +108,44 @@ TEST_F(KeepSafetyTest, AFailedKeepToldOnAClosedStandardErrorLeavesTheProgramRunn
     ASSERT_NO_FATAL_FAILURE(still_colours());
     EXPECT_EQ(support::read_file(home_.file("Pictures")), "a file where the folder should be");
 }
+
+// The write of the PNG stopped half way (write_fault.cpp): by a SIGKILL, or
+// by a full disc.
+struct WriteFault {
+    const char* name;
+    const char* fault;  // PEMBOL_WRITE_FAULT
+    bool killed;
+};
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+
+class WriteFaultTest : public KeepSafetyTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFaultTest, LeavesNoFile) {
+    std::string asan = "verify_asan_link_order=0";  // the fault is loaded before a sanitizer's runtime
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+    ASSERT_NO_FATAL_FAILURE(start("", {{"LD_PRELOAD", WRITE_FAULT_LIBRARY},
+                                       {"PEMBOL_WRITE_FAULT", GetParam().fault},
+                                       {"ASAN_OPTIONS", asan}}));
+    ASSERT_TRUE(pembol_->key("ctrl+s"));
+    const std::string folder = home_.file("Pictures/pembol");
+    if (GetParam().killed) {
+        EXPECT_EQ(exit_code(), std::optional<int>(-SIGKILL));
+    } else {
+        EXPECT_TRUE(title_has("could not keep the picture")) << pembol_->info().title;
+        EXPECT_NE(pembol_->errors().find("No space left on device"), std::string::npos) << pembol_->errors();
+        ASSERT_NO_FATAL_FAILURE(still_colours());
+    }
+    // The folder was made for the picture; nothing is in it, not even a
+    // temporary file.
+    ASSERT_TRUE(fs::is_directory(folder));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfWay, WriteFaultTest,
+                         ::testing::Values(WriteFault{"Killed", "kill", true}, WriteFault{"DiscFull", "full", false}),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
