@@ -109,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string in = fuzz::write("in.png", png.data(), png.size());
             args = {"encode"};
             if (p.ConsumeBool()) args.push_back("--lineart");
+            if (p.ConsumeBool()) args.push_back("--photo");
             if (p.ConsumeBool()) args.push_back("--fit");
+            if (p.ConsumeBool()) args.insert(args.end(), {"--margin", std::to_string(p.ConsumeIntegralInRange<int>(0, 70))});
             if (p.ConsumeBool()) args.insert(args.end(), {"--title", p.ConsumeRandomLengthString(30)});
             args.insert(args.end(), {in, dir + "out.sdf"});
             break;

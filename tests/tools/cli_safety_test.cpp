@@ -25,6 +25,14 @@ std::vector<std::uint8_t> a_picture() {
     return psdf::encode_picture(px, "");
 }
 
+// A page that passes check with one warning (only 2 regions): a box.
+std::vector<std::uint8_t> a_box_page() {
+    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    for (int k = 100; k <= 220; ++k) px[50 * 320 + k] = px[150 * 320 + k] = 0;
+    for (int r = 50; r <= 150; ++r) px[r * 320 + 100] = px[r * 320 + 220] = 0;
+    return psdf::encode_picture(px, "");
+}
+
 // A file that claims `bytes` and holds none of them on the disc.
 void sparse(const std::string& path, const std::vector<std::uint8_t>& start, std::uintmax_t bytes) {
     fixtures::write_bytes(path, start);
@@ -168,7 +176,7 @@ TEST(CliSafety, NamesWithControlBytesKeepEachMessageOneLine) {
         EXPECT_EQ(at(c.err, dir), r.err);
         EXPECT_EQ(1, fixtures::lines(r.err));
     }
-    fixtures::write_bytes(odd, a_picture());
+    fixtures::write_bytes(odd, a_box_page());
     const auto checked = tool({"check", odd});
     EXPECT_EQ(1, fixtures::lines(checked.out)) << checked.out;
     EXPECT_EQ(0u, checked.out.rfind(shown + ": ok", 0)) << checked.out;

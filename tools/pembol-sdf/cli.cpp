@@ -55,7 +55,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             }
             if (a == "--") break;
         }
-        if (command == "encode") return run_encode(args);
+        if (command == "encode") return run_encode(args, err);
         if (command == "decode") return run_decode(args);
         if (command == "info") return run_info(args, out, err);
         if (command == "check") return run_check(args, out, err);

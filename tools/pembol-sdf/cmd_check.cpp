@@ -10,6 +10,7 @@
 #include "program_decoder.h"
 #include "regions.h"
 #include "show.h"
+#include "show_png.h"
 
 namespace psdf {
 

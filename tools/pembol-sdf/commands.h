@@ -19,7 +19,7 @@ extern const char* const kVersion;
 
 // Each command gets the arguments after its name and returns the exit code;
 // it throws Usage for a wrong command line and Error for a bad file.
-int run_encode(const std::vector<std::string>& args);
+int run_encode(const std::vector<std::string>& args, std::ostream& err);
 int run_decode(const std::vector<std::string>& args);
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,18 +1,16 @@
 // What the tool reads into: the one image type every image reader (PNG and
-// JPEG alike) fills, and the limits on what is read, each checked before
-// anything large is read or allocated.
+// JPEG alike) fills (rgba_image.h, which the page-maker takes as it is), and
+// the limits on what is read, each checked before anything large is read or
+// allocated.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace psdf {
+#include "rgba_image.h"
 
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // row by row, 4 bytes a pixel, not premultiplied
-};
+namespace psdf {
 
 // The largest picture file read: far more than any picture needs (one with a
 // run byte for every pixel has 64 102 bytes), small enough to read at once.
