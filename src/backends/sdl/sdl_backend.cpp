@@ -13,10 +13,10 @@
 // at the screen's edges; a press on the black around the screen is no click
 // at all (it would act as the nearest button). Every other button press and
 // release becomes one event with the whole new button state, in the order
-// they came, so the mouse driver above sees each change of a quick click. Keys are handed over as PC scan codes.
-// The system cursor is the pointer. While the program waits for input the
-// backend sleeps until the window system has an event or a notice in the
-// title is due to go.
+// they came, so the mouse driver above sees each change of a quick click.
+// Keys are handed over as PC scan codes. The system cursor is the pointer.
+// While the program waits for input the backend sleeps until the window
+// system has an event or a notice in the title is due to go.
 #define SDL_MAIN_HANDLED
 #include "backends/sdl/sdl_backend.h"
 
