@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "book/free_name.h"
 #include "dos/dosfile.h"
 #include "book/history.h"
 #include "book/png_writer.h"
@@ -145,23 +146,21 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
         result.error = "cannot write " + base + ".png: " + std::strerror(errno);
         return result;
     }
-    for (int n = 1; n < 1000; ++n) {
-        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
-        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
-        std::string name = stem;
-        if (n > 1) name.append("-").append(std::to_string(n));
-        name.append(".png");
-        const int e = file.place_new(name);
-        if (e == EEXIST) continue;
+    const std::string name = first_free_name(stem, ".png", [&](const std::string& candidate) {
+        const int e = file.place_new(candidate);
+        if (e == EEXIST) return NameAttempt::Taken;
         if (e != 0) {
-            result.error = "cannot write " + folder + "/" + name + ": " + std::strerror(e);
-            return result;
+            result.error = "cannot write " + folder + "/" + candidate + ": " + std::strerror(e);
+            return NameAttempt::Failed;
         }
-        result.ok = true;
-        result.path = folder + "/" + name;
+        return NameAttempt::Done;
+    });
+    if (name.empty()) {
+        if (result.error.empty()) result.error = "too many pictures named " + base + "*.png";
         return result;
     }
-    result.error = "too many pictures named " + base + "*.png";
+    result.ok = true;
+    result.path = folder + "/" + name;
     return result;
 }
 
