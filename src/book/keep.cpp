@@ -1,7 +1,6 @@
 // Keeping the coloured picture as a PNG in the user's pictures folder.
 #include "book/keep.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
