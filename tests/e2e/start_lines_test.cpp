@@ -1,6 +1,6 @@
 // What the desktop program says at start-up about its folder, beyond the
 // program's own messages: one line for a start-up picture that is no picture
-// file, in the picture format's words, and one for a folder whose pictures
+// file, in the words of pembol-sdf check, and one for a folder whose pictures
 // cannot be listed. The program goes on as ever.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,8 +63,9 @@ TEST_P(BadStartPictureTest, IsNamedInOneLineAndTheScreensStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotAPicture, BadStartPictureTest,
-    ::testing::Values(BadStart{"Empty", 0, "header cut short: the file has 0 bytes, a header needs 102"},
-                      BadStart{"HeaderShort", 60, "header cut short: the file has 60 bytes, a header needs 102"},
+    ::testing::Values(BadStart{"Empty", 0, "not a picture file: it is empty"},
+                      BadStart{"HeaderShort", 60,
+                               "not a picture file: it has 60 bytes, too few for a picture's 102-byte header"},
                       BadStart{"NoData", 102, "picture data cut short: the runs give 0 of 64000 pixels"}),
     [](const ::testing::TestParamInfo<BadStart>& info) { return std::string(info.param.name); });
 
