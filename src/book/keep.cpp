@@ -6,13 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "dos/dosfile.h"
 #include "book/history.h"
 #include "book/new_file.h"
 #include "book/png_writer.h"
+#include "book/small_file.h"
 
 namespace platform {
 
@@ -27,7 +28,14 @@ std::string home_folder() {
 // XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
 // path, in double quotes. Empty when the file or the line is not there.
 std::string pictures_from_user_dirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    // The file is a few lines long; anything that is not a small regular file
+    // (a FIFO, a link to /dev/zero, a huge file) counts as no file at all.
+    constexpr std::size_t kUserDirsLimit = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int error_number = 0;
+    if (!read_small_file(file, kUserDirsLimit, bytes, error, error_number)) return {};
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=";

@@ -2,7 +2,6 @@
 // under the first free one.
 #include "book/new_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "book/free_name.h"
+#include "pending/pending_file.h"
 
 namespace platform {
 
@@ -36,42 +36,6 @@ bool write_all(int fd, const std::vector<std::uint8_t>& data) {
     return true;
 }
 
-// The file being written before it has its name: one without any name
-// (O_TMPFILE, linked through /proc/self/fd), or, where the file system or a
-// missing /proc does not allow that, a hidden one that goes once linked.
-class Unnamed {
-public:
-    explicit Unnamed(const std::string& folder) {
-        if (access("/proc/self/fd", X_OK) == 0) {
-            fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-            // Any failure but "not on this file system" is the folder's own.
-            if (fd_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return;
-        }
-        temp_ = folder + "/.pembol-XXXXXX";
-        fd_ = mkostemp(temp_.data(), O_CLOEXEC);
-        if (fd_ < 0) temp_.clear();
-        else fchmod(fd_, 0644);
-    }
-    ~Unnamed() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!temp_.empty()) unlink(temp_.c_str());
-    }
-    Unnamed(const Unnamed&) = delete;
-    Unnamed& operator=(const Unnamed&) = delete;
-
-    int fd() const { return fd_; }
-    // Gives the file the name `path`; false with errno set (EEXIST: taken).
-    bool link_as(const std::string& path) const {
-        if (!temp_.empty()) return link(temp_.c_str(), path.c_str()) == 0;
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    }
-
-private:
-    int fd_ = -1;
-    std::string temp_;  // the hidden file's name; empty for one without a name
-};
-
 }  // namespace
 
 NewFile write_new_file(const std::string& folder, const std::string& base, const std::string& extension,
@@ -89,22 +53,26 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
         return result;
     }
     const std::string first = folder + "/" + base + extension;
-    const Unnamed file(folder);
-    if (file.fd() < 0) {
-        result.error = "cannot write " + first + ": " + std::strerror(errno);
+    // Without a name (O_TMPFILE) where the file system allows, else under a
+    // hidden one that goes on any failure (pending/pending_file.h).
+    pending::PendingFile file;
+    if (const int e = file.open(folder, base + extension, 0644)) {
+        result.error = "cannot write " + first + ": " + std::strerror(e);
         return result;
     }
     if (!write_all(file.fd(), bytes)) {
         result.error = "cannot write " + first + ": " + std::strerror(errno);
         return result;
     }
-    const std::string path = first_free_name(folder + "/" + base, extension, [&](const std::string& candidate) {
-        // A link never replaces a file that is there, even one made meanwhile.
-        if (file.link_as(candidate)) return NameAttempt::Done;
-        if (errno == EEXIST) return NameAttempt::Taken;
-        result.error = "cannot write " + candidate + ": " + std::strerror(errno);
+    const std::string name = first_free_name(base, extension, [&](const std::string& candidate) {
+        // Placed only under a name no file has, even one made meanwhile.
+        const int e = file.place_new(candidate);
+        if (e == 0) return NameAttempt::Done;
+        if (e == EEXIST) return NameAttempt::Taken;
+        result.error = "cannot write " + folder + "/" + candidate + ": " + std::strerror(e);
         return NameAttempt::Failed;
     });
+    const std::string path = name.empty() ? std::string() : folder + "/" + name;
     if (path.empty()) {
         if (result.error.empty()) result.error = "too many files named " + folder + "/" + base + "*" + extension;
         return result;

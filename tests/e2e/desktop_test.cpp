@@ -370,34 +370,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnwritableTest,
 
 class WindowManagerTest : public DesktopTest {
 protected:
-    // Starts openbox in the test's server and waits until it manages windows.
-    void start_window_manager() {
-        Child::Options o = x_->client_options();
-        o.env["HOME"] = home_->path();
-        o.env["XDG_CONFIG_HOME"] = std::nullopt;
-        wm_ = Child({"openbox", "--sm-disable"}, o);
-        const auto end = Clock::now() + 10s;
-        while (Clock::now() < end) {
-            CommandResult r = run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, x_->client_options());
-            if (r.code == 0 && r.out.find("window id") != std::string::npos) return;
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "openbox did not start";
-    }
+    void start_window_manager() { start_openbox(home_->path()); }
     std::string normal_hints() {
         return run_command({"xprop", "-id", std::to_string(pembol_->window()), "WM_NORMAL_HINTS"}, x_->client_options())
             .out;
-    }
-    // The window's size, as the window manager left it.
-    std::pair<int, int> settled_size() {
-        std::pair<int, int> last{-1, -1};
-        for (int i = 0; i < 40; ++i) {
-            std::this_thread::sleep_for(100ms);
-            const WindowInfo w = pembol_->info();
-            if (std::make_pair(w.width, w.height) == last) return last;
-            last = {w.width, w.height};
-        }
-        return last;
     }
     // The colour of one window pixel, as 0xRRGGBB.
     std::uint32_t window_pixel(int x, int y) {
@@ -407,7 +383,6 @@ protected:
         XDestroyImage(image);
         return c;
     }
-    Child wm_;
 };
 
 // Room around a window at scale 2 for openbox's frame: a window reaching off

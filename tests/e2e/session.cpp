@@ -50,4 +50,29 @@ std::vector<std::string> files_in(const std::string& folder) {
     return files;
 }
 
+void WindowSession::start_openbox(const std::string& home) {
+    Child::Options o = x_->client_options();
+    o.env["HOME"] = home;
+    o.env["XDG_CONFIG_HOME"] = std::nullopt;
+    wm_ = Child({"openbox", "--sm-disable"}, o);
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+        CommandResult r = run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, x_->client_options());
+        if (r.code == 0 && r.out.find("window id") != std::string::npos) return;
+        std::this_thread::sleep_for(100ms);
+    }
+    FAIL() << "openbox did not start";
+}
+
+std::pair<int, int> WindowSession::settled_size() {
+    std::pair<int, int> last{-1, -1};
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(100ms);
+        const WindowInfo w = pembol_->info();
+        if (std::make_pair(w.width, w.height) == last) return last;
+        last = {w.width, w.height};
+    }
+    return last;
+}
+
 }  // namespace e2e

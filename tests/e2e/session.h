@@ -37,10 +37,16 @@ protected:
     std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
     // Waits for the window title to contain `text`.
     bool title_has(const std::string& text, Clock::duration limit = 5s);
+    // Starts openbox in the server (with `home` as its home) and waits until
+    // it manages windows.
+    void start_openbox(const std::string& home);
+    // The window's size once it stops changing (as a window manager left it).
+    std::pair<int, int> settled_size();
 
     TempFolder folder_;
     std::unique_ptr<XServer> x_;
     std::unique_ptr<Pembol> pembol_;
+    Child wm_;
 };
 
 // The paths of the entries of a folder, sorted (none when it is not there).
