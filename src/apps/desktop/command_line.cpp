@@ -1,4 +1,4 @@
-// The launcher's command line: one optional folder, --help and --version.
+// The launcher's command line: one optional folder, --help, --version and --forget.
 #include "apps/desktop/command_line.h"
 
 #include <sys/stat.h>
@@ -29,6 +29,8 @@ Start read_arguments(const std::vector<std::string>& args) {
             return Start{Start::Action::Help, {}, {}};
         } else if (!options_over && arg == "--version") {
             return Start{Start::Action::Version, {}, {}};
+        } else if (!options_over && arg == "--forget") {
+            return Start{Start::Action::Forget, {}, {}};
         } else if (!options_over && arg.size() > 1 && arg[0] == '-') {
             return fail("pembol: unknown option " + arg + " (pembol --help lists the options)\n");
         } else {
@@ -50,7 +52,7 @@ Start read_arguments(const std::vector<std::string>& args) {
     return start;
 }
 
-std::string usage_text(const std::string& pictures) {
+std::string usage_text(const std::string& pictures, const std::string& colourings) {
     return std::string(kUsageLine) +
            "\n"
            "A colouring book for children: pick a colour from the bar, click into the\n"
@@ -67,9 +69,14 @@ std::string usage_text(const std::string& pictures) {
            "                        under pembol/\n"
            "  F11, Alt+Enter        full screen on and off; Esc leaves full screen\n"
            "\n"
+           "Every picture's colouring is kept as it happens, in " + colourings + "\n"
+           "(at most 32 MiB in all, the oldest go first): when the picture is drawn\n"
+           "fresh again, also after a restart, Ctrl+Z brings the colouring back.\n"
+           "\n"
            "Options:\n"
            "  --help     show this help\n"
            "  --version  show the version\n"
+           "  --forget   remove every kept colouring, then end\n"
            "\n"
            "The installed pictures are in " + pictures + "\n";
 }
