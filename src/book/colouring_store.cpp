@@ -113,12 +113,13 @@ void ColouringStore::picture_drawn(const std::string& file) {
 
 void ColouringStore::keep_up() {
     if (storage_ == nullptr) return;
+    if (picture_ && history().on_colouring_screen() && history().has_start() &&
+        history().revision() != kept_revision_) {
+        kept_revision_ = history().revision();
+        ColouringRecord record{*picture_, history().state(), history().steps_in_effect()};
+        storage_->save(record_key(*picture_), write_record(record));
+    }
     report_failure(storage_->take_failure());
-    if (!picture_ || !history().on_colouring_screen() || !history().has_start()) return;
-    if (history().revision() == kept_revision_) return;
-    kept_revision_ = history().revision();
-    ColouringRecord record{*picture_, history().state(), history().steps_in_effect()};
-    storage_->save(record_key(*picture_), write_record(record));
 }
 
 ColouringStore& colouring_store() {

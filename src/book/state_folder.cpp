@@ -108,6 +108,19 @@ std::optional<std::vector<std::uint8_t>> FolderStorage::load(const std::string& 
 }
 
 void FolderStorage::save(const std::string& key, std::vector<std::uint8_t> bytes) {
+    // A folder that cannot be written is known at once (the writer would only
+    // find out later); one that can is not looked at again.
+    if (!folder_usable_) {
+        std::string why = make_folders(folder_);
+        if (why.empty() && ::access(folder_.c_str(), W_OK | X_OK) != 0)
+            why = "cannot write in " + folder_ + ": " + std::strerror(errno);
+        if (!why.empty()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failure_ = why;
+            return;
+        }
+        folder_usable_ = true;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });

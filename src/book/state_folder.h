@@ -50,6 +50,7 @@ private:
     void keep_within_budget(const std::string& just_written);
 
     std::string folder_;
+    bool folder_usable_ = false;  // made and writable, as far as the main thread knows
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

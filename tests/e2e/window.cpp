@@ -25,6 +25,9 @@ Pembol::Pembol(const XServer& x, const std::string& folder,
                const std::vector<std::string>& args)
     : x_(x), out_(logs_.file("stdout")) {
     Child::Options o = x.client_options();
+    // Kept colourings go to a folder of this run's own unless the test names
+    // one (to start pembol again on the same store), never to the real home.
+    o.env["XDG_STATE_HOME"] = logs_.file("state");
     for (const auto& [k, v] : env) o.env[k] = v;
     o.cwd = folder;
     o.out_file = out_;
