@@ -1,8 +1,8 @@
 // The page around the colouring book: the canvas the browser backend draws on,
 // the queue of input events it takes (already in the PC's terms: screen pixels,
 // driver button bits, BIOS key codes), the waits, the user's own pictures kept
-// in the browser's storage, full screen, and the end of the program with a
-// button that starts it afresh.
+// in the browser's storage, the colourings kept there (colourings.js), full
+// screen, and the end of the program with a button that starts it afresh.
 'use strict';
 
 (function () {
@@ -391,8 +391,13 @@
   const undoButton = document.getElementById('undo');
   const redoButton = document.getElementById('redo');
   const keepButton = document.getElementById('keep');
+  const undoLabel = undoButton.innerHTML;
   function refreshHistory() {
     const can = state.running && state.waiting ? Module._pembol_web_status() : 0;
+    // A kept colouring waits for the first take-back: the button says so.
+    const waiting = (can & P.status.colouringWaiting) !== 0;
+    undoButton.innerHTML = waiting ? '&#x21B6; Back to your colouring' : undoLabel;
+    undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
     undoButton.disabled = (can & P.status.undo) === 0;
     redoButton.disabled = (can & P.status.redo) === 0;
     keepButton.disabled = (can & P.status.keep) === 0;
@@ -415,6 +420,57 @@
   commandButton(undoButton, 'undo');
   commandButton(redoButton, 'redo');
   commandButton(keepButton, 'keep');
+
+  // ---- the colourings kept in this browser (colourings.js) --------------------------
+
+  const colourings = (function () {
+    const store = window.pembolColourings;
+    let told = false;
+    function failed(err) {
+      if (told) return;
+      told = true;
+      const why = (err && err.message) || String(err);
+      console.error('pembol: colourings are not being kept: ' + why);
+      say('colourings are not being kept: ' + why, true);
+    }
+    return {
+      // Hands every kept record to the program before it starts.
+      restore: async function () {
+        let records;
+        try {
+          records = await store.all();
+        } catch (err) {
+          failed(err);
+          return;
+        }
+        for (const r of records) {
+          const keyPtr = Module._malloc(Module.lengthBytesUTF8(r.key) + 1);
+          const dataPtr = Module._malloc(Math.max(1, r.bytes.length));
+          if (keyPtr !== 0 && dataPtr !== 0) {
+            Module.stringToUTF8(r.key, keyPtr, Module.lengthBytesUTF8(r.key) + 1);
+            Module.HEAPU8.set(r.bytes, dataPtr);
+            Module._pembol_web_add_colouring(keyPtr, dataPtr, r.bytes.length);
+          }
+          Module._free(keyPtr);
+          Module._free(dataPtr);
+        }
+      },
+      keep: function (key, bytes) { store.keep(key, bytes).catch(failed); },
+      forget: async function () {
+        try {
+          const n = await store.forget();
+          Module._pembol_web_forget_colourings();
+          say(n === 1 ? 'Forgot 1 colouring kept in this browser' : 'Forgot ' + n + ' colourings kept in this browser');
+        } catch (err) {
+          say('could not forget the colourings: ' + ((err && err.message) || err), true);
+        }
+      },
+    };
+  })();
+  document.getElementById('forget').addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    whenReady(function () { colourings.forget(); });
+  });
 
   // ---- the program's start and end --------------------------------------------------
 
@@ -495,6 +551,7 @@
       if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     },
     refused: function (text) { console.error('pembol: ' + text); },
+    keepColouring: function (key, bytes) { colourings.keep(key, bytes); },
     download: function (name, bytes) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
       const a = document.createElement('a');
@@ -528,7 +585,7 @@
       P = JSON.parse(Module.UTF8ToString(Module._pembol_web_protocol()));
       state.protocol = P;
       state.ready = true;
-      restorePictures().then(function () {
+      Promise.all([restorePictures(), colourings.restore()]).then(function () {
         start();
         while (readyWaiters.length > 0) readyWaiters.shift()();
       });

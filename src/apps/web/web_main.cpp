@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/web/browser_storage.h"
 #include "apps/web/picture_folder.h"
 #include "apps/web/protocol.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_keys.h"
+#include "book/colouring_store.h"
 #include "book/features.h"
 #include "book/history.h"
 #include "dos/dosexit.h"
@@ -27,6 +29,12 @@ constexpr const char* kFolder = "/pembol";
 
 std::string g_answer;
 
+// The colourings kept in this browser, for every run of the page.
+platform::BrowserStorage& colourings() {
+    static platform::BrowserStorage storage;
+    return storage;
+}
+
 }  // namespace
 
 extern "C" {
@@ -41,6 +49,7 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     pembol_reset();
     platform::reset_all();
     platform::attach_features();
+    platform::colouring_store().use(&colourings());
     dos_exit(pembol_main());
 }
 
@@ -73,8 +82,19 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_status() {
     if (!at_click_wait() || !graphics_on()) return 0;
     if (!history().on_colouring_screen()) return kStatusClickWait;
     return (history().undo_steps() > 0 ? kStatusUndo : 0) | (history().redo_steps() > 0 ? kStatusRedo : 0) |
-           kStatusKeep | kStatusClickWait;
+           (history().colouring_waiting() ? kStatusColouringWaiting : 0) | kStatusKeep | kStatusClickWait;
 }
+
+// A colouring the page read from the browser's storage, under its key, before
+// the program starts.
+EMSCRIPTEN_KEEPALIVE void pembol_web_add_colouring(const char* key, const std::uint8_t* bytes, int size) {
+    if (key == nullptr || bytes == nullptr || size <= 0) return;
+    colourings().add(key, bytes, static_cast<std::size_t>(size));
+}
+
+// The page has cleared the browser's colourings: none is brought back from now
+// on. How many the program held.
+EMSCRIPTEN_KEEPALIVE int pembol_web_forget_colourings() { return static_cast<int>(colourings().forget()); }
 
 // The protocol's numbers, as a JSON object (see protocol.h).
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_protocol() {
