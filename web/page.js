@@ -31,6 +31,7 @@
     presents: 0,       // frames put on the canvas
     exitCode: null,
     queue: [],
+    keepingColourings: 0,  // records of colourings on their way into the storage
   };
 
   let waker = null;     // wakes the waiting program
@@ -455,7 +456,10 @@
           Module._free(dataPtr);
         }
       },
-      keep: function (key, bytes) { store.keep(key, bytes).catch(failed); },
+      keep: function (key, bytes) {
+        state.keepingColourings += 1;
+        store.keep(key, bytes).catch(failed).finally(function () { state.keepingColourings -= 1; });
+      },
       forget: async function () {
         try {
           const n = await store.forget();
