@@ -210,6 +210,22 @@ TEST_F(StoreTest, AChangedPictureFileGetsNothingBack) {
     EXPECT_FALSE(pembol_->info().title.find("brings back") != std::string::npos);
 }
 
+TEST_F(StoreTest, ForgetRemovesEveryKeptColouringAndSaysSo) {
+    start();
+    colour(page(), {{kA, 4}});
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    ASSERT_EQ(records().size(), 1u);
+    support::write_text(state_.file("pembol/notes.txt"), "not a record");
+    Child::Options o;
+    o.env["XDG_STATE_HOME"] = state_.path();
+    const CommandResult r = run_command({PEMBOL_BINARY, "--forget"}, o);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "pembol: removed 1 kept colouring from " + state_.file("pembol") + "\n");
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(fs::exists(state_.file("pembol/notes.txt")));
+}
+
 // ------------------------------------------------------------ bad state
 
 TEST_F(StoreTest, ADamagedRecordIsIgnoredWithOneLine) {
