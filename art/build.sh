@@ -6,8 +6,10 @@
 #
 # Each drawing is rendered to a 320 x 200 PNG with rsvg-convert (Debian's
 # librsvg2-bin) and encoded with pembol-sdf; every page is then checked with
-# `pembol-sdf check`. Built into pictures/, the pages also make the contact
-# sheet the README shows, docs/pages.png (`pembol-sdf sheet`). The tool is
+# `pembol-sdf check --strict`. Each page's title begins with its level, the
+# ages it is drawn for ("3-5 " or "6-8 "); built into pictures/, the pages
+# also make the README's contact sheet of each level, docs/pages-3-5.png and
+# docs/pages-6-8.png (`pembol-sdf sheet`). The tool is
 # $PEMBOL_SDF if set, else the newest one built in the build folders, else
 # pembol-sdf on the PATH.
 #
@@ -21,33 +23,47 @@ out=${1:-$root/pictures}
 # The page the program opens with.
 default_page=house
 
-# The description kept in each page's header (at most 20 bytes).
+# The description kept in each page's header (at most 20 bytes). It begins with
+# the page's level, the ages it is drawn for: "3-5 " for big shapes and 10 to 40
+# regions, "6-8 " for whole scenes of 50 to 150 regions.
 declare -A titles=(
-  [house]="House with a garden"
-  [cat]="Cat with yarn"
-  [fish]="Fish in the sea"
-  [flowers]="Flower pot"
-  [car]="Little car"
-  [treebird]="Tree with a bird"
-  [buttrfly]="Butterfly"
-  [sailboat]="Sailing boat"
-  [rocket]="Rocket and planets"
-  [dinosaur]="Dinosaur"
-  [castle]="Castle"
-  [snowman]="Snowman"
-  [balloon]="Hot-air balloon"
-  [turtle]="Turtle"
-  [train]="Steam train"
-  [cow]="Cow in a field"
-  [hen]="Hen and chicks"
-  [octopus]="Octopus"
-  [whale]="Whale in the sea"
-  [garden]="Garden with a snail"
-  [playgrnd]="Playground"
-  [pumpkin]="Autumn pumpkins"
-  [cake]="Birthday cake"
-  [digger]="Digger at work"
+  [house]="3-5 House and garden"
+  [cat]="3-5 Cat with yarn"
+  [fish]="3-5 Fish in the sea"
+  [flowers]="3-5 Flower pot"
+  [car]="3-5 Little car"
+  [treebird]="3-5 Tree with a bird"
+  [buttrfly]="3-5 Butterfly"
+  [sailboat]="3-5 Sailing boat"
+  [rocket]="3-5 Rocket in space"
+  [dinosaur]="3-5 Dinosaur"
+  [castle]="3-5 Castle"
+  [snowman]="3-5 Snowman"
+  [balloon]="3-5 Hot-air balloon"
+  [turtle]="3-5 Turtle"
+  [train]="3-5 Steam train"
+  [cow]="3-5 Cow in a field"
+  [hen]="3-5 Hen and chicks"
+  [octopus]="3-5 Octopus"
+  [whale]="3-5 Whale in the sea"
+  [garden]="3-5 Garden and snail"
+  [playgrnd]="3-5 Playground"
+  [pumpkin]="3-5 Autumn pumpkins"
+  [cake]="3-5 Birthday cake"
+  [digger]="3-5 Digger at work"
+  [abc]="3-5 Letters A B C"
+  [count]="3-5 Count 1 2 3"
+  [kite]="3-5 Flying a kite"
+  [firefgtr]="3-5 Firefighter"
+  [elephant]="3-5 Elephant"
+  [monkey]="3-5 Monkey in a tree"
+  [tractor]="3-5 Tractor"
+  [firtree]="3-5 Christmas tree"
 )
+
+# The levels, by the start of a title, and the contact sheet of each.
+levels=("3-5" "6-8")
+declare -A sheet_of=([3-5]=pages-3-5.png [6-8]=pages-6-8.png)
 
 find_tool() {
   if [ -n "${PEMBOL_SDF:-}" ]; then
@@ -76,9 +92,17 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 made=()
+declare -A pages_of=()
 for svg in "$art"/pages/*.svg; do
   name=$(basename "$svg" .svg)
-  title=${titles[$name]:-$name}
+  title=${titles[$name]:-}
+  level=${title%% *}
+  if [ -z "$title" ] || [ -z "${sheet_of[$level]:-}" ]; then
+    echo "build.sh: pages/$name.svg has no title starting with a level (${levels[*]}) in the titles list" >&2; exit 1
+  fi
+  if [ "${#name}" -gt 8 ] || [ "$(printf %s "$title" | wc -c)" -gt 20 ]; then
+    echo "build.sh: pages/$name.svg: the name is over 8 characters or the title \"$title\" over 20 bytes" >&2; exit 1
+  fi
   target=$name.sdf
   [ "$name" = "$default_page" ] && target=default.sdf
   rsvg-convert -w 320 -h 200 -b white "$svg" -o "$tmp/$name.png"
@@ -86,6 +110,7 @@ for svg in "$art"/pages/*.svg; do
   # and checked with the edges of their anti-aliased lines cut at half.
   "$tool" encode --lineart --threshold 128 --title "$title" "$tmp/$name.png" "$out/$target"
   made+=("$out/$target")
+  pages_of[$level]+="$out/$target"$'\n'
   echo "  $target  <- pages/$name.svg  \"$title\""
 done
 
@@ -95,12 +120,21 @@ echo "  menu1.mnu  <- menu1.svg"
 
 "$tool" check --strict "${made[@]}" "$out/menu1.mnu"
 
-# The contact sheet in the README, kept current with the bundled pages.
-if [ "$out" -ef "$root/pictures" ]; then mkdir -p "$root/docs" && "$tool" sheet "$root/docs/pages.png" "$out"/*.sdf && echo "  docs/pages.png  <- pictures/*.sdf"; fi
+# The README's contact sheets, one for each level, kept current with the
+# bundled pages.
+if [ "$out" -ef "$root/pictures" ]; then
+  mkdir -p "$root/docs"
+  for level in "${levels[@]}"; do
+    [ -n "${pages_of[$level]:-}" ] || continue
+    mapfile -t sheet_pages < <(printf %s "${pages_of[$level]}" | sort)
+    "$tool" sheet --force "$root/docs/${sheet_of[$level]}" "${sheet_pages[@]}"
+    echo "  docs/${sheet_of[$level]}  <- ${#sheet_pages[@]} pages for ages $level"
+  done
+fi
 
 # A sheet of the colouring book (pembol-sdf book), as the README shows it.
 if [ "$out" -ef "$root/pictures" ]; then
-  "$tool" book "$tmp/book.pdf" "$out/cat.sdf"
+  "$tool" book --force "$tmp/book.pdf" "$out/cat.sdf"
   pdftoppm -png -singlefile -scale-to 600 "$tmp/book.pdf" "$root/docs/book"
   echo "  docs/book.png  <- pictures/cat.sdf"
 fi

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The name taken into fit always fits it.
     bool terminated = false;
-    for (char c : fit) terminated = terminated || c == '\0';
+    for (char c : pembol::fit) terminated = terminated || c == '\0';
     if (!terminated) __builtin_trap();
     fuzz::end_program();
     fs::remove_all(list, ignored);

@@ -3,7 +3,9 @@
 // input. A PNG is either built with libpng from fuzzed size, colour type,
 // depth and pixels, or is the input's own bytes after a PNG signature with
 // every chunk's checksum put right, so that the mutations reach the image
-// decoder's checks.
+// decoder's checks (the seed png_claims_size is such a PNG, whose header
+// claims far more pixels than its data can hold, for the check of a PNG's
+// size against its length).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <png.h>
 #include <zlib.h>
@@ -107,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string in = fuzz::write("in.png", png.data(), png.size());
             args = {"encode"};
             if (p.ConsumeBool()) args.push_back("--lineart");
+            if (p.ConsumeBool()) args.push_back("--photo");
             if (p.ConsumeBool()) args.push_back("--fit");
+            if (p.ConsumeBool()) args.insert(args.end(), {"--margin", std::to_string(p.ConsumeIntegralInRange<int>(0, 70))});
             if (p.ConsumeBool()) args.insert(args.end(), {"--title", p.ConsumeRandomLengthString(30)});
             args.insert(args.end(), {in, dir + "out.sdf"});
             break;

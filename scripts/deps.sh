@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing pembol need,
-# asking apt only for those that are not there yet.
+# asking apt only for those that are not there yet. While another package
+# manager holds dpkg's or apt's locks it waits (up to five minutes, saying so
+# once), as that one may be changing these very packages. A package that is
+# installed but not finished (its triggers pending, half-configured, unpacked,
+# as an interrupted install leaves it) is finished with `dpkg --configure -a`,
+# not installed again.
 #
 #   bash scripts/deps.sh                 build, run and test
 #   bash scripts/deps.sh --art           also what art/build.sh needs
@@ -37,18 +42,77 @@ for group in "$@"; do
   esac
 done
 
+# The locks dpkg and apt hold while they work. DEPS_LOCKS names others and
+# DEPS_LOCK_WAIT another wait in seconds (for the tests).
+read -r -a locks <<<"${DEPS_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock}"
+lock_wait=${DEPS_LOCK_WAIT:-300}
+
+# The process that holds a lock on a file (apt's fcntl locks and flock(1)'s
+# alike), from the kernel's list of locks; nothing when the file is free.
+lock_holder() {
+  local dev ino
+  read -r dev ino < <(stat -L -c '%d %i' "$1" 2>/dev/null) || return 0
+  local id
+  id=$(printf '%02x:%02x:%d' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")
+  # Lines of waiters ("->") are not holders.
+  awk -v id="$id" '$2 != "->" && $6 == id { print $5; exit }' /proc/locks
+}
+
+wait_for_locks() {
+  local waited=0 said="" lock holder
+  while :; do
+    holder=""
+    for lock in "${locks[@]}"; do
+      holder=$(lock_holder "$lock")
+      if [ -n "$holder" ]; then break; fi
+    done
+    if [ -z "$holder" ]; then return 0; fi
+    if [ -z "$said" ]; then
+      echo "deps.sh: waiting for another package manager to finish (process $holder holds $lock), up to $lock_wait s"
+      said=yes
+    fi
+    if [ "$waited" -ge "$lock_wait" ]; then
+      echo "deps.sh: $lock is still held after $lock_wait s; going on" >&2
+      return 0
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+}
+
+wait_for_locks
+
 missing=()
+unfinished=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  # "want flag state": installed whatever is wanted of it, unfinished when a
+  # step of its install is still to do, missing otherwise (not installed,
+  # only its configuration left, or broken half-way through unpacking).
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case "$status" in
+    *" installed") ;;
+    *" ok triggers-pending" | *" ok triggers-awaited" | *" ok half-configured" | *" ok unpacked") unfinished+=("$p") ;;
+    *) missing+=("$p") ;;
+  esac
 done
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#unfinished[@]} -eq 0 ]; then
   exit 0
 fi
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt and dpkg wait for dpkg's lock themselves, up to this long, should
+# another package manager take it in the meantime.
+apt_wait=(-o "DPkg::Lock::Timeout=$lock_wait")
+if [ ${#unfinished[@]} -gt 0 ]; then
+  echo "Finishing the install of: ${unfinished[*]}"
+  wait_for_locks
+  "${sudo_cmd[@]}" dpkg --configure -a
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  wait_for_locks
+  "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -qq
+  wait_for_locks
+  "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -51,8 +51,8 @@ public:
 
     // Opens the display. On failure returns false and puts a short text naming
     // the failure into `error`.
-    virtual bool open(const char* title, std::string& error) = 0;
-    virtual void close() = 0;
+    virtual bool open_display(const char* title, std::string& error) = 0;
+    virtual void close_display() = 0;
 
     // Shows the frame: kScreenWidth * kScreenHeight colour indexes, row by row.
     virtual void present(const std::uint8_t* frame, const Rgb* palette16) = 0;

@@ -88,7 +88,7 @@ void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char* /
     }
     Backend* b = backend();
     std::string error;
-    if (b == nullptr || !b->open("pembol", error)) {
+    if (b == nullptr || !b->open_display("pembol", error)) {
         g_result = grNotDetected;
         g_error = b == nullptr ? std::string("no display backend") : error;
         return;
@@ -118,7 +118,7 @@ const char* grapherrormsg(int errorcode) {
 void closegraph() {
     if (!g_on) return;
     g_on = false;
-    if (Backend* b = backend()) b->close();
+    if (Backend* b = backend()) b->close_display();
 }
 
 namespace platform {

@@ -7,6 +7,8 @@
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 
+using namespace pembol;
+
 void dosyaac(const char* fil) {
     if (ac != nullptr) {
         dos_fclose(ac);

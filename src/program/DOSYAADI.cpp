@@ -8,6 +8,8 @@
 #include "dos/graphics.h"
 #include "dos/dosdir.h"
 
+using namespace pembol;
+
 namespace {
 
 constexpr const char* picture_pattern = "*.sdf";

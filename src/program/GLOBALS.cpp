@@ -6,6 +6,8 @@
 
 #include "format/picture.h"
 
+using namespace pembol;
+
 // The header record read straight from the file must lie as the picture
 // format places its fields.
 static_assert(offsetof(SDFFILEHEADER, kunye) == sdfformat::offset::kunye &&
@@ -20,6 +22,8 @@ static_assert(offsetof(SDFFILEHEADER, kunye) == sdfformat::offset::kunye &&
               offsetof(SDFFILEHEADER, anarenk) == sdfformat::offset::anarenk &&
               sizeof(SDFFILEHEADER) == sdfformat::kHeaderSize,
               "the header record does not match the picture format");
+
+namespace pembol {
 
 std::int16_t GraphDriver, GraphMode, ErrorCode;
 char fit[fit_size];
@@ -41,6 +45,8 @@ std::int32_t bosbayt;
 
 std::int16_t sayac, dosyasira, disdosya;
 std::int16_t sol, ust, sag, alt, geciciy;
+
+}  // namespace pembol
 
 void pembol_reset() {
     GraphDriver = GraphMode = ErrorCode = 0;

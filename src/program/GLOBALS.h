@@ -1,7 +1,9 @@
 // The program's state: every program-wide variable, declared here once and
 // defined once in GLOBALS.cpp, grouped under the file that owns it. Counters,
 // coordinates and flags are signed 16-bit; file offsets, picture pixel indexes
-// and the renderer's walk are signed 32-bit.
+// and the renderer's walk are signed 32-bit. They live in namespace pembol,
+// which the program's own files open with a using-directive; everything else
+// names them as pembol::x, so that no one else's x is the program's.
 #pragma once
 
 #include <bit>
@@ -10,6 +12,8 @@
 
 static_assert(std::endian::native == std::endian::little,
               "picture headers are read straight into memory: little-endian only");
+
+namespace pembol {
 
 // ---- PEMBOL: start-up and the colouring screen
 
@@ -121,6 +125,8 @@ extern std::int16_t sol, ust, sag, alt;
 // Scratch value of a list click in resimsec (PEMBOL only): whole rows between
 // the click and the box's top line.
 extern std::int16_t geciciy;
+
+}  // namespace pembol
 
 // Puts every program-wide variable back to its start value (the open picture
 // stream is forgotten, not closed: the file services close their streams).

@@ -6,6 +6,8 @@
 #include "dos/keyboard.h"
 #include "dos/mousedrv.h"
 
+using namespace pembol;
+
 namespace {
 
 constexpr std::uint8_t scan_space = 0x39;

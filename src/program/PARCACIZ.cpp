@@ -6,6 +6,8 @@
 #include "SDFAC.h"
 #include "dos/graphics.h"
 
+using namespace pembol;
+
 void parcaciz(std::int32_t parsol, std::int32_t parust, std::int32_t parsag, std::int32_t paralt,
               std::int32_t konaxx, std::int32_t konayy, std::int32_t orank) {
     std::int32_t parsages = parsag - parsol;

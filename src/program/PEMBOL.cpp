@@ -16,6 +16,8 @@
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 
+using namespace pembol;
+
 int pembol_main() {
     GraphDriver = VGA;
     GraphMode = VGAHI;

@@ -14,6 +14,8 @@
 #include "GLOBALS.h"
 #include "dos/dosfile.h"
 
+using namespace pembol;
+
 namespace {
 
 // Reads the next block of run bytes. A short read stores what it got and keeps

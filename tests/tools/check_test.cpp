@@ -45,13 +45,13 @@ TEST(Check, FindsAOnePixelGapAndPassesTheSameDrawingClosed) {
 
 TEST(Check, WarnsOnTooFewOrTooManyRegionsAndFailsThemWithStrict) {
     const std::string few = "regions: fewer than 8 leave a child little to colour (or shapes leak into each other)";
-    const std::string many = "regions: more than 100 are too many, too small shapes for a child to colour";
+    const std::string many = "regions: more than 150 are too many, too small shapes for a child to colour";
     struct Case {
         int regions;
         std::string warning;  // after "FILE: "; empty for none
     };
     const Case cases[] = {
-        {2, "only 2 " + few}, {7, "only 7 " + few}, {8, ""}, {100, ""}, {101, "101 " + many},
+        {2, "only 2 " + few}, {7, "only 7 " + few}, {8, ""}, {150, ""}, {151, "151 " + many},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.regions) + " regions");

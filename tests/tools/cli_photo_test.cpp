@@ -10,10 +10,12 @@
 #include "fixtures.h"
 #include "picture_format.h"
 #include "regions.h"
+#include "sheet_photos.h"
 #include "tool_run.h"
 
 namespace {
 
+using fixtures::lines;
 using fixtures::Page;
 using fixtures::TempDir;
 using fixtures::tool;
@@ -84,7 +86,7 @@ TEST(Cli, LineArtPicksItsThresholdUnlessGivenOne) {
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold", "128", dir / "light.png", dir / "mid.sdf"}).code);
     const auto blank = tool({"check", dir / "mid.sdf"});
     EXPECT_EQ(1, blank.code);
-    EXPECT_NE(std::string::npos, blank.err.find("no closed region")) << blank.err;
+    EXPECT_NE(std::string::npos, blank.err.find("no drawing found: almost no ink")) << blank.err;
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold=220", dir / "light.png", dir / "high.sdf"}).code);
     EXPECT_EQ(psdf::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
               psdf::expand_runs(fixtures::read_bytes(dir / "high.sdf")));
@@ -154,6 +156,47 @@ TEST(Cli, ImagesComeThroughAPipe) {
         ASSERT_EQ(0, r.code) << name << ": " << r.err;
         EXPECT_EQ(4u, regions_of(dir / "p.sdf").regions.size()) << name;
     }
+}
+
+// The photo as a phone stores it: RGB samples of a JPEG.
+void write_photo(const std::string& path, const fixtures::SheetPhoto& how) {
+    const psdf::RgbaImage img = fixtures::sheet_photo(how);
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(3 * static_cast<std::size_t>(img.width) * img.height);
+    for (std::size_t k = 0; k < img.rgba.size(); k += 4) rgb.insert(rgb.end(), {img.rgba[k], img.rgba[k + 1], img.rgba[k + 2]});
+    fixtures::write_jpeg(path, img.width, img.height, rgb, 3, 88);
+}
+
+TEST(Cli, APhotoOfASheetAtASlantBecomesAPageThatPasses) {
+    TempDir dir;
+    fixtures::SheetPhoto slant;
+    slant.ruled = 28;
+    slant.margin_line = true;
+    const double corners[4][2] = {{130, 50}, {830, 90}, {790, 600}, {70, 560}};
+    std::copy(&corners[0][0], &corners[0][0] + 8, &slant.corners[0][0]);
+    write_photo(dir / "drawing.jpg", slant);
+    // No --fit needed: the sheet is fitted whatever the photo's size.
+    const auto made = tool({"encode", "--photo", dir / "drawing.jpg", dir / "drawing.sdf"});
+    ASSERT_EQ(0, made.code) << made.err;
+    EXPECT_EQ("", made.err);
+    const auto checked = tool({"check", dir / "drawing.sdf"});
+    EXPECT_EQ(0, checked.code) << checked.err;
+    EXPECT_EQ(static_cast<std::size_t>(fixtures::kSheetRegions), regions_of(dir / "drawing.sdf").regions.size());
+}
+
+TEST(Cli, ABlankPhotoIsSaidToHaveNoInkAndFailsTheCheck) {
+    TempDir dir;
+    fixtures::SheetPhoto blank;
+    blank.drawing = false;
+    write_photo(dir / "blank.jpg", blank);
+    const auto made = tool({"encode", "--photo", dir / "blank.jpg", dir / "blank.sdf"});
+    ASSERT_EQ(0, made.code) << made.err;
+    EXPECT_EQ(0u, made.err.rfind("warning: " + (dir / "blank.jpg") + ": almost no ink found: ", 0)) << made.err;
+    EXPECT_EQ(1, lines(made.err));
+    const auto checked = tool({"check", dir / "blank.sdf"});
+    EXPECT_EQ(1, checked.code);
+    EXPECT_EQ("pembol-sdf: " + (dir / "blank.sdf") + ": no drawing found: almost no ink (0 black pixels), nothing to colour\n",
+              checked.err);
 }
 
 }  // namespace

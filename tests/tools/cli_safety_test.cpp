@@ -25,6 +25,14 @@ std::vector<std::uint8_t> a_picture() {
     return psdf::encode_picture(px, "");
 }
 
+// A page that passes check with one warning (only 2 regions): a box.
+std::vector<std::uint8_t> a_box_page() {
+    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    for (int k = 100; k <= 220; ++k) px[50 * 320 + k] = px[150 * 320 + k] = 0;
+    for (int r = 50; r <= 150; ++r) px[r * 320 + 100] = px[r * 320 + 220] = 0;
+    return psdf::encode_picture(px, "");
+}
+
 // A file that claims `bytes` and holds none of them on the disc.
 void sparse(const std::string& path, const std::vector<std::uint8_t>& start, std::uintmax_t bytes) {
     fixtures::write_bytes(path, start);
@@ -124,6 +132,56 @@ TEST(CliSafety, ASheetOfManyPicturesNeedsNoMoreMemoryThanOfAFew) {
     const long few = peak(10), many = peak(200);
     ASSERT_GT(few, 0);
     EXPECT_LT(static_cast<double>(many) / static_cast<double>(few), 1.5) << few << " KiB for 10, " << many << " KiB for 200";
+}
+
+TEST(CliSafety, APngThatClaimsMorePixelsThanItHoldsFailsWithoutTheirMemory) {
+    // Taken at its word, the first would need 160 MB for its pixels and as
+    // much again for libpng's rows.
+    TempDir dir;
+    fixtures::write_bytes(dir / "claims.png", fixtures::png_claiming(40'000'000, 1));
+    fixtures::write_grey_png(dir / "small.png", 320, 200, std::vector<std::uint8_t>(64000, 255));
+    const auto claims = tool({"encode", dir / "claims.png", dir / "out.sdf"});
+    EXPECT_EQ(1, claims.code);
+    EXPECT_EQ("pembol-sdf: " + dir / "claims.png" +
+                  ": damaged PNG file: its 69 bytes cannot hold the 40000000 x 1 pixels its header claims\n",
+              claims.err);
+    const auto small = tool({"encode", dir / "small.png", dir / "small.sdf"});
+    ASSERT_EQ(0, small.code) << small.err;
+    ASSERT_GT(small.peak_kib, 0);
+    EXPECT_LT(static_cast<double>(claims.peak_kib) / static_cast<double>(small.peak_kib), 1.5)
+        << claims.peak_kib << " KiB for the claim, " << small.peak_kib << " KiB for a 320 x 200 image";
+}
+
+TEST(CliSafety, NamesWithControlBytesKeepEachMessageOneLine) {
+    TempDir dir;
+    const std::string odd = dir / "a\nb\t\x1b\"c\\.sdf";
+    const std::string shown = "\"" + dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"";
+    fixtures::write_bytes(dir / "p.sdf", a_picture());
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"decode", odd, "@/out.png"}, "pembol-sdf: " + shown + ": cannot open: No such file or directory\n"},
+        {{"info", odd}, "pembol-sdf: " + shown + ": cannot open: No such file or directory\n"},
+        {{"decode", "@/p.sdf", "@/no\nsuch/out.png"},
+         "pembol-sdf: \"@/no\\nsuch/out.png\": cannot write: No such file or directory\n"},
+        {{"encode", "--bad\noption", "@/p.sdf", "@/out.sdf"},
+         "pembol-sdf: unknown option '--bad\\noption' for encode (see pembol-sdf --help)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args;
+        for (const auto& a : c.args) args.push_back(at(a, dir));
+        const auto r = tool(args);
+        EXPECT_EQ(at(c.err, dir), r.err);
+        EXPECT_EQ(1, fixtures::lines(r.err));
+    }
+    fixtures::write_bytes(odd, a_box_page());
+    const auto checked = tool({"check", odd});
+    EXPECT_EQ(1, fixtures::lines(checked.out)) << checked.out;
+    EXPECT_EQ(0u, checked.out.rfind(shown + ": ok", 0)) << checked.out;
+    EXPECT_EQ(1, fixtures::lines(checked.err)) << checked.err;  // the page's warning
+    EXPECT_EQ(0u, checked.err.rfind("warning: " + shown + ": ", 0)) << checked.err;
 }
 
 class WriteProtected : public ::testing::TestWithParam<std::vector<std::string>> {};

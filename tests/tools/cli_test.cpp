@@ -71,10 +71,14 @@ TEST(Cli, LineArtAndFitOptions) {
     const auto lines = psdf::expand_runs(fixtures::read_bytes(dir / "lines.sdf"));
     ASSERT_EQ(64000u, colour.size());
     ASSERT_EQ(64000u, lines.size());
-    EXPECT_EQ(8, colour[0]);
-    EXPECT_EQ(7, colour[63999]);
-    EXPECT_EQ(0, lines[0]);
-    EXPECT_EQ(15, lines[63999]);
+    // Both within the white margin.
+    EXPECT_EQ(15, colour[0]);
+    EXPECT_EQ(8, colour[10 * 320 + 10]);
+    EXPECT_EQ(7, colour[189 * 320 + 309]);
+    EXPECT_EQ(15, colour[63999]);
+    EXPECT_EQ(15, lines[0]);
+    EXPECT_EQ(0, lines[10 * 320 + 10]);
+    EXPECT_EQ(15, lines[189 * 320 + 309]);
     EXPECT_FALSE(fixtures::exists(dir / "refused.sdf"));
 }
 
@@ -231,6 +235,12 @@ TEST(Cli, WrongCommandLinesExitWithTwo) {
         {{"encode", "--photo", "--lineart", "--threshold", "9", "a.png", "b.sdf"},
          "--threshold does not go with --photo, which finds the ink by the light around it"},
         {{"encode", "--no-frame", "a.png", "b.sdf"}, "--no-frame is for --fit"},
+        {{"encode", "--margin", "3", "a.png", "b.sdf"}, "--margin is for --fit"},
+        {{"encode", "--fit", "--margin", "61", "a.png", "b.sdf"},
+         "--margin takes a number of picture pixels from 0 to 60, not '61'"},
+        {{"encode", "--fit", "--margin=-2", "a.png", "b.sdf"},
+         "--margin takes a number of picture pixels from 0 to 60, not '-2'"},
+        {{"encode", "--fit", "a.png", "b.sdf", "--margin"}, "--margin needs a number"},
         {{"info", "--force", "a.sdf"}, "unknown option '--force' for info"},
     };
     for (const Case& c : cases) {
@@ -244,11 +254,12 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     const ToolRun r = tool({"--help"});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
-    for (const char* part : {"encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]",
+    for (const char* part : {"encode [--lineart [--threshold N] | --photo]", "[--fit] [--margin N] [--no-frame]",
                              "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
                              "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
                              "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
-                             "Otsu's method", "--no-frame", "write-protected"})
+                             "Otsu's method", "--no-frame", "write-protected", "no drawing found",
+                             "too thin to colour", "too detailed for\n  320 x 200", "narrow passage"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
     EXPECT_EQ(r.out, tool({"check", "--help"}).out);
 }
@@ -440,7 +451,7 @@ TEST(Cli, BundledPicturesPassTheCheck) {
             if (e.path().extension() == ".sdf") files.push_back(e.path().string());
     if (files.empty()) GTEST_SKIP() << "no pictures in " << PEMBOL_PICTURES_DIR << " yet";
     std::sort(files.begin(), files.end());
-    // Strictly: every bundled page has 8 to 100 regions as well.
+    // Strictly: every bundled page has 8 to 150 regions as well.
     std::vector<std::string> args = {"check", "--strict"};
     args.insert(args.end(), files.begin(), files.end());
     const ToolRun r = tool(args);

@@ -37,6 +37,15 @@ void paint(psdf::RgbaImage& img, int x, int y, Rgb c, std::uint8_t alpha = 255) 
     p[3] = alpha;
 }
 
+// Fitting as these tests measure it: to the picture's edge, no margin.
+psdf::ConvertOptions edge_to_edge(bool lineart) {
+    psdf::ConvertOptions o;
+    o.lineart = lineart;
+    o.fit = true;
+    o.margin = 0;
+    return o;
+}
+
 TEST(Convert, EveryDisplayColourIsItsOwnNearest) {
     for (int c = 0; c < 16; ++c) EXPECT_EQ(c, psdf::nearest_colour(psdf::kPalette[c])) << c;
 }
@@ -120,7 +129,7 @@ TEST(Convert, FitPlacesTheImageCentredKeepingItsProportions) {
 
 TEST(Convert, FitLeavesWhiteAroundAWideImage) {
     // 640 x 200 of red: red rows 50 to 149, white above and below.
-    const auto px = psdf::to_picture(image_of(640, 200, {170, 0, 0}), {false, true}, "x");
+    const auto px = psdf::to_picture(image_of(640, 200, {170, 0, 0}), edge_to_edge(false), "x");
     ASSERT_EQ(64000u, px.size());
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; x += 53)
@@ -140,7 +149,7 @@ TEST(Convert, ShrinkingKeepsThinOutlinesSolidAndClosed) {
         paint(img, 881, y, {0, 0, 0});
     }
     for (bool lineart : {true, false}) {
-        const auto px = psdf::to_picture(img, {lineart, true}, "x");
+        const auto px = psdf::to_picture(img, edge_to_edge(lineart), "x");
         const auto report = psdf::analyse_page(px);
         EXPECT_TRUE(report.colouring_page);
         EXPECT_EQ(2u, report.regions.size()) << (lineart ? "line art" : "colour");
@@ -155,7 +164,7 @@ TEST(Convert, GrowingMakesEachPixelABlock) {
     paint(img, 0, 0, {0, 0, 170});
     paint(img, 159, 99, {0, 170, 0});
     paint(img, 80, 50, {0, 0, 0});
-    const auto px = psdf::to_picture(img, {false, true}, "x");
+    const auto px = psdf::to_picture(img, edge_to_edge(false), "x");
     auto at = [&](int x, int y) { return px[y * 320 + x]; };
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
@@ -175,7 +184,7 @@ TEST(Convert, ShrinkingColoursTakesTheMostCommonColour) {
     psdf::RgbaImage img = image_of(640, 400, {170, 0, 0});
     for (int y = 0; y < 400; y += 2)
         for (int x = 0; x < 640; x += 2) paint(img, x, y, {0, 0, 170});
-    const auto px = psdf::to_picture(img, {false, true}, "x");
+    const auto px = psdf::to_picture(img, edge_to_edge(false), "x");
     for (auto c : px) ASSERT_EQ(4, c);
 }
 
@@ -191,7 +200,7 @@ TEST(Convert, ShrinkingKeepsThinDiagonalOutlinesClosed) {
             paint(img, cx - r + k, cy + k, {0, 0, 0});
             paint(img, cx + r - k, cy + k, {0, 0, 0});
         }
-        const auto report = psdf::analyse_page(psdf::to_picture(img, {true, true}, "x"));
+        const auto report = psdf::analyse_page(psdf::to_picture(img, edge_to_edge(true), "x"));
         EXPECT_EQ(2u, report.regions.size()) << "offset " << offset;
         EXPECT_EQ(1, report.closed_regions) << "offset " << offset;
     }
@@ -201,7 +210,7 @@ TEST(Convert, ShrinkingDropsLoneFlecks) {
     // One black pixel among the 16 of a picture pixel is dust, not a line.
     psdf::RgbaImage img = image_of(1280, 800, {255, 255, 255});
     paint(img, 401, 201, {0, 0, 0});
-    const auto px = psdf::to_picture(img, {true, true}, "x");
+    const auto px = psdf::to_picture(img, edge_to_edge(true), "x");
     for (auto c : px) ASSERT_EQ(15, c);
 }
 
@@ -213,8 +222,8 @@ TEST(Convert, FittedLineArtLosesPaperFlecksTooSmallToHit) {
         for (int x = 100; x < 120; ++x) paint(img, x, y, {0, 0, 0});
     for (int y = 108; y < 112; ++y)
         for (int x = 108; x < 112; ++x) paint(img, x, y, {255, 255, 255});
-    const auto lines = psdf::to_picture(img, {true, true}, "x");
-    const auto colours = psdf::to_picture(img, {false, true}, "x");
+    const auto lines = psdf::to_picture(img, edge_to_edge(true), "x");
+    const auto colours = psdf::to_picture(img, edge_to_edge(false), "x");
     EXPECT_EQ(0, lines[55 * 320 + 55]);
     EXPECT_EQ(15, colours[55 * 320 + 55]);
     EXPECT_EQ(0, psdf::analyse_page(lines).small_regions);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "errors.h"
 #include "files.h"
+#include "pending_file.h"
 #include "fixtures.h"
 
 namespace {
@@ -23,9 +25,9 @@ TEST(OutputFile, AppearsOnlyOnCommit) {
     {
         psdf::OutputFile out(dir / "out.sdf");
         out.write(kNew);
-        EXPECT_FALSE(fixtures::exists(dir / "out.sdf"));
-        EXPECT_TRUE(fixtures::exists(out.temporary_path()));
-        EXPECT_EQ(dir.path(), out.temporary_path().substr(0, dir.path().size()));  // beside the output
+        std::fflush(out.stream());
+        EXPECT_FALSE(out.straight_through());
+        EXPECT_EQ(std::vector<std::string>{}, dir.entries());  // not even under a temporary name
         out.commit();
     }
     EXPECT_EQ(kNew, fixtures::read_bytes(dir / "out.sdf"));
@@ -83,15 +85,58 @@ TEST(OutputFile, PlacesThatCannotTakeAFile) {
     EXPECT_EQ((std::vector<std::string>{"folder", "plain"}), dir.entries());
 }
 
-TEST(OutputFile, AStopByASignalLeavesNoTemporaryFile) {
-    for (int signal_number : {SIGINT, SIGTERM}) {
+// Both ways of writing unseen: an unnamed file (O_TMPFILE), and the hidden
+// temporary name of file systems that have no unnamed files.
+class Pending : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Pending, IsPlacedWholeUnderAFreeNameOrReplacesAFile) {
+    TempDir dir;
+    fixtures::write_bytes(dir / "taken", kOld);
+    psdf::PendingFile file;
+    ASSERT_EQ(0, file.open(dir.path(), "taken", 0644, GetParam()));
+    ASSERT_EQ(GetParam(), file.unnamed());
+    ASSERT_EQ(4, ::write(file.fd(), kNew.data(), kNew.size()));
+    EXPECT_EQ(EEXIST, file.place_new("taken"));  // never over a file: it stays pending
+    EXPECT_EQ(kOld, fixtures::read_bytes(dir / "taken"));
+    EXPECT_EQ(0, file.place_new("free"));
+    EXPECT_EQ(kNew, fixtures::read_bytes(dir / "free"));
+    EXPECT_EQ(kOld, fixtures::read_bytes(dir / "taken"));
+
+    psdf::PendingFile over;
+    ASSERT_EQ(0, over.open(dir.path(), "taken", 0644, GetParam()));
+    ASSERT_EQ(4, ::write(over.fd(), kNew.data(), kNew.size()));
+    EXPECT_EQ(0, over.replace());
+    EXPECT_EQ(kNew, fixtures::read_bytes(dir / "taken"));
+    EXPECT_EQ((std::vector<std::string>{"free", "taken"}), dir.entries());
+}
+
+TEST_P(Pending, TakesTheLongestNamesAFolderHolds) {
+    // A temporary name made by adding to the final one would be too long.
+    TempDir dir;
+    for (std::size_t length : {244u, 255u}) {
+        const std::string name(length, 'n');
+        for (bool existing : {false, true}) {
+            psdf::PendingFile file;
+            ASSERT_EQ(0, file.open(dir.path(), name, 0644, GetParam())) << length;
+            ASSERT_EQ(4, ::write(file.fd(), kNew.data(), kNew.size()));
+            EXPECT_EQ(0, existing ? file.replace() : file.place_new(name)) << length;
+        }
+        EXPECT_EQ(kNew, fixtures::read_bytes(dir / name));
+    }
+    EXPECT_EQ(2u, dir.entries().size());
+    EXPECT_EQ(255u, psdf::hidden_pattern(std::string(300, 'n')).size());
+}
+
+TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         TempDir dir;
         fixtures::write_bytes(dir / "old.sdf", kOld);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            psdf::OutputFile out(dir / "old.sdf");
-            out.write(kNew);
+            psdf::PendingFile file;
+            if (file.open(dir.path(), "old.sdf", 0644, GetParam()) != 0) _exit(3);
+            if (::write(file.fd(), kNew.data(), kNew.size()) != 4) _exit(4);
             std::raise(signal_number);
             _exit(0);  // not reached
         }
@@ -101,7 +146,19 @@ TEST(OutputFile, AStopByASignalLeavesNoTemporaryFile) {
         EXPECT_EQ(std::vector<std::string>{"old.sdf"}, dir.entries());
         EXPECT_EQ(kOld, fixtures::read_bytes(dir / "old.sdf"));
     }
+    // A folder took the name meanwhile: the rename fails, and the file goes.
+    TempDir dir;
+    {
+        psdf::PendingFile file;
+        ASSERT_EQ(0, file.open(dir.path(), "taken", 0644, GetParam()));
+        ASSERT_EQ(0, mkdir((dir / "taken").c_str(), 0700));
+        EXPECT_EQ(EISDIR, file.replace());
+    }
+    EXPECT_EQ(std::vector<std::string>{"taken"}, dir.entries());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, Pending, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Unnamed" : "HiddenName"; });
 
 TEST(ReadFile, NamesTheFileThatCannotBeRead) {
     TempDir dir;

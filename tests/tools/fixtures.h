@@ -48,6 +48,10 @@ void write_png_kind(const std::string& path, int width, int height, const std::v
 void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& samples,
                 int components, int quality, int orientation = 0, bool big_endian = false);
 
+// A 69-byte grey PNG whose header claims `width` x `height` pixels and whose
+// image data are one byte, as a cut or lying file has.
+std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height);
+
 // Reads a PNG back as colour indexes (exact display colours only; anything
 // else fails the test).
 std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, int& height);

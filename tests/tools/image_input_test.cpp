@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "errors.h"
 #include "exif.h"
@@ -198,6 +201,8 @@ TEST(ImageInput, RefusesWhatItCannotOrMustNotRead) {
     fixtures::write_bytes(dir / "huge.jpg", huge_jpeg);
     fixtures::write_bytes(dir / "cut.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)));
     fixtures::write_text(dir / "notes.jpg", "a JPEG by name only\n");
+    fixtures::write_bytes(dir / "claims.png", fixtures::png_claiming(40'000'000, 1));
+    fixtures::write_bytes(dir / "tall.png", fixtures::png_claiming(1, 40'000'000));
     {
         // Longer than any image read, and not one byte of it on the disc.
         std::FILE* f = std::fopen((dir / "vast.png").c_str(), "wb");
@@ -215,11 +220,34 @@ TEST(ImageInput, RefusesWhatItCannotOrMustNotRead) {
         {"huge.jpg", "huge.jpg: image too large (10000 x 5000): pembol-sdf reads images of up to 40 million pixels"},
         {"vast.png", "vast.png: too large: 17179869184 bytes (pembol-sdf reads images of up to 256 MiB)"},
         {"cut.jpg", "cut.jpg: damaged JPEG file: it ends too soon"},
+        {"claims.png", "claims.png: damaged PNG file: its 69 bytes cannot hold the 40000000 x 1 pixels its header claims"},
+        {"tall.png", "tall.png: damaged PNG file: its 69 bytes cannot hold the 1 x 40000000 pixels its header claims"},
         {"notes.jpg", "notes.jpg: not a PNG or JPEG file"},
         {"none.jpg", "none.jpg: cannot open: No such file or directory"},
     };
     for (const Case& c : cases) EXPECT_EQ(dir / c.message, error_of(dir / c.file));
     EXPECT_EQ(16, psdf::read_image(dir / "small.jpg").width);
+}
+
+TEST(ImageInput, APipeIsJudgedByWhatItHolds) {
+    // A pipe's length is not known beforehand: it is read, within the
+    // limit, and then judged as a file of that length.
+    TempDir dir;
+    fixtures::write_grey_png(dir / "small.png", 16, 16, std::vector<std::uint8_t>(256, 200));
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {fixtures::png_claiming(40'000'000, 1),
+         "damaged PNG file: its 69 bytes cannot hold the 40000000 x 1 pixels its header claims"},
+        {fixtures::read_bytes(dir / "small.png"), "(no error)"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        const std::string fifo = dir / "pipe.png";
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        const std::vector<std::uint8_t>& sent = bytes;  // clang 14 cannot capture a structured binding
+        std::thread writer([&] { fixtures::write_bytes(fifo, sent); });
+        EXPECT_EQ(message == "(no error)" ? message : fifo + ": " + message, error_of(fifo));
+        writer.join();
+        std::filesystem::remove(fifo);
+    }
 }
 
 }  // namespace

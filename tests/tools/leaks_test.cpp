@@ -41,6 +41,7 @@ TEST(Leaks, GapsInAWallUpToTwoPixelsAreFoundAtTheGap) {
         EXPECT_EQ(100, r.leaks[0].y);
         EXPECT_EQ(2, r.leaks[0].parts);
         EXPECT_EQ(2 * c.gap, r.leaks[0].size);
+        EXPECT_FALSE(r.leaks[0].neck);  // the wall ends on either side
         EXPECT_EQ("a fill leaks through a gap at (159, 100)\n", faults_of(r));
     }
 }
@@ -107,9 +108,10 @@ TEST(Leaks, DiagonalGapsAreFoundLikeStraightOnes) {
     }
 }
 
-TEST(Leaks, NarrowNecksAreReportedInTheirMiddle) {
+TEST(Leaks, NarrowNecksAreReportedInTheirMiddleAsWarnings) {
     // Two rooms carved out of black, joined by a corridor `width` pixels high
-    // from x 118 to 202: one region, cut in two where the corridor is narrow.
+    // from x 118 to 202: one region, cut in two where the corridor is narrow,
+    // yet no line ends there: one shape pinched, not two run together.
     for (int width : {1, 2, 3}) {
         SCOPED_TRACE("corridor " + std::to_string(width) + " pixels high");
         Page p;
@@ -128,6 +130,68 @@ TEST(Leaks, NarrowNecksAreReportedInTheirMiddle) {
         EXPECT_GE(r.leaks[0].y, 100);
         EXPECT_LE(r.leaks[0].y, 100 + width - 1);
         EXPECT_EQ(1, r.leaks[0].region);
+        EXPECT_TRUE(r.leaks[0].neck);
+        EXPECT_TRUE(r.faults.empty()) << faults_of(r);
+        ASSERT_FALSE(r.warnings.empty());
+        EXPECT_EQ("1 narrow passage (2 pixels or less) inside one shape or along the edge, where a fill may seem to "
+                  "stop: at (" + std::to_string(r.leaks[0].x) + ", " + std::to_string(r.leaks[0].y) + ")",
+                  r.warnings.back());
+    }
+}
+
+TEST(Leaks, AGapIsWhereALineEndsANeckWhereLinesRunOn) {
+    // Each case is drawn beside a closed box (so the page has shapes of its
+    // own) and judged: a gap fails the page, a neck warns.
+    struct Case {
+        const char* what;
+        void (*draw)(Page&);
+        bool gap;
+    };
+    const Case cases[] = {
+        {"a dumbbell: two balls joined by a handle 2 pixels thick inside",
+         [](Page& p) {
+             for (int y = 0; y < 200; ++y)
+                 for (int x = 0; x < 320; ++x)
+                     for (int cx : {110, 210})
+                         if (std::abs(std::hypot(x - cx, y - 100) - 40) < 0.75) p.set(x, y, 0);
+             p.fill(146, 99, 174, 100, 15);  // the balls open where the handle joins them
+             p.fill(146, 98, 174, 98, 0);
+             p.fill(146, 101, 174, 101, 0);
+         },
+         false},
+        {"a ball a pixel from the picture's edge: background squeezed along it",
+         [](Page& p) {
+             for (int y = 0; y < 200; ++y)
+                 for (int x = 0; x < 320; ++x)
+                     if (std::abs(std::hypot(x - 160, y - 100) - 97) < 1.5) p.set(x, y, 0);
+         },
+         false},
+        {"a line that stops a pixel short of a circle: two shapes joined",
+         [](Page& p) {
+             for (int y = 0; y < 200; ++y)
+                 for (int x = 0; x < 320; ++x)
+                     if (std::abs(std::hypot(x - 160, y - 100) - 60) < 1.0) p.set(x, y, 0);
+             p.fill(100, 99, 217, 100, 0);  // across from the left, a pixel short of the right side
+         },
+         true},
+        {"a gap at a box's corner",
+         [](Page& p) {
+             p.outline(120, 60, 200, 140, 0, 2);
+             p.fill(197, 139, 198, 140, 15);  // the bottom wall stops 2 pixels short of the right one
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page p;
+        p.outline(10, 10, 40, 40, 0, 2);
+        c.draw(p);
+        const auto r = psdf::analyse_page(p.px);
+        ASSERT_FALSE(r.leaks.empty());
+        for (const auto& l : r.leaks) EXPECT_EQ(!c.gap, l.neck) << "at (" << l.x << ", " << l.y << ")";
+        bool faulted = false;
+        for (const auto& f : r.faults) faulted = faulted || f.find("a fill leaks through a gap") != std::string::npos;
+        EXPECT_EQ(c.gap, faulted) << faults_of(r);
     }
 }
 

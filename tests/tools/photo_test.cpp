@@ -2,6 +2,7 @@
 // of --photo and its cleaning, and the drawing's cut edge kept by --fit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "convert.h"
@@ -149,6 +150,93 @@ TEST(FitEdge, AThinBandBesideACutEdgeGoesBlack) {
     const auto r = psdf::analyse_page(px);
     EXPECT_EQ(2u, r.regions.size());
     EXPECT_EQ(0, r.small_regions);
+}
+
+}  // namespace
+
+namespace {
+
+// A ball as an object drawing cropped to its bounding box: a ring 4 pixels
+// thick touching all four sides of a 400 x 400 image, a stripe across it,
+// and, when `speck`, a fleck of dust on the image's top edge.
+Page ball(bool speck) {
+    Page p(400, 400, 255);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const double d = std::hypot(x - 199.5, y - 199.5);
+            if (d >= 196 && d <= 200) p.set(x, y, 0);
+            if (d < 198 && std::abs(y - 200) <= 2) p.set(x, y, 0);
+        }
+    if (speck) p.fill(20, 0, 22, 2, 0);
+    return p;
+}
+
+int background_regions(const psdf::PageReport& r) {
+    int n = 0;
+    for (const auto& g : r.regions) n += g.touches_edge();
+    return n;
+}
+
+TEST(FitMargin, AnObjectThatTouchesItsBoundingBoxKeepsOneBackground) {
+    for (bool speck : {false, true}) {
+        SCOPED_TRACE(speck ? "with a speck on the edge" : "alone");
+        const auto img = image_of(ball(speck));
+        const auto px = psdf::to_picture(img, lineart(true), "x");
+        const auto r = psdf::analyse_page(px);
+        EXPECT_EQ(1, background_regions(r));
+        EXPECT_EQ(3u, r.regions.size());  // the background and the ball's two halves
+        EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+        // The margin: 4 white pixels round the ball, no line along its edge.
+        for (int x = 0; x < 320; ++x)
+            for (int y : {0, 3, 196, 199}) ASSERT_EQ(15, px[y * 320 + x]) << x << ", " << y;
+        for (int y = 0; y < 200; ++y)
+            for (int x : {0, 63, 256, 319}) ASSERT_EQ(15, px[y * 320 + x]) << x << ", " << y;
+        EXPECT_EQ(0, psdf::edge_crossings(px, psdf::fit_placement(400, 400, psdf::kDefaultMargin)));
+    }
+}
+
+TEST(FitMargin, AnOutlineNearTheImagesEdgePasses) {
+    // A box 2 image pixels inside a 640 x 400 image, in lines 3 pixels thick,
+    // with a smaller box in it: fitted to the picture's very edge its outline
+    // runs a pixel from the edge.
+    Page p(640, 400, 255);
+    p.outline(2, 2, 637, 397, 0, 3);
+    p.outline(200, 100, 440, 300, 0, 3);
+    const auto img = image_of(p);
+    struct Case {
+        int margin;
+        bool sliver;  // the background squeezed along the edge, warned of as too thin
+    };
+    for (const Case c : {Case{psdf::kAutoMargin, false}, Case{6, false}, Case{0, true}}) {
+        SCOPED_TRACE("margin " + std::to_string(c.margin));
+        psdf::ConvertOptions o = lineart(true);
+        o.margin = c.margin;
+        const auto r = psdf::analyse_page(psdf::to_picture(img, o, "x"));
+        EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+        EXPECT_EQ(3u, r.regions.size());
+        bool sliver = false;
+        for (const auto& w : r.warnings) sliver = sliver || w.find("1 region too thin to colour") != std::string::npos;
+        EXPECT_EQ(c.sliver, sliver);
+    }
+}
+
+TEST(FitMargin, TheMarginIsWhatIsAskedFor) {
+    struct Case {
+        int w, h, margin;
+        psdf::Placement p;
+    };
+    const Case cases[] = {
+        {640, 400, 4, {6, 4, 307, 192}},   {640, 400, 0, {0, 0, 320, 200}}, {400, 400, 4, {64, 4, 192, 192}},
+        {640, 200, 10, {10, 53, 300, 94}}, {320, 200, 60, {96, 60, 128, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", margin " + std::to_string(c.margin));
+        const psdf::Placement p = psdf::fit_placement(c.w, c.h, c.margin);
+        EXPECT_EQ(c.p.x, p.x);
+        EXPECT_EQ(c.p.y, p.y);
+        EXPECT_EQ(c.p.width, p.width);
+        EXPECT_EQ(c.p.height, p.height);
+    }
 }
 
 }  // namespace

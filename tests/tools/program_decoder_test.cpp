@@ -35,7 +35,7 @@ TEST(ProgramDecoder, ShowsTheEncodersPixels) {
     fixtures::write_bytes(dir / "busy.sdf", psdf::encode_picture(px, "busy"));
     EXPECT_EQ(px, psdf::decode_with_program(dir / "busy.sdf", 1));
     EXPECT_EQ(0, platform::dos_open_stream_count());
-    EXPECT_EQ(nullptr, ac);
+    EXPECT_EQ(nullptr, pembol::ac);
 }
 
 TEST(ProgramDecoder, DoubledEachPixelIsATwoByTwoBlock) {

@@ -96,9 +96,10 @@ TEST(Regions, SmallRegionsAreCountedAndTheSmallestNamed) {
         << (r.faults.empty() ? "" : r.faults.front());
 }
 
-TEST(Regions, EdgeRegionsAreFillableRegions) {
-    // A line across the page from the left edge to the right edge: two regions,
-    // both touching the edge and both closed on the screen by the frame.
+TEST(Regions, EdgeRegionsAreFillableRegionsButADrawingNeedsOneClearOfTheEdge) {
+    // A line across the page from the left edge to the right edge: two
+    // regions, both touching the edge and both closed on the screen by the
+    // frame, yet nothing is drawn on the page.
     Page p;
     p.fill(0, 120, 319, 121, 0);
     const auto r = psdf::analyse_page(p.px);
@@ -108,16 +109,36 @@ TEST(Regions, EdgeRegionsAreFillableRegions) {
     EXPECT_EQ("top, left, right", r.regions[0].edges());
     EXPECT_EQ("bottom, left, right", r.regions[1].edges());
     EXPECT_EQ(320 * 120, r.regions[0].size);
-    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    EXPECT_EQ("no drawing found: every region touches the picture's edge (lines that only cross the page, no "
+              "shape drawn on it)",
+              r.faults.at(0));
+    // A sun above the horizon: a shape, and the page passes.
+    p.outline(140, 30, 180, 70, 0, 2);
+    const auto sun = psdf::analyse_page(p.px);
+    EXPECT_EQ(1, sun.closed_regions);
+    EXPECT_TRUE(sun.faults.empty()) << sun.faults.front();
 }
 
-TEST(Regions, BlankAndBlackPagesHaveNoClosedRegion) {
-    const auto blank = psdf::analyse_page(Page().px);
-    EXPECT_EQ(1u, blank.regions.size());
-    EXPECT_TRUE(has_fault(blank, "no closed region: the whole page is one region"));
-    const auto black = psdf::analyse_page(Page(320, 200, 0).px);
-    EXPECT_EQ(0u, black.regions.size());
-    EXPECT_TRUE(has_fault(black, "no closed region: the page is all black"));
+TEST(Regions, BlankAndBlackPagesHaveNoDrawing) {
+    struct Case {
+        const char* what;
+        Page page;
+        std::string fault;
+    };
+    Page specks;
+    for (int k = 0; k < 63; ++k) specks.set(5 + 5 * k, 100, 0);
+    Page box;
+    box.outline(100, 50, 119, 69, 0);  // 76 pixels of ink
+    const Case cases[] = {
+        {"blank", Page(), "no drawing found: almost no ink (0 black pixels), nothing to colour"},
+        {"63 specks", specks, "no drawing found: almost no ink (63 black pixels), nothing to colour"},
+        {"all black", Page(320, 200, 0), "no closed region: the page is all black"},
+        {"a little box", box, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = psdf::analyse_page(c.page.px);
+        EXPECT_EQ(c.fault, r.faults.empty() ? "" : r.faults.front()) << c.what;
+    }
 }
 
 TEST(Regions, ColouredPicturesAreNotJudged) {
@@ -130,6 +151,60 @@ TEST(Regions, ColouredPicturesAreNotJudged) {
     EXPECT_EQ(1u, r.regions.size());
     EXPECT_TRUE(r.faults.empty());
     EXPECT_EQ(1, r.colour_count[4]);
+}
+
+}  // namespace
+
+namespace {
+
+std::string warnings_of(const psdf::PageReport& r) {
+    std::string all;
+    for (const auto& w : r.warnings) all += w + "\n";
+    return all;
+}
+
+TEST(Regions, RegionsWithNoFourByFourBlockAreTooThinToColour) {
+    // A strip `width` pixels wide and 60 long boxed in black beside the house:
+    // a fish's mouth, a gap between two close lines.
+    for (int width : {1, 2, 3, 4}) {
+        SCOPED_TRACE("strip " + std::to_string(width) + " pixels wide");
+        Page p = fixtures::good_page();
+        p.fill(20, 150, 81, 151 + width, 0);
+        p.fill(21, 151, 80, 150 + width, 15);
+        const auto r = psdf::analyse_page(p.px);
+        EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+        const std::string warned = warnings_of(r);
+        if (width < 4)
+            EXPECT_NE(std::string::npos, warned.find("1 region too thin to colour (3 pixels wide or less) at (21, 151)\n"))
+                << warned;
+        else
+            EXPECT_EQ(std::string::npos, warned.find("too thin")) << warned;
+    }
+    // Thin, yet with a 4 x 4 block at one end: a region a child can colour.
+    Page club = fixtures::good_page();
+    club.fill(20, 150, 81, 157, 0);
+    club.fill(21, 151, 80, 152, 15);
+    club.fill(21, 151, 24, 156, 15);
+    EXPECT_EQ(0, psdf::analyse_page(club.px).thin_regions);
+}
+
+TEST(Regions, APageOfSliversIsTooDetailed) {
+    // Eleven strips 2 pixels wide under a box: eleven of twelve regions
+    // cannot be coloured.
+    Page p;
+    p.outline(100, 20, 140, 60, 0, 2);
+    for (int k = 0; k < 11; ++k) p.outline(20, 80 + 6 * k, 300, 83 + 6 * k, 0);
+    const auto r = psdf::analyse_page(p.px);
+    ASSERT_EQ(13u, r.regions.size());
+    EXPECT_EQ(11, r.thin_regions);
+    EXPECT_TRUE(has_fault(r, "too detailed for 320 x 200: 11 of its 13 regions are too thin or too small to colour"))
+        << (r.faults.empty() ? "no fault" : r.faults.front());
+    // A few slivers among many good regions warn, and do not fail.
+    Page some = fixtures::page_with_regions(20);
+    for (int k = 0; k < 3; ++k) some.outline(20, 150 + 6 * k, 300, 153 + 6 * k, 0);
+    const auto fine = psdf::analyse_page(some.px);
+    EXPECT_EQ(3, fine.thin_regions);
+    EXPECT_TRUE(fine.faults.empty()) << fine.faults.front();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
+#include "cli.h"
 #include "picture_format.h"
 #include "sheet.h"
 
@@ -56,5 +58,34 @@ INSTANTIATE_TEST_SUITE_P(Sheet, SheetMemory,
                          [](const auto& info) {
                              return std::to_string(info.param.columns) + "columns" + std::to_string(info.param.pictures);
                          });
+
+TEST(Sheet, ASheetTallerThanAPngMayBeIsRefusedInWords) {
+    EXPECT_EQ(1, psdf::sheet_columns_needed(4545));  // 999 908 pixels high
+    EXPECT_EQ(2, psdf::sheet_columns_needed(4546));
+    struct Case {
+        int pictures, columns;
+        std::string message;
+    };
+    const Case cases[] = {
+        {4600, 1,
+         "a sheet of 4600 pictures in 1 column would be 1012008 pixels high, more than the 1000000 a sheet may be: "
+         "give --columns 2 or more"},
+        {20000, 4,
+         "a sheet of 20000 pictures in 4 columns would be 1100008 pixels high, more than the 1000000 a sheet may be: "
+         "give --columns 5 or more"},
+        {300000, 64,
+         "a sheet of 300000 pictures in 64 columns would be 1031368 pixels high, more than the 1000000 a sheet may "
+         "be; 300000 pictures do not fit on one sheet even in 64 columns: make several sheets"},
+    };
+    for (const Case& c : cases) {
+        // Refused before any picture is read or the output is touched: the
+        // files need not exist.
+        std::vector<std::string> args = {"sheet", "--columns", std::to_string(c.columns), "/nowhere/sheet.png"};
+        args.insert(args.end(), static_cast<std::size_t>(c.pictures), "/nowhere/p.sdf");
+        std::ostringstream out, err;
+        EXPECT_EQ(psdf::kExitUsage, psdf::run(args, out, err));
+        EXPECT_EQ("pembol-sdf: " + c.message + " (see pembol-sdf --help)\n", err.str());
+    }
+}
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(Show, EveryRegionHasItsOwnColourAndNeighboursDiffer) {
         std::set<std::uint32_t> seen;
         for (const auto& col : colours) {
             EXPECT_TRUE(seen.insert(std::uint32_t{col.r} << 16 | std::uint32_t{col.g} << 8 | col.b).second);
-            for (auto mark : {psdf::kShowLine, psdf::kShowLeak, psdf::kShowFleck}) EXPECT_GT(distance(col, mark), 80);
+            for (auto mark : {psdf::kShowLine, psdf::kShowLeak, psdf::kShowFleck, psdf::kShowNeck}) EXPECT_GT(distance(col, mark), 80);
         }
         for (const auto& n : c.neighbours) {
             const int a = r.region_of[n[1] * 320 + n[0]], b = r.region_of[n[3] * 320 + n[2]];
@@ -68,6 +68,29 @@ TEST(Show, ColouredPicturesShowTheirRegionsWithoutMarks) {
     const int room = r.region_of[100 * 320 + 100];
     EXPECT_EQ(colours[room].r, rgb[3 * (200 * 640 + 200)]);
     EXPECT_EQ(colours[room].b, rgb[3 * (201 * 640 + 201) + 2]);
+}
+
+TEST(Show, ANeckIsMarkedInOrangeWithoutARing) {
+    // Two rooms carved out of black joined by a corridor 2 pixels high: one
+    // shape pinched, which only warns.
+    fixtures::Page p;
+    p.fill(30, 50, 290, 150, 0);
+    p.fill(42, 62, 118, 138, 15);
+    p.fill(202, 62, 278, 138, 15);
+    p.fill(118, 100, 202, 101, 15);
+    const auto r = psdf::analyse_page(p.px);
+    ASSERT_EQ(1u, r.leaks.size());
+    ASSERT_TRUE(r.leaks[0].neck);
+    const auto rgb = psdf::draw_show(r);
+    auto at = [&](int sx, int sy) {
+        const std::uint8_t* c = &rgb[3 * (static_cast<std::size_t>(sy) * psdf::kShowWidth + sx)];
+        return psdf::ShowColour{c[0], c[1], c[2]};
+    };
+    EXPECT_TRUE(at(2 * r.leaks[0].x, 2 * r.leaks[0].y) == psdf::kShowNeck);
+    for (std::size_t k = 0; k < rgb.size(); k += 3)
+        ASSERT_FALSE(at(static_cast<int>(k / 3 % psdf::kShowWidth), static_cast<int>(k / 3 / psdf::kShowWidth)) ==
+                     psdf::kShowLeak)
+            << "pixel " << k / 3;
 }
 
 }  // namespace

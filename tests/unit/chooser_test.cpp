@@ -97,16 +97,16 @@ TEST_F(ChooserTest, EnteringShowsThePanelTheListTheBoxAndThePreviewOfTheFirstFil
     // Leaving: the screen cleared, the pointer hidden, x set to -1, the first file chosen.
     EXPECT_EQ(count_not(0, 0, W - 1, H - 1, BLACK), 0);
     EXPECT_FALSE(platform::mouse_visible());
-    EXPECT_EQ(x, -1);
-    EXPECT_EQ(y, kReturn.y);
-    EXPECT_STREQ(fit, "ari.sdf");
-    EXPECT_EQ(sayac, 0);
-    EXPECT_EQ(dosyasira, 0);
-    EXPECT_EQ(disdosya, 4);
-    EXPECT_EQ(sol, 20);
-    EXPECT_EQ(ust, 240);
-    EXPECT_EQ(sag, 120);
-    EXPECT_EQ(alt, 255);
+    EXPECT_EQ(pembol::x, -1);
+    EXPECT_EQ(pembol::y, kReturn.y);
+    EXPECT_STREQ(pembol::fit, "ari.sdf");
+    EXPECT_EQ(pembol::sayac, 0);
+    EXPECT_EQ(pembol::dosyasira, 0);
+    EXPECT_EQ(pembol::disdosya, 4);
+    EXPECT_EQ(pembol::sol, 20);
+    EXPECT_EQ(pembol::ust, 240);
+    EXPECT_EQ(pembol::sag, 120);
+    EXPECT_EQ(pembol::alt, 255);
     EXPECT_EQ(platform::current_color(), WHITE);
     ASSERT_FALSE(screen().warps().empty());
     EXPECT_EQ(screen().warps().back().x, 260);
@@ -126,16 +126,16 @@ TEST_F(ChooserTest, EveryEntryStartsAtTheTopWithTheFirstFile) {
     std::string first_visit;
     ASSERT_EQ(run([&] {
                   parsec3();
-                  first_visit = fit;
+                  first_visit = pembol::fit;
                   // Once more, with the count and the position of the first visit left behind.
                   parsec3();
               }),
               -1);
     EXPECT_EQ(screen().events_left(), 0u);
     EXPECT_EQ(first_visit, "fil.sdf");
-    EXPECT_STREQ(fit, "ari.sdf");
-    EXPECT_EQ(sayac, 0);
-    EXPECT_EQ(ust, 240);
+    EXPECT_STREQ(pembol::fit, "ari.sdf");
+    EXPECT_EQ(pembol::sayac, 0);
+    EXPECT_EQ(pembol::ust, 240);
     ASSERT_NO_FATAL_FAILURE(bring_back_shown());
     EXPECT_TRUE(shows({0, 0, 0}));
 }
@@ -147,7 +147,7 @@ TEST_F(ChooserTest, ReadOnlyPicturesInAReadOnlyFolderArePreviewed) {
     ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
     choose({row(1)});
     EXPECT_TRUE(shows({0, 1, 1}));
-    EXPECT_STREQ(fit, "balik.sdf");
+    EXPECT_STREQ(pembol::fit, "balik.sdf");
 }
 
 // ---- Clicks in the chooser ----------------------------------------------
@@ -262,11 +262,11 @@ TEST_P(ChooserClickTest, MovesTheBoxTheListAndThePreview) {
     write_book(*c.book);
     ASSERT_NO_FATAL_FAILURE(choose(c.clicks));
     EXPECT_TRUE(shows(c.view));
-    EXPECT_STREQ(fit, c.fit);
-    EXPECT_EQ(sayac, c.sayac);
-    EXPECT_EQ(ust, c.ust);
-    EXPECT_EQ(alt, c.ust + 15);
-    EXPECT_EQ(x, -1);
+    EXPECT_STREQ(pembol::fit, c.fit);
+    EXPECT_EQ(pembol::sayac, c.sayac);
+    EXPECT_EQ(pembol::ust, c.ust);
+    EXPECT_EQ(pembol::alt, c.ust + 15);
+    EXPECT_EQ(pembol::x, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ChooserClickTest, ::testing::ValuesIn(chooser_cases()), support::named_by_what);
@@ -294,9 +294,9 @@ TEST_P(ChooserFarDownTest, FromIndex256OnFilesAreListedButNotChosen) {
     write_book(names);
     ASSERT_NO_FATAL_FAILURE(choose(times(250, kDown) + std::vector<Click>{row(c.row)}));
     EXPECT_TRUE(shows(c.view));
-    EXPECT_STREQ(fit, c.fit);
-    EXPECT_EQ(disdosya, 261);
-    EXPECT_EQ(dosyasira, 250 + c.row);
+    EXPECT_STREQ(pembol::fit, c.fit);
+    EXPECT_EQ(pembol::disdosya, 261);
+    EXPECT_EQ(pembol::dosyasira, 250 + c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,7 +322,7 @@ TEST_F(ChooserProgramTest, ReturningAtOnceColoursTheFirstFile) {
     write_book(kThree);
     script({kChooseButton, kReturn, kLeftRoom, kQuitButton});
     EXPECT_EQ(run_program(), 0);
-    EXPECT_STREQ(fit, "ari.sdf");
+    EXPECT_STREQ(pembol::fit, "ari.sdf");
     EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(0), GREEN)));
 }
 
@@ -330,11 +330,11 @@ TEST_F(ChooserProgramTest, TheSecondNameIsColouredGreenWhateverWasPickedBefore) 
     write_book(kThree);
     script({kRedSwatch, kLeftRoom, kChooseButton, row(1), kReturn, kLeftRoom, kQuitButton});
     EXPECT_EQ(run_program(), 0);
-    EXPECT_STREQ(fit, "balik.sdf");
+    EXPECT_STREQ(pembol::fit, "balik.sdf");
     EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(1), GREEN)));
     // The bar is drawn afresh: the current-colour box is yellow again.
     EXPECT_EQ(pixel(18, 440), YELLOW);
-    EXPECT_EQ(color, 16);
+    EXPECT_EQ(pembol::color, 16);
 }
 
 TEST_F(ChooserProgramTest, AfterTheWipeTheChooserStillDrawsWhite) {
@@ -352,7 +352,7 @@ TEST_F(ChooserProgramTest, ScrollingTheChoiceAwayColoursTheFirstFile) {
     script({kChooseButton, kDown, kDown, kDown, row(8), kUp, kReturn, kLeftRoom});
     screen().quit();
     EXPECT_EQ(run_program(), 0);
-    EXPECT_STREQ(fit, "ari.sdf");
+    EXPECT_STREQ(pembol::fit, "ari.sdf");
     ASSERT_NO_FATAL_FAILURE(bring_back_shown());
     EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(0), GREEN)));
 }
@@ -477,10 +477,10 @@ INSTANTIATE_TEST_SUITE_P(HiddenByTheCaller, ChooserClearHideTest, ::testing::Ran
 
 TEST_F(ChooserHelpersTest, PreviewOverwritesTheOldPictureAndKeepsTheFileOpen) {
     write_book(kThree);
-    std::strcpy(fit, "default.sdf");
+    std::strcpy(pembol::fit, "default.sdf");
     ornekciz();
     std::fill_n(platform::frame_for_writing(), W * H, static_cast<std::uint8_t>(4));
-    std::strcpy(fit, "balik.sdf");
+    std::strcpy(pembol::fit, "balik.sdf");
     ornekciz();
     EXPECT_EQ(platform::dos_open_stream_count(), 1);
     // The name strip is blanked first; the picture area is only drawn over, so

@@ -100,7 +100,7 @@ TEST_F(ColouringTest, StartUpScreenFollowsTheLayout) {
     EXPECT_TRUE(std::equal(screen().shown().begin(), screen().shown().end(), platform::frame()));
     expect_screen(YELLOW);
     for (const Box& l : kLabels) EXPECT_GT(count_not(l.x0, l.y0, l.x1, l.y1, YELLOW), 5);  // labels are there
-    EXPECT_EQ(color, 16);
+    EXPECT_EQ(pembol::color, 16);
     EXPECT_EQ(platform::current_fill_color(), GREEN);
     EXPECT_EQ(platform::current_color(), WHITE);
     EXPECT_TRUE(platform::mouse_visible());
@@ -124,7 +124,7 @@ TEST_P(ColouringSwatchTest, PicksItsColourForTheBoxAndTheFills) {
     const int colour = GetParam();
     screen().click(52 + 25 * (colour - 1), 445).click(480, 200);
     run_loop();
-    EXPECT_EQ(color, colour);
+    EXPECT_EQ(pembol::color, colour);
     EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(colour));
     EXPECT_EQ(pixel(480, 200), static_cast<unsigned>(colour));
     EXPECT_EQ(pixel(100, 200), WHITE);
@@ -148,7 +148,7 @@ TEST_P(ColouringLinePickTest, OnALineKeepsTheColourAndOnTheGreenPicksGreen) {
     const BarPick& c = GetParam();
     screen().click(127, 445).click(c.px, c.py).click(100, 200);  // colour 4 first
     run_loop();
-    EXPECT_EQ(color, c.want);
+    EXPECT_EQ(pembol::color, c.want);
     EXPECT_EQ(pixel(18, 440), static_cast<unsigned>(c.want));
     EXPECT_EQ(pixel(100, 200), static_cast<unsigned>(c.want));
 }
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Bar, ColouringLinePickTest,
 TEST_F(ColouringTest, FirstPickOnALineHandsSixteenOnAndFillsWhite) {
     screen().click(115, 445).click(100, 200);
     run_loop();
-    EXPECT_EQ(color, 16);
+    EXPECT_EQ(pembol::color, 16);
     EXPECT_EQ(pixel(18, 440), WHITE);
     EXPECT_EQ(pixel(100, 200), WHITE);
 }
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColouringTest, QuitButtonEndsWithCodeZeroAndEverythingClosed) {
     run_loop();
-    EXPECT_EQ(cik, 2);
+    EXPECT_EQ(pembol::cik, 2);
     EXPECT_EQ(platform::dos_open_stream_count(), 0);
     EXPECT_EQ(screen().close_count(), 1);
     EXPECT_FALSE(screen().is_open());

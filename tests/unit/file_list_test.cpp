@@ -179,13 +179,13 @@ TEST_P(FileListCaseTest, ListsCountsAndTakesTheSelectedName) {
     const ListCase& c = GetParam();
     for (const Entry& e : c.entries) ASSERT_NO_FATAL_FAILURE(make(e));
     setcolor(WHITE);
-    std::strcpy(fit, kFitBefore);
-    disdosya = 0;
+    std::strcpy(pembol::fit, kFitBefore);
+    pembol::disdosya = 0;
 
     dosyaadi(c.ilk, c.secim);
 
-    EXPECT_EQ(disdosya, c.disdosya);
-    EXPECT_STREQ(fit, c.fit.c_str());
+    EXPECT_EQ(pembol::disdosya, c.disdosya);
+    EXPECT_STREQ(pembol::fit, c.fit.c_str());
     // The names, one per row, and nothing else.
     EXPECT_TRUE(test::screen_matches("file-list", rows_showing(c.rows)));
     for (int r = 0; r < 9; ++r) {
@@ -210,14 +210,14 @@ TEST_F(FileListTest, NamesAreWrittenInTheDrawingColourInUse) {
 TEST_F(FileListTest, EveryCallCountsTheFolderAfresh) {
     for (const Entry& e : numbered_files(3)) ASSERT_NO_FATAL_FAILURE(make(e));
     dosyaadi(0, 0);
-    EXPECT_EQ(disdosya, 4);
+    EXPECT_EQ(pembol::disdosya, 4);
     ASSERT_NO_FATAL_FAILURE(make(file(numbered(3))));
     ASSERT_EQ(std::remove(entry_path(numbered(0)).c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(make(file(numbered(4))));
     clearviewport();
     dosyaadi(0, 0);
-    EXPECT_EQ(disdosya, 5);
-    EXPECT_STREQ(fit, numbered(1).c_str());
+    EXPECT_EQ(pembol::disdosya, 5);
+    EXPECT_STREQ(pembol::fit, numbered(1).c_str());
     EXPECT_TRUE(test::screen_matches("file-list-again", rows_showing(numbered_names(1, 4))));
 }
 

@@ -46,7 +46,7 @@ const Rect kOtherRects[] = {
 // Everything a drawing leaves behind that a later drawing or decode can see.
 struct State {
     std::vector<std::uint8_t> frame, read_buffer, page;
-    SDFFILEHEADER header;
+    pembol::SDFFILEHEADER header;
     std::int32_t ii, ig, i;
     std::int16_t kat, geckat, zz, tek, renk, maxx, axx, ayy;
     long position;
@@ -54,23 +54,23 @@ struct State {
     static State take() {
         State s;
         s.frame.assign(platform::frame(), platform::frame() + 640 * 480);
-        s.read_buffer.assign(sdf.ak, sdf.ak + read_size);
-        s.page.assign(per.ak, per.ak + page_size);
-        s.header = sdfinfo;
-        s.ii = ::ii, s.ig = ::ig, s.i = ::i;
-        s.kat = ::kat, s.geckat = ::geckat, s.zz = ::zz, s.tek = ::tek, s.renk = ::renk;
-        s.maxx = ::maxx, s.axx = ::axx, s.ayy = ::ayy;
-        s.position = ac != nullptr ? std::ftell(ac) : -1;
+        s.read_buffer.assign(pembol::sdf.ak, pembol::sdf.ak + pembol::read_size);
+        s.page.assign(pembol::per.ak, pembol::per.ak + pembol::page_size);
+        s.header = pembol::sdfinfo;
+        s.ii = pembol::ii, s.ig = pembol::ig, s.i = pembol::i;
+        s.kat = pembol::kat, s.geckat = pembol::geckat, s.zz = pembol::zz, s.tek = pembol::tek, s.renk = pembol::renk;
+        s.maxx = pembol::maxx, s.axx = pembol::axx, s.ayy = pembol::ayy;
+        s.position = pembol::ac != nullptr ? std::ftell(pembol::ac) : -1;
         return s;
     }
     void put_back() const {
         std::memcpy(platform::frame_for_writing(), frame.data(), frame.size());
-        std::memcpy(sdf.ak, read_buffer.data(), read_size);
-        std::memcpy(per.ak, page.data(), page_size);
-        sdfinfo = header;
-        ::ii = ii, ::ig = ig, ::i = i;
-        ::kat = kat, ::geckat = geckat, ::zz = zz, ::tek = tek, ::renk = renk;
-        ::maxx = maxx, ::axx = axx, ::ayy = ayy;
+        std::memcpy(pembol::sdf.ak, read_buffer.data(), pembol::read_size);
+        std::memcpy(pembol::per.ak, page.data(), pembol::page_size);
+        pembol::sdfinfo = header;
+        pembol::ii = ii, pembol::ig = ig, pembol::i = i;
+        pembol::kat = kat, pembol::geckat = geckat, pembol::zz = zz, pembol::tek = tek, pembol::renk = renk;
+        pembol::maxx = maxx, pembol::axx = axx, pembol::ayy = ayy;
     }
 };
 
@@ -138,7 +138,7 @@ protected:
                 dosyaac((name + ".sdf").c_str());
             } else {
                 before.put_back();
-                std::fseek(ac, before.position, SEEK_SET);
+                std::fseek(pembol::ac, before.position, SEEK_SET);
             }
             clearviewport();
             parcaciz(r.l, r.t, r.r, r.b, r.x, r.y, r.orank);

@@ -78,7 +78,7 @@ TEST_F(Opening, LinkToARegularFileOpens) {
     f.write(path("real.sdf"));
     ASSERT_EQ(symlink("real.sdf", path("link.sdf").c_str()), 0);
     dosyaac("link.sdf");
-    EXPECT_EQ(+sdfinfo.xlong, 123);
+    EXPECT_EQ(+pembol::sdfinfo.xlong, 123);
     EXPECT_EQ(platform::dos_open_stream_count(), 1);
 }
 

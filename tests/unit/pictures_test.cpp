@@ -53,7 +53,7 @@ protected:
         return e;
     }
     void decode_page(int page) {
-        kat = static_cast<std::int16_t>(page);
+        pembol::kat = static_cast<std::int16_t>(page);
         sdfac();
     }
 };
@@ -131,17 +131,17 @@ TEST_F(PictureTest, RectangleStartingInPageOneDrawsOnlyFromIt) {
     int w, h;
     auto expected = expected_render(0, 100, 320, 200, 1, 1, w, h);
     EXPECT_TRUE(test::screen_matches("page1", 0, 0, expected, w, h));
-    EXPECT_EQ(kat, 2);  // one sweep, over page 1
+    EXPECT_EQ(pembol::kat, 2);  // one sweep, over page 1
 }
 
 TEST_F(PictureTest, EmptyRectangleDrawsAndDecodesNothing) {
     open_pattern();
-    std::memset(per.ak, 0xEE, sizeof per.ak);
+    std::memset(pembol::per.ak, 0xEE, sizeof pembol::per.ak);
     parcaciz(0, 50, 320, 50, 0, 0, 8);
     parcaciz(0, 60, 320, 40, 0, 0, 8);
     EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), 0);
-    EXPECT_EQ(per.ak[0], 0xEE);
-    EXPECT_EQ(per.ak[page_size - 1], 0xEE);
+    EXPECT_EQ(pembol::per.ak[0], 0xEE);
+    EXPECT_EQ(pembol::per.ak[pembol::page_size - 1], 0xEE);
 }
 
 TEST_F(PictureTest, ZeroWidthRectangleDrawsOneBlockPerRow) {
@@ -164,11 +164,11 @@ TEST_F(PictureTest, RunBytesOfLengthZeroAndFifteen) {
     f.write(path("runs.sdf"));
     dosyaac("runs.sdf");
     decode_page(0);
-    for (int n = 0; n < 15; ++n) EXPECT_EQ(per.ak[n], 3) << n;
-    EXPECT_EQ(per.ak[15], 5);
-    EXPECT_EQ(per.ak[16], 7);
-    EXPECT_EQ(per.ak[17], 7);
-    EXPECT_EQ(per.ak[18], 1);
+    for (int n = 0; n < 15; ++n) EXPECT_EQ(pembol::per.ak[n], 3) << n;
+    EXPECT_EQ(pembol::per.ak[15], 5);
+    EXPECT_EQ(pembol::per.ak[16], 7);
+    EXPECT_EQ(pembol::per.ak[17], 7);
+    EXPECT_EQ(pembol::per.ak[18], 1);
 }
 
 TEST_F(PictureTest, RunStraddlingThePageEndGoesOnInTheNextPage) {
@@ -181,11 +181,11 @@ TEST_F(PictureTest, RunStraddlingThePageEndGoesOnInTheNextPage) {
     f.write(path("straddle.sdf"));
     dosyaac("straddle.sdf");
     decode_page(0);
-    EXPECT_EQ(per.ak[31995], 1);
-    for (int n = 31996; n < 32000; ++n) EXPECT_EQ(per.ak[n], 5) << n;
+    EXPECT_EQ(pembol::per.ak[31995], 1);
+    for (int n = 31996; n < 32000; ++n) EXPECT_EQ(pembol::per.ak[n], 5) << n;
     decode_page(1);
-    for (int n = 0; n < 6; ++n) EXPECT_EQ(per.ak[n], 5) << n;
-    EXPECT_EQ(per.ak[6], 2);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(pembol::per.ak[n], 5) << n;
+    EXPECT_EQ(pembol::per.ak[6], 2);
 }
 
 TEST_F(PictureTest, DataStartOtherThanTheHeaderEndIsHonoured) {
@@ -224,8 +224,8 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     cut.write(path("cut.sdf"));
 
     dosyaac("cut.sdf");  // before any other header: the missing fields stay zero
-    EXPECT_EQ(+sdfinfo.xlong, 100);
-    EXPECT_EQ(+sdfinfo.databas, 0);
+    EXPECT_EQ(+pembol::sdfinfo.xlong, 100);
+    EXPECT_EQ(+pembol::sdfinfo.databas, 0);
 
     PictureFile full;
     full.databas = 102;
@@ -235,9 +235,9 @@ TEST_F(PictureTest, ShortHeaderKeepsTheFieldsBeyondTheFileEnd) {
     full.write(path("full.sdf"));
     dosyaac("full.sdf");
     dosyaac("cut.sdf");
-    EXPECT_EQ(+sdfinfo.xlong, 100);
-    EXPECT_EQ(+sdfinfo.databas, 102);
-    EXPECT_EQ(+sdfinfo.anarenk[47], 9);
+    EXPECT_EQ(+pembol::sdfinfo.xlong, 100);
+    EXPECT_EQ(+pembol::sdfinfo.databas, 102);
+    EXPECT_EQ(+pembol::sdfinfo.anarenk[47], 9);
 }
 
 // Run bytes that can never fill page 1, and where they start; how many pixels
@@ -256,8 +256,8 @@ void PrintTo(const Exhausted& c, std::ostream* os) { *os << c.what; }
 std::vector<std::uint8_t> one_block_of_pixels() {
     // Made at its full size: growing it trips GCC 12's false -Warray-bounds
     // alarm in Release builds (GCC bug 107852).
-    std::vector<std::uint8_t> data(2 * read_size, 0x01);
-    std::fill_n(data.begin(), read_size, std::uint8_t{0x11});
+    std::vector<std::uint8_t> data(2 * pembol::read_size, 0x01);
+    std::fill_n(data.begin(), pembol::read_size, std::uint8_t{0x11});
     return data;
 }
 
@@ -270,9 +270,9 @@ TEST_P(PictureExhaustedTest, DataThatNeverFillAPageEndInABlackPage) {
     f.databas = c.databas;
     f.write(path("empty.sdf"));
     dosyaac("empty.sdf");
-    std::memset(per.ak, 0xEE, sizeof per.ak);
+    std::memset(pembol::per.ak, 0xEE, sizeof pembol::per.ak);
     decode_page(1);
-    EXPECT_EQ(std::count(std::begin(per.ak), std::end(per.ak), 0), page_size) << "page 1 is not all black";
+    EXPECT_EQ(std::count(std::begin(pembol::per.ak), std::end(pembol::per.ak), 0), pembol::page_size) << "page 1 is not all black";
 
     // The picture shows what page 0 got, then black; nothing below it changes.
     setfillstyle(SOLID_FILL, WHITE);
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Exhausted{"data start past the end", {0xF1, 0xF2}, 5000},
                       Exhausted{"negative data start", {}, -40},
                       Exhausted{"only zero-length runs", std::vector<std::uint8_t>(25000, 0x07), 102},
-                      Exhausted{"used up within page 0", one_block_of_pixels(), 102, read_size}),
+                      Exhausted{"used up within page 0", one_block_of_pixels(), 102, pembol::read_size}),
     support::named_by_what);
 
 TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
@@ -303,8 +303,8 @@ TEST_F(PictureTest, ShortDataAreDecodedAgainFromWhatTheBufferHolds) {
     f.write(path("short.sdf"));
     dosyaac("short.sdf");
     decode_page(0);
-    for (int n = 0; n < 15000; n += 97) EXPECT_EQ(per.ak[n + 15000], per.ak[n]) << n;
-    EXPECT_EQ(per.ak[0], 1);
+    for (int n = 0; n < 15000; n += 97) EXPECT_EQ(pembol::per.ak[n + 15000], pembol::per.ak[n]) << n;
+    EXPECT_EQ(pembol::per.ak[0], 1);
 }
 
 class PictureRowLengthTest : public PictureTest, public ::testing::WithParamInterface<std::int32_t> {};
@@ -334,7 +334,7 @@ TEST_F(PictureTest, OpeningClosesThePreviousFileAndReadOnlyFilesOpen) {
     ASSERT_EQ(chmod(path("p.sdf").c_str(), 0444), 0);
     dosyaac("p.sdf");
     EXPECT_EQ(platform::dos_open_stream_count(), 1);
-    EXPECT_EQ(+sdfinfo.xlong, 320);
+    EXPECT_EQ(+pembol::sdfinfo.xlong, 320);
 }
 
 TEST_F(PictureTest, MissingPictureShowsTheMessageWaitsForAKeyAndEndsWith255) {

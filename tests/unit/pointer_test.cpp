@@ -39,33 +39,33 @@ TEST_F(PointerTest, HideAndShowNestLikeTheDriversCounter) {
 TEST_F(PointerTest, LeftButtonWaitIgnoresOtherButtons) {
     screen().click(10, 10, 2).click(20, 20, 3).click(30, 40, 1);
     ASSERT_EQ(run([] { mousedon(1); }), -1);
-    EXPECT_EQ(x, 30);
-    EXPECT_EQ(y, 40);
-    EXPECT_EQ(z, 1);
+    EXPECT_EQ(pembol::x, 30);
+    EXPECT_EQ(pembol::y, 40);
+    EXPECT_EQ(pembol::z, 1);
     EXPECT_EQ(screen().events_left(), 0u);
 }
 
 TEST_F(PointerTest, PositionIsWherePressWasSeenNotWhereItWasReleased) {
     screen().move(100, 100).press(100, 100, 2).move(300, 200).release(300, 200);
     ASSERT_EQ(run([] { mousedon(0); }), -1);
-    EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 100);
-    EXPECT_EQ(z, 2);
+    EXPECT_EQ(pembol::x, 100);
+    EXPECT_EQ(pembol::y, 100);
+    EXPECT_EQ(pembol::z, 2);
 }
 
 TEST_F(PointerTest, WaitStartedWhileAButtonIsHeldEndsAtItsRelease) {
     platform::mouse_driver_buttons(1, 40, 45);  // pressed before the program looked
     screen().move(60, 70).release(60, 70);
     ASSERT_EQ(run([] { mousedon(0); }), -1);
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(y, 45);
-    EXPECT_EQ(z, 1);
+    EXPECT_EQ(pembol::x, 40);
+    EXPECT_EQ(pembol::y, 45);
+    EXPECT_EQ(pembol::z, 1);
 }
 
 TEST_F(PointerTest, SecondButtonWhileTheFirstIsHeldEndsTheWait) {
     screen().press(5, 6, 1).press(5, 6, 3);
     ASSERT_EQ(run([] { mousedon(0); }), -1);
-    EXPECT_EQ(z, 1);
+    EXPECT_EQ(pembol::z, 1);
     EXPECT_EQ(screen().events_left(), 0u);
 }
 
@@ -74,15 +74,15 @@ TEST_F(PointerTest, QuickClickBetweenTwoReadsIsNotLost) {
     platform::mouse_driver_buttons(1, 200, 300);
     platform::mouse_driver_buttons(0, 200, 300);
     ASSERT_EQ(run([] { mousedon(1); }), -1);  // the script is empty: no wait was needed
-    EXPECT_EQ(x, 200);
-    EXPECT_EQ(y, 300);
+    EXPECT_EQ(pembol::x, 200);
+    EXPECT_EQ(pembol::y, 300);
 }
 
 TEST_F(PointerTest, TextCellVariantsScaleByTheCellSize) {
     screen().click(100, 100, 1);
     ASSERT_EQ(run([] { mousedontxt(1); }), -1);
-    EXPECT_EQ(x, 12);
-    EXPECT_EQ(y, 6);
+    EXPECT_EQ(pembol::x, 12);
+    EXPECT_EQ(pembol::y, 6);
 
     mousekistxt(1, 2, 30, 40);
     std::int16_t xmin, xmax, ymin, ymax;
@@ -119,14 +119,14 @@ class PointerKeyTest : public PointerTest, public ::testing::WithParamInterface<
 
 TEST_P(PointerKeyTest, KeyboardModeStepsByEightAndTestsBoundsBeforeTheStep) {
     const Step& c = GetParam();
-    kontrol = 2;
-    x = static_cast<std::int16_t>(c.x);
-    y = static_cast<std::int16_t>(c.y);
+    pembol::kontrol = 2;
+    pembol::x = static_cast<std::int16_t>(c.x);
+    pembol::y = static_cast<std::int16_t>(c.y);
     screen().key(c.key).key(kSpace);
     ASSERT_EQ(run([] { mousedon(1); }), -1);
-    EXPECT_EQ(x, c.want_x);
-    EXPECT_EQ(y, c.want_y);
-    EXPECT_EQ(z, 1);
+    EXPECT_EQ(pembol::x, c.want_x);
+    EXPECT_EQ(pembol::y, c.want_y);
+    EXPECT_EQ(pembol::z, 1);
     EXPECT_EQ(screen().events_left(), 0u);
 }
 
@@ -145,16 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
     support::named_by_what);
 
 TEST_F(PointerTest, KeyboardModeEnterIsTheRightButton) {
-    kontrol = 2;
+    pembol::kontrol = 2;
     screen().key(kEnter);
     ASSERT_EQ(run([] { mousedon(0); }), -1);
-    EXPECT_EQ(z, 2);
+    EXPECT_EQ(pembol::z, 2);
 }
 
 TEST_F(PointerTest, QuittingAtAClickWaitEndsTheProgramLikeItsQuitButton) {
     screen().quit();
     EXPECT_EQ(run([] { mousedon(0); }), 0);
-    kontrol = 2;
+    pembol::kontrol = 2;
     screen().quit();
     EXPECT_EQ(run([] { mousedon(0); }), 0);
 }

@@ -23,7 +23,10 @@ bool names_ending(const std::string& path, const std::string& ending) {
     return end == ending;
 }
 
-bool names_png(const std::string& path) { return names_ending(path, ".png"); }
+bool names_png(const std::string& path) {
+    if (path == "-") return true;  // standard output, which cannot be a picture file
+    return names_ending(path, ".png");
+}
 
 std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) {
     auto bytes = read_file(path);
@@ -52,7 +55,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             }
             if (a == "--") break;
         }
-        if (command == "encode") return run_encode(args);
+        if (command == "encode") return run_encode(args, err);
         if (command == "decode") return run_decode(args);
         if (command == "info") return run_info(args, out, err);
         if (command == "check") return run_check(args, out, err);
@@ -61,11 +64,11 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         throw Usage{"unknown command '" + command + "'"};
     } catch (const Usage& u) {
         out.flush();
-        err << "pembol-sdf: " << u.message << " (see pembol-sdf --help)\n";
+        err << "pembol-sdf: " << one_line(u.message) << " (see pembol-sdf --help)\n";
         return kExitUsage;
     } catch (const Error& e) {
         out.flush();
-        err << "pembol-sdf: " << e.what() << "\n";
+        err << "pembol-sdf: " << one_line(e.what()) << "\n";
         return kExitFault;
     } catch (const std::bad_alloc&) {
         out.flush();

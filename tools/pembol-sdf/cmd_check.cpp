@@ -10,6 +10,7 @@
 #include "program_decoder.h"
 #include "regions.h"
 #include "show.h"
+#include "show_png.h"
 
 namespace psdf {
 
@@ -31,6 +32,8 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
             throw Usage{"check --show draws one page: give one FILE, not " + std::to_string(p.files.size())};
         // A slip such as `check --show page.sdf` must not write over a picture.
         if (!names_png(p.show)) throw Usage{"--show writes a PNG image: '" + p.show + "' does not end in .png"};
+        // The report goes to standard output: the drawing cannot go there too.
+        if (p.show == "-") throw Usage{"--show - would mix the drawing with the report on standard output: name a .png file"};
         refuse_same_file(p.show, p.files);
     }
     int bad = 0;
@@ -48,7 +51,7 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
             std::vector<std::string> faults = r.faults;
             if (p.strict) faults.insert(faults.end(), r.warnings.begin(), r.warnings.end());
             if (!faults.empty()) throw file_error(path, joined(faults));
-            out << path << ": ok";
+            out << shown_name(path) << ": ok";
             if (r.colouring_page)
                 out << " (colouring page, " << r.regions.size() << " regions, the smallest "
                     << r.regions[r.smallest].size << " pixels)";
@@ -56,11 +59,11 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 out << " (coloured picture)";
             out << "\n";
             out.flush();
-            for (const auto& w : r.warnings) err << "warning: " << path << ": " << w << "\n";
+            for (const auto& w : r.warnings) err << "warning: " << shown_name(path) << ": " << w << "\n";
         } catch (const Error& e) {
             ++bad;
             out.flush();
-            err << "pembol-sdf: " << e.what() << "\n";
+            err << "pembol-sdf: " << one_line(e.what()) << "\n";
         }
     }
     return bad ? kExitFault : 0;

@@ -110,7 +110,7 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string& path = p.files[0];
     const auto bytes = read_file(path);
     const Layout l = examine(bytes);
-    out << label("file") << path << " (" << l.file_size << " bytes)\n";
+    out << label("file") << shown_name(path) << " (" << l.file_size << " bytes)\n";
     const std::string fault = file_fault(bytes, l);
     // The fields of a header that is no picture's are nonsense: not shown.
     if (!picture_header(l)) throw file_error(path, fault);
@@ -134,7 +134,7 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << ")\n";
     if (!fault.empty()) {
         out.flush();
-        err << "pembol-sdf: " << path << ": " << fault << "\n";
+        err << "pembol-sdf: " << shown_name(path) << ": " << fault << "\n";
         return kExitFault;
     }
     print_regions(analyse_page(decode_with_program(path, 1)), out);

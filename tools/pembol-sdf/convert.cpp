@@ -6,6 +6,7 @@
 #include <array>
 
 #include "errors.h"
+#include "paper.h"
 #include "photo.h"
 #include "regions.h"
 
@@ -46,15 +47,16 @@ std::vector<std::uint8_t> to_indexes(const RgbaImage& image, bool lineart) {
     return out;
 }
 
-Placement fit_placement(int width, int height) {
+Placement fit_placement(int width, int height, int margin) {
     Placement p;
     const long long w = width, h = height;
-    if (w * kHeight >= h * kWidth) {  // as wide as the picture or wider
-        p.width = kWidth;
-        p.height = static_cast<int>((h * kWidth * 2 + w) / (2 * w));
+    const long long room_w = std::max(1, kWidth - 2 * margin), room_h = std::max(1, kHeight - 2 * margin);
+    if (w * room_h >= h * room_w) {  // as wide as the room or wider
+        p.width = static_cast<int>(room_w);
+        p.height = static_cast<int>((h * room_w * 2 + w) / (2 * w));
     } else {
-        p.height = kHeight;
-        p.width = static_cast<int>((w * kHeight * 2 + h) / (2 * h));
+        p.height = static_cast<int>(room_h);
+        p.width = static_cast<int>((w * room_h * 2 + h) / (2 * h));
     }
     if (p.width < 1) p.width = 1;
     if (p.height < 1) p.height = 1;
@@ -86,9 +88,9 @@ void source_span(long long t, long long target, long long source, long long& lo,
 
 }  // namespace
 
-std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, int width, int height) {
+std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, int width, int height,
+                                      const Placement& p) {
     std::vector<std::uint8_t> out(kPixels, kWhite);
-    const Placement p = fit_placement(width, height);
     std::vector<long long> xlo(p.width), xhi(p.width);
     for (int tx = 0; tx < p.width; ++tx) source_span(tx, p.width, width, xlo[tx], xhi[tx]);
     for (int ty = 0; ty < p.height; ++ty) {
@@ -115,6 +117,71 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
     return out;
 }
 
+int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p) {
+    // Ink within `depth` pixels of a side, as (along, in): `along` the side,
+    // `in` from the edge inward.
+    const int depth = std::max(4, std::min(p.width, p.height) / 16);
+    if (std::min(p.width, p.height) < 2 * depth) return 0;
+    int crossings = 0;
+    for (int side = 0; side < 4; ++side) {
+        const bool vertical = side < 2;
+        const int length = vertical ? p.height : p.width;
+        auto ink = [&](int along, int in) {
+            int x, y;
+            if (vertical) {
+                y = p.y + along;
+                x = side == 0 ? p.x + in : p.x + p.width - 1 - in;
+            } else {
+                x = p.x + along;
+                y = side == 2 ? p.y + in : p.y + p.height - 1 - in;
+            }
+            return picture[static_cast<std::size_t>(y) * kWidth + x] == kBlack;
+        };
+        std::vector<int> piece(static_cast<std::size_t>(length) * depth, -1);
+        std::vector<int> stack;
+        int pieces = 0;
+        for (int start = 0; start < length; ++start) {
+            if (!ink(start, 0) || piece[start] >= 0) continue;
+            // The ink joined to this touch within the strip, through eight neighbours.
+            piece[start] = pieces;
+            stack.push_back(start);
+            while (!stack.empty()) {
+                const int q = stack.back();
+                stack.pop_back();
+                const int a = q % length, i = q / length;
+                for (int di = -1; di <= 1; ++di)
+                    for (int da = -1; da <= 1; ++da) {
+                        const int na = a + da, ni = i + di;
+                        if (na < 0 || ni < 0 || na >= length || ni >= depth || !ink(na, ni)) continue;
+                        if (piece[ni * length + na] < 0) {
+                            piece[ni * length + na] = pieces;
+                            stack.push_back(ni * length + na);
+                        }
+                    }
+            }
+            // Where it touches the edge, and where it leaves the strip inward;
+            // a stroke that lies along the edge (touching it for longer than
+            // the strip is deep) runs beside the edge, not into it.
+            auto runs_at = [&](int in, int longest) {
+                int runs = 0, run = 0;
+                for (int a = 0; a <= length; ++a) {
+                    if (a < length && piece[in * length + a] == pieces) {
+                        ++run;
+                        continue;
+                    }
+                    if (run > 0 && run <= longest) ++runs;
+                    run = 0;
+                }
+                return runs;
+            };
+            const int touches = runs_at(0, length), inward = runs_at(depth - 1, length);
+            if (inward >= 1 && inward <= touches) crossings += runs_at(0, depth);
+            ++pieces;
+        }
+    }
+    return crossings;
+}
+
 int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& p) {
     auto at = [&](int x, int y) -> std::uint8_t& { return picture[static_cast<std::size_t>(y) * kWidth + x]; };
     // Each side: the image's outermost line of pixels, and the band beyond it.
@@ -134,14 +201,10 @@ int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& p) {
     for (const Side& s : sides) {
         if (s.band <= 0) continue;
         const int from = s.vertical ? p.y : p.x, to = from + (s.vertical ? p.height : p.width);
-        bool reached = false;
-        for (int k = from; k < to && !reached; ++k)
-            reached = (s.vertical ? at(s.edge, k) : at(k, s.edge)) == kBlack;
-        if (!reached) continue;
         ++closed;
         // The line, one pixel beyond the edge, reaches round the corners; a
-        // thin band goes black whole.
-        const int depth = s.band < 4 ? s.band : 1;
+        // band that would leave a strip too thin to colour goes black whole.
+        const int depth = s.band <= kThinBlock ? s.band : 1;
         const int lo = std::max(0, from - 1), hi = std::min(s.vertical ? kHeight : kWidth, to + 1);
         for (int d = 1; d <= depth; ++d)
             for (int k = lo; k < hi; ++k) (s.vertical ? at(s.edge + s.step * d, k) : at(k, s.edge + s.step * d)) = kBlack;
@@ -150,22 +213,49 @@ int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& p) {
 }
 
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,
-                                     const std::string& name) {
-    if (!options.fit && (image.width != kWidth || image.height != kHeight)) {
+                                     const std::string& name, std::vector<std::string>* warnings) {
+    const bool fit = options.fit || options.photo;
+    if (!fit && (image.width != kWidth || image.height != kHeight)) {
         throw file_error(name, "image is " + std::to_string(image.width) + " x " +
                                    std::to_string(image.height) + ", a picture is 320 x 200 (use --fit to scale it)");
     }
     const bool lineart = options.lineart || options.photo;
     std::vector<std::uint8_t> indexes;
+    int width = image.width, height = image.height;
+    InkContrast contrast;
     if (options.photo) {
-        const auto light = brightness(image);
-        indexes = adaptive_indexes(light, image.width, image.height);
+        // The sheet, cut out of the photo and straight, when the photo shows
+        // the table round it; else the photo, no larger than such a sheet.
+        const Sheet sheet = find_sheet(image);
+        const RgbaImage straight = sheet.found ? straighten(image, sheet) : shrink_to_sheet(image);
+        const RgbaImage* paper = &straight;
+        indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
+        // Only paper in the photo, turned a little: its rules run aslant.
+        // Turned level, the page is taken when rules were found that way.
+        RgbaImage level;
+        const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        if (skew != 0) {
+            level = rotate(straight, -skew);
+            InkContrast level_contrast;
+            auto level_indexes = adaptive_indexes(brightness(level), level.width, level.height, &level_contrast);
+            if (remove_ruling(level_indexes, level) >= kRuledLines) {
+                paper = &level;
+                indexes = std::move(level_indexes);
+                contrast = level_contrast;
+            } else {
+                remove_ruling(indexes, *paper);
+            }
+        } else {
+            remove_ruling(indexes, *paper);
+        }
+        width = paper->width;
+        height = paper->height;
         // A speck is what would shrink to less than about two picture
         // pixels: a fleck of dust or grain, or a pinhole in a line.
-        const double per_pixel = std::max(1.0, std::max(static_cast<double>(image.width) / kWidth,
-                                                        static_cast<double>(image.height) / kHeight));
+        const double per_pixel = std::max(1.0, std::max(static_cast<double>(width) / kWidth,
+                                                        static_cast<double>(height) / kHeight));
         const int smallest = std::max(8, static_cast<int>(2 * per_pixel * per_pixel));
-        clean_specks(indexes, image.width, image.height, smallest);
+        clean_specks(indexes, width, height, smallest);
     } else if (lineart) {
         const auto light = brightness(image);
         int threshold = options.threshold;
@@ -178,12 +268,33 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     } else {
         indexes = to_indexes(image, false);
     }
-    if (image.width == kWidth && image.height == kHeight) return indexes;
-    auto fitted = fit_indexes(indexes, image.width, image.height);
-    if (lineart && options.frame) close_cut_edges(fitted, fit_placement(image.width, image.height));
+    if (!fit) return indexes;
+    const int margin = options.margin == kAutoMargin ? kDefaultMargin : options.margin;
+    Placement placement = fit_placement(width, height, margin);
+    auto fitted = fit_indexes(indexes, width, height, placement);
+    if (lineart && edge_crossings(fitted, placement) >= kSceneCrossings) {
+        // A scene cut by the image's edge: to the picture's edge, unless a
+        // margin was asked for, and its cut edges closed.
+        if (options.margin == kAutoMargin && margin != 0) {
+            placement = fit_placement(width, height, 0);
+            fitted = fit_indexes(indexes, width, height, placement);
+        }
+        if (options.frame) close_cut_edges(fitted, placement);
+    }
     // Where lines meet at a sharp angle, shrinking leaves flecks of paper
     // between them that no click could hit; on a line drawing they go black.
     if (lineart) fill_small_regions(fitted);
+    if (options.photo && warnings) {
+        long ink = 0;
+        for (auto c : fitted) ink += c == kBlack;
+        if (ink < kLeastInk)
+            warnings->push_back("almost no ink found: the lines are too faint to tell from the paper, or nothing "
+                                "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
+                                "photograph in brighter light)");
+        else if (contrast.tenths < kFirmInk)
+            warnings->push_back("the lines are too faint: barely darker than the paper, so parts of them may be "
+                                "lost (draw darker, or photograph in brighter light)");
+    }
     return fitted;
 }
 

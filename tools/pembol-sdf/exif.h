@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "png_io.h"
+#include "input.h"
 
 namespace psdf {
 

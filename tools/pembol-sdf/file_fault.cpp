@@ -1,15 +1,11 @@
 // Telling a file that is not a picture at all from a damaged picture.
 #include "file_fault.h"
 
-#include <cstring>
+#include "image_input.h"
 
 namespace psdf {
 
 namespace {
-
-bool starts_with(const std::vector<std::uint8_t>& bytes, const char* magic, std::size_t size) {
-    return bytes.size() >= size && std::memcmp(bytes.data(), magic, size) == 0;
-}
 
 bool looks_like_text(const std::vector<std::uint8_t>& bytes) {
     const std::size_t n = bytes.size() < 512 ? bytes.size() : 512;
@@ -28,8 +24,7 @@ bool plausible(std::int32_t size) { return size > 0 && size <= 100000; }
 
 std::string file_looks_like(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) return "empty";
-    if (starts_with(bytes, "\x89PNG\r\n\x1a\n", 8)) return "a PNG image";
-    if (starts_with(bytes, "\xff\xd8\xff", 3)) return "a JPEG image";
+    if (const ImageKind* kind = image_kind(bytes.data(), bytes.size())) return kind->name;
     if (looks_like_text(bytes)) return "text";
     return "";
 }

@@ -1,9 +1,11 @@
-// Reading inputs within a size limit, and writing an output so that it
-// appears only when it is complete: the bytes go to a temporary file in the
-// output's folder, which is renamed over the output at the end. Until then an
-// existing output stays as it was; on any failure the temporary file is
-// removed. An output never replaces one of the inputs, nor, unless forced, a
-// write-protected file.
+// Reading inputs within a size limit, and writing outputs. An output that is
+// a regular file (or a new name) appears only when it is complete: the bytes
+// go to a pending file in the output's folder (pending_file.h) that then
+// replaces the output. Until then an existing output stays as it was; on any
+// failure nothing is left behind. An output that is standard output ("-"), a
+// FIFO or a device is written straight through; a symbolic link is followed
+// and what it points to is written by these same rules. An output never
+// replaces one of the inputs, nor, unless forced, a write-protected file.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace psdf {
+#include "input.h"
+#include "pending_file.h"
 
-// The largest picture file read: far more than any picture needs (one with a
-// run byte for every pixel has 64 102 bytes), small enough to read at once.
-constexpr std::uint64_t kMaxPictureFileBytes = 16u << 20;
+namespace psdf {
 
 // "16 MiB", "200 MiB": a limit in the words of a message.
 std::string size_text(std::uint64_t bytes);
@@ -46,28 +47,33 @@ void refuse_same_file(const std::string& output, const std::vector<std::string>&
 
 class OutputFile {
 public:
-    // Creates the temporary file; throws Error naming `path` when the folder
-    // cannot take it, `path` names a folder, or `path` is a write-protected
+    // Opens the output: standard output for "-", a FIFO or a device as it
+    // is (a FIFO waits for its reader), else a pending file beside the file
+    // it is to become. Throws Error naming `path` when the folder cannot take
+    // it, `path` names a folder or a socket, or `path` is a write-protected
     // file and `force` is false (as cp refuses to overwrite a file it may not
     // write; with `force` it is replaced and keeps its mode).
     explicit OutputFile(std::string path, bool force = false);
-    ~OutputFile();  // removes the temporary file unless committed
+    ~OutputFile();  // an output not committed is discarded (a file) or left as written (a stream)
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     std::FILE* stream() { return stream_; }
     const std::string& path() const { return path_; }
-    const std::string& temporary_path() const { return temp_; }
+    // Whether the bytes go straight to `path` (standard output, a FIFO, a
+    // device) rather than to a file that appears on commit.
+    bool straight_through() const { return !pending_file_; }
     void write(const std::vector<std::uint8_t>& bytes);
-    // Flushes, closes and renames the temporary file to the output.
+    // Flushes and closes the output; a file replaces the old one (with the
+    // old one's mode and, where this user may, its owner) or takes its name.
     void commit();
 
 private:
     [[noreturn]] void fail(const std::string& what, int error_number);
     std::string path_;
-    std::string temp_;
+    bool pending_file_ = false, replaces_ = false;
+    PendingFile pending_;
     std::FILE* stream_ = nullptr;
-    bool committed_ = false;
 };
 
 }  // namespace psdf

@@ -7,7 +7,8 @@ const char* const kHelp =
     R"(pembol-sdf: makes, shows and checks the picture files of pembol.
 
 Usage:
-  pembol-sdf encode [--lineart [--threshold N] | --photo] [--fit [--no-frame]]
+  pembol-sdf encode [--lineart [--threshold N] | --photo]
+                    [--fit] [--margin N] [--no-frame]
                     [--title TEXT] [--force] IN.png|IN.jpg OUT.sdf
   pembol-sdf decode [--x2] [--force] IN.sdf OUT.png
   pembol-sdf info IN.sdf
@@ -31,44 +32,65 @@ encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
                lines; an image with no clear ink gets mid grey, 128
   --threshold N  black below brightness N (0 to 255) instead; 128 is
                "darker than mid grey"
-  --photo      line art from a photo or a scan of a drawing on paper: each
-               pixel is compared with the mean brightness around it (a window
-               an eighth of the image's shorter side), so the paper in a
-               shadow or in the dim corner of a photo stays white; then lone
-               specks of ink and pinholes of paper, smaller than about two
-               picture pixels, are cleaned away
+  --photo      line art from a photo of a drawing on paper: the sheet is
+               found (the large bright shape on a darker table), cut out and
+               straightened from its four corners when it was photographed
+               at a slant, a little inside its edge, so no table and no
+               shadow along the edge stay; each pixel is then compared with
+               the mean brightness around it (a window an eighth of the
+               image's shorter side), so the paper in a shadow stays white,
+               and is ink when darker by more than the paper's grain (pencil
+               down to about 20 grey levels darker than fine-grained paper);
+               the paper's printed lines go (lines across most of the sheet
+               that are coloured, such as blue rules or a red margin, or 4 or
+               more evenly spaced ones, such as grey rules or squares) where
+               no stroke of the drawing crosses them (a photo of only paper
+               whose rules run aslant, up to 8 degrees, is turned level and
+               cut to the part wholly inside it first); lone specks of ink and
+               pinholes of paper, smaller than about two picture pixels, are
+               cleaned away; and the page is fitted as with --fit. A warning
+               says when almost no ink is found or the lines are too faint
+               (barely darker than the paper, so parts may be lost)
   --fit        scales an image of any other size to fit 320 x 200 (same
-               proportions, centred, white around it) instead of refusing it;
-               a line even one image pixel thin stays unbroken when the image
-               shrinks, so outlines stay closed, and lone flecks vanish; with
-               --lineart or --photo, flecks of paper under 12 pixels (where
-               lines meet at a sharp angle) turn black, and where lines of the
-               drawing run into its edge beside a white band, a black line is
-               drawn along that edge, just outside the image, so that the
-               shapes the edge closed (the pieces of a jigsaw cut by it) stay
-               closed instead of running into the band; a band under 4 pixels
-               goes black. A side that no line reaches stays open: nothing was
-               closed there, and the page looks as drawn
-  --no-frame   with --fit, draws no such line: every edge stays open
+               proportions, centred, white around it) instead of refusing it,
+               inside a white margin; a line even one image pixel thin stays
+               unbroken when the image shrinks, so outlines stay closed, and
+               lone flecks vanish; with --lineart or --photo, flecks of paper
+               under 12 pixels (where lines meet at a sharp angle) turn
+               black. A drawing whose lines cross the image's edge (2 or
+               more lines that run on into it: a scene, or the pieces of a
+               jigsaw cut by the edge) is a scene: it fills the picture to
+               its edge, and where a white band is left beside it a black
+               line is drawn along the image's edge, just outside it, so the
+               shapes the edge closed stay closed (a band of 4 pixels or less
+               goes black). An object that only touches its bounding box, or
+               a speck at the edge, is no scene: it gets the margin and no line
+  --margin N   with --fit (or --photo), the white margin round the drawing:
+               N picture pixels, 0 to 60 (4 unless given; 0 for a scene
+               unless given); 0 lets the drawing reach the picture's edge
+  --no-frame   with --fit, draws no line along a scene's edge
   --title TEXT the description kept in the header (cut to its 20 bytes)
 decode  Writes the picture as the program shows it, drawn by the program's own
-        code, as a 16-colour PNG: 320 x 200, or 640 x 400 with --x2.
+        code, as a 16-colour PNG of 320 x 200.
+  --x2         640 x 400 instead, each picture pixel a 2 x 2 block, as the
+               colouring screen shows it
 info    Shows the header fields (each in plain words, with its name in the
         file beside it), the length of the data, whether the data fill the
         picture, and for a colouring page its fillable regions, leaks and
         warnings.
 check   Checks every FILE. A good one gets a line "FILE: ok" on standard
         output, a bad one a line naming the file and the fault on standard
-        error; the exit code is 1 when any file is bad. A colouring page with
-        fewer than 8 or more than 100 regions is good, with a line
-        "warning: FILE: ..." on standard error saying why it may colour badly.
+        error; the exit code is 1 when any file is bad. A colouring page that
+        may colour badly is good, with a line "warning: FILE: ..." on
+        standard error saying why: fewer than 8 or more than 150 regions,
+        regions too thin to colour, narrow passages (see below).
   --strict     such a warning fails the page too
   --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
                with every region in a colour of its own (shapes that fill
                together share a colour), each gap a fill leaks through in red
-               with a red ring round it, and each fleck (a region under 12
-               pixels) in magenta with a magenta ring; written whatever the
-               verdict
+               with a red ring round it, each narrow passage (which only
+               warns) in orange, and each fleck (a region under 12 pixels) in
+               magenta with a magenta ring; written whatever the verdict
 sheet   Draws every FILE as the program shows it (as decode does) into one
         contact sheet, a 16-colour PNG named first (its name must end in
         .png): the pictures in a grid, row by row in the order given, 8 pixels
@@ -104,28 +126,50 @@ Colouring pages and their regions:
   one click colours everything), and a page with a region under 12 picture
   pixels (too small to hit). info lists the regions that touch the edge: a
   shape whose outline leaks shows up there, merged with the background.
+  A page with almost no ink (under 64 black pixels), or whose regions all
+  touch the picture's edge (lines that only cross the page, no shape drawn
+  on it), fails: "no drawing found".
+  Too thin: a region is too thin to colour when no block of 4 x 4 picture
+  pixels lies wholly inside it (it is 3 pixels wide or less everywhere);
+  check warns of each, naming a point (x, y) of it, x from 0 to 319 and y
+  from 0 to 199 in picture pixels from the top left. A page whose regions
+  are mostly that thin (or under 12 pixels) fails: "too detailed for
+  320 x 200".
   Leaks: check also fails a page where a fill leaks through a gap, naming a
-  point (x, y) of the gap, x from 0 to 319 and y from 0 to 199 in picture
-  pixels from the top left. To find gaps, the black lines are closed by a
+  point (x, y) of the gap. To find gaps, the black lines are closed by a
   radius of 1 picture pixel: thickened by 1 pixel all round, the picture's
   edge counting as a line, which closes every gap up to 2 pixels wide
   (across, down or diagonally). A region that falls apart into two or more
-  parts of at least 64 pixels each leaks where they meet. A passage drawn 2
-  pixels wide or narrower (a neck between two shapes, a line that almost
-  touches another or the edge) is reported the same way: widen it, or close
-  it if it is meant to be a line. "Between a line and the picture's edge"
-  says the gap runs along the edge.
+  parts of at least 64 pixels each does so where they meet. Where a line
+  ends there (within 5 pixels), two shapes a child tells apart run together
+  through a gap in it: a leak, a fault. "Between a line and the picture's
+  edge" says the gap runs along the edge. Where only lines that run on past
+  the place (or the picture's edge) flank it, it is a narrow passage inside
+  one shape, or background squeezed between a line and the edge: still one
+  shape to a child, and only a warning (a fill may seem to stop there).
 
 Every error is one line on standard error with exit code 1 (2 for a wrong
-command line). An output file appears only when it is complete: it is written
-to a temporary file beside it and then renamed, so an existing file is
-replaced only by a whole new one, and a failed run leaves no file behind.
-An output that is one of the command's inputs (also through a link or another
-path to it) is refused, and the input stays as it is. A write-protected
-output is not replaced, as cp would not replace it:
+command line); a file name with control characters in it is shown in quotes,
+escaped as in C ("a\nb.sdf").
+
+Outputs: an output file appears only when it is complete: it is written
+unseen beside it and then takes its name, so an existing file is replaced
+only by a whole new one (with its permissions and, where allowed, its owner;
+being a new file, other hard links to the old one keep the old contents), and
+a failed or interrupted run leaves no file behind (nor a killed one, where
+the file system has unnamed files). "-" (standard
+output), /dev/stdout, a FIFO and a device are written straight through, as
+they are (check --show takes no "-": the report goes there). A symbolic link
+is followed, and what it points to is written by these same rules (a link to
+nothing makes that file). An output that is one of the command's inputs
+(also through a link or another path to it) is refused, and the input stays
+as it is. A write-protected output is not replaced, as cp would not replace
+it:
   --force      replaces it all the same (it keeps its permissions)
 Inputs larger than any the tool reads are refused before they are read:
-picture files over 16 MiB, images over 256 MiB or 40 million pixels.
+picture files over 16 MiB, images over 256 MiB or 40 million pixels, and a
+PNG whose data are too few for the size its header claims. A sheet may be at
+most 1 000 000 pixels high (some 4 500 pictures in a column).
 )";
 
 const char* const kVersion = "pembol-sdf 1.0\n";

@@ -1,31 +1,40 @@
 // Reading a PNG or JPEG image, whichever the file holds.
 #include "image_input.h"
 
-#include <cstdio>
+#include <array>
 #include <cstring>
 
 #include "errors.h"
 #include "files.h"
 #include "jpeg_io.h"
+#include "png_io.h"
 
 namespace psdf {
 
-void refuse_too_many_pixels(const std::string& path, std::uint64_t width, std::uint64_t height) {
-    if (width * height > kMaxImagePixels)
-        throw file_error(path, "image too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                                   "): pembol-sdf reads images of up to " +
-                                   std::to_string(kMaxImagePixels / 1'000'000) + " million pixels");
+namespace {
+
+using namespace std::string_view_literals;
+
+const std::array<ImageKind, 2> kImageKinds = {{
+    {"\x89PNG\r\n\x1a\n"sv, "a PNG image", read_png_from},
+    {"\xff\xd8\xff"sv, "a JPEG image", read_jpeg_from},
+}};
+
+}  // namespace
+
+const ImageKind* image_kind(const std::uint8_t* start, std::size_t size) {
+    for (const ImageKind& kind : kImageKinds)
+        if (size >= kind.magic.size() && std::memcmp(start, kind.magic.data(), kind.magic.size()) == 0) return &kind;
+    return nullptr;
 }
 
 RgbaImage read_image(const std::string& path) {
     // The first bytes say which it is; they go on to the reader with the
     // open file, so that a pipe, which cannot be read twice, works too.
     std::FILE* f = open_input(path, kMaxImageFileBytes, "images");
-    std::uint8_t start[8] = {};
+    std::uint8_t start[kImageMagicBytes] = {};
     const std::size_t got = read_start(f, path, start, sizeof start);
-    static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got == sizeof kPng && std::memcmp(start, kPng, sizeof kPng) == 0) return read_png_from(f, path, start, got);
-    if (got >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) return read_jpeg_from(f, path, start, got);
+    if (const ImageKind* kind = image_kind(start, got)) return kind->read(f, path, start, got);
     std::fclose(f);
     throw file_error(path, "not a PNG or JPEG file");
 }

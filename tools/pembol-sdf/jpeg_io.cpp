@@ -14,7 +14,7 @@
 #include "errors.h"
 #include "exif.h"
 #include "files.h"
-#include "image_input.h"
+#include "input.h"
 
 namespace psdf {
 

@@ -69,6 +69,77 @@ std::vector<int> grow(const std::vector<int>& region_of, const std::vector<int>&
     return owner;
 }
 
+// Whether a line ends beside the meeting pixels `members` round (cx, cy):
+// in the window kEndWindow pixels round it, a piece of black (joined through
+// eight neighbours within the window) next to the meeting pixels that leaves
+// the window nowhere, or in one place no wider than a thick line. A line
+// that runs on leaves the window twice; a solid mass of black leaves it along
+// a wide stretch; the picture's edge is no piece at all.
+bool line_ends_near(const std::vector<std::uint8_t>& black, const std::vector<int>& members, int cx, int cy) {
+    const int r = kEndWindow;
+    const int x0 = std::max(0, cx - r), x1 = std::min(kWidth - 1, cx + r);
+    const int y0 = std::max(0, cy - r), y1 = std::min(kHeight - 1, cy + r);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<int> piece(static_cast<std::size_t>(w) * h, -1);
+    auto local = [&](int x, int y) { return (y - y0) * w + (x - x0); };
+    int pieces = 0;
+    std::vector<int> stack;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (!black[y * kWidth + x] || piece[local(x, y)] >= 0) continue;
+            piece[local(x, y)] = pieces;
+            stack.push_back(local(x, y));
+            while (!stack.empty()) {
+                const int q = stack.back();
+                stack.pop_back();
+                const int qx = x0 + q % w, qy = y0 + q / w;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = qx + dx, ny = qy + dy;
+                        if (nx < x0 || ny < y0 || nx > x1 || ny > y1 || !black[ny * kWidth + nx]) continue;
+                        if (piece[local(nx, ny)] < 0) {
+                            piece[local(nx, ny)] = pieces;
+                            stack.push_back(local(nx, ny));
+                        }
+                    }
+            }
+            ++pieces;
+        }
+    if (pieces == 0) return false;
+    // The pieces beside the meeting pixels (within two pixels of one).
+    std::vector<std::uint8_t> beside(pieces, 0);
+    for (int m : members) {
+        const int mx = m % kWidth, my = m / kWidth;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int nx = mx + dx, ny = my + dy;
+                if (nx < x0 || ny < y0 || nx > x1 || ny > y1) continue;
+                const int id = piece[local(nx, ny)];
+                if (id >= 0) beside[id] = 1;
+            }
+    }
+    // The window's border as a loop, clockwise from its top left.
+    std::vector<int> loop;
+    for (int x = x0; x <= x1; ++x) loop.push_back(local(x, y0));
+    for (int y = y0 + 1; y <= y1; ++y) loop.push_back(local(x1, y));
+    for (int x = x1 - 1; x >= x0 && h > 1; --x) loop.push_back(local(x, y1));
+    for (int y = y1 - 1; y > y0 && w > 1; --y) loop.push_back(local(x0, y));
+    const int n = static_cast<int>(loop.size());
+    for (int id = 0; id < pieces; ++id) {
+        if (!beside[id]) continue;
+        int runs = 0, length = 0;
+        for (int k = 0; k < n; ++k) {
+            const bool on = piece[loop[k]] == id;
+            if (!on) continue;
+            ++length;
+            if (piece[loop[(k + n - 1) % n]] != id) ++runs;
+        }
+        if (length == n) continue;  // black all round: no line's end
+        if (runs == 0 || (runs == 1 && length <= r + 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std::vector<std::uint8_t>* gap_pixels) {
@@ -172,17 +243,17 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
         // The meeting pixel nearest their middle (the first, row by row, of
         // those as near).
         std::sort(members.begin(), members.end());
-        long sx = 0, sy = 0;
+        long long sx = 0, sy = 0;
         for (int p : members) {
             sx += p % kWidth;
             sy += p / kWidth;
         }
-        const long n = static_cast<long>(members.size());
-        long best = -1;
+        const long long n = static_cast<long long>(members.size());
+        long long best = -1;
         int point = members.front();
         for (int p : members) {
-            const long dx = (p % kWidth) * n - sx, dy = (p / kWidth) * n - sy;
-            const long d = dx * dx + dy * dy;
+            const long long dx = (p % kWidth) * n - sx, dy = (p / kWidth) * n - sy;
+            const long long d = dx * dx + dy * dy;
             if (best < 0 || d < best) {
                 best = d;
                 point = p;
@@ -198,9 +269,10 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
             const int x = p % kWidth, y = p / kWidth;
             if (x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1) leak.at_edge = true;
         }
+        leak.neck = !line_ends_near(black, members, leak.x, leak.y);
         leaks.push_back(leak);
         if (gap_pixels)
-            for (int p : members) (*gap_pixels)[p] = 1;
+            for (int p : members) (*gap_pixels)[p] = leak.neck ? kNeckPixel : kGapPixel;
     }
     std::sort(leaks.begin(), leaks.end(),
               [](const Leak& a, const Leak& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });

@@ -17,6 +17,14 @@
 // once), and where two parts meet is a gap (or a narrow neck); a pixel in the
 // middle of where they meet is the point reported. Each gap is reported
 // once, however many parts meet there.
+//
+// Not every such place is a gap a child would mind. Where a line stops at the
+// place (a line's end, seen in a window kEndWindow pixels round the point:
+// black that leaves the window once, narrowly, or not at all), the line was
+// meant to close the shape and two shapes run together: a gap. Where only
+// lines that run on past the place, or the picture's edge, flank it, it is a
+// narrow neck of one area, or background squeezed between a line and the
+// edge: still one shape to a child, and reported as a neck.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +34,8 @@ namespace psdf {
 
 constexpr int kClosingRadius = 1;
 constexpr int kLeakPart = 64;
+constexpr int kEndWindow = 5;
+constexpr std::uint8_t kGapPixel = 1, kNeckPixel = 2;
 
 struct Leak {
     int x = 0, y = 0;  // a pixel of the gap, in picture pixels
@@ -33,12 +43,13 @@ struct Leak {
     int parts = 0;     // how many parts of at least kLeakPart pixels meet there
     int size = 0;      // the pixels where they meet
     bool at_edge = false;  // where they meet runs along the picture's edge
+    bool neck = false;     // no line ends there: a narrow place, not a gap in a line
 };
 
 // The leaks of a page whose regions are `region_of` (each pixel's region, -1
 // for black; as PageReport::region_of), row by row by their points.
-// `gap_pixels`, when given, gets 1 for every pixel where two parts meet at a
-// reported gap.
+// `gap_pixels`, when given, gets kGapPixel for every pixel where two parts
+// meet at a gap, kNeckPixel where they meet at a neck, 0 elsewhere.
 std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius = kClosingRadius,
                              std::vector<std::uint8_t>* gap_pixels = nullptr);
 

@@ -1,6 +1,8 @@
 // Parsing the options of pembol-sdf's commands.
 #include "options.h"
 
+#include "convert.h"
+
 namespace psdf {
 
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
@@ -43,7 +45,7 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
                 value = args[++k];
             }
             p.paper = value;
-        } else if (name == "--title" || name == "--columns" || name == "--threshold") {
+        } else if (name == "--title" || name == "--columns" || name == "--threshold" || name == "--margin") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};
                 value = args[++k];
@@ -56,6 +58,13 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
                 p.threshold = digits ? std::stoi(value) : -1;
                 if (p.threshold < 0 || p.threshold > 255)
                     throw Usage{"--threshold takes a brightness from 0 to 255, not '" + value + "'"};
+            } else if (name == "--margin") {
+                const bool digits = !value.empty() && value.size() <= 2 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                p.margin = digits ? std::stoi(value) : -1;
+                if (p.margin < 0 || p.margin > kMostMargin)
+                    throw Usage{"--margin takes a number of picture pixels from 0 to " + std::to_string(kMostMargin) +
+                                ", not '" + value + "'"};
             } else {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;

@@ -18,6 +18,7 @@ struct Parsed {
     bool lineart = false, fit = false, x2 = false;
     bool photo = false, no_frame = false, force = false;
     int threshold = -1;  // -1 unless --threshold is given
+    int margin = -1;     // -1 unless --margin is given
     std::string title;
     int columns = kSheetDefaultColumns;
     bool strict = false;  // check: too few or too many regions fail the page
@@ -27,9 +28,9 @@ struct Parsed {
 
 // Splits `args` into options and file names. Options allowed for a command
 // are named in `allowed`: "--lineart", "--photo", "--threshold", "--fit",
-// "--no-frame", "--x2", "--title", "--columns", "--force", "--strict",
-// "--show", "--paper". A value follows its option or is joined to it with
-// '='; after "--" every argument is a file name. Throws Usage.
+// "--no-frame", "--margin", "--x2", "--title", "--columns", "--force",
+// "--strict", "--show", "--paper". A value follows its option or is joined to
+// it with '='; after "--" every argument is a file name. Throws Usage.
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
              const std::vector<std::string>& allowed);
 

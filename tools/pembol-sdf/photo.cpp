@@ -2,6 +2,8 @@
 #include "photo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "convert.h"
 #include "picture_format.h"
@@ -51,10 +53,32 @@ int otsu_threshold(const std::array<std::uint64_t, 256>& histogram) {
     return best_t + 1;
 }
 
-std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height) {
+std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height,
+                                           InkContrast* contrast) {
     const int side = std::max(15, std::min(width, height) / 8) | 1;
     const int r = side / 2;
+    // The grain: how much neighbours differ, which light that changes
+    // slowly across the paper hardly touches, nor do the few lines; its
+    // spread is the median difference as a standard deviation of one pixel
+    // (x 1.4826 / sqrt 2).
+    std::array<std::uint64_t, 256> spread{};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x + 1 < width; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * width + x;
+            ++spread[static_cast<std::size_t>(std::abs(light[k + 1] - light[k]))];
+        }
+    std::uint64_t total = 0, seen = 0;
+    for (auto c : spread) total += c;
+    int mad = 0;
+    for (; mad < 255 && total > 0; ++mad) {
+        seen += spread[mad];
+        if (2 * seen >= total) break;
+    }
+    const long grain = std::lround(3.5 * 1.0483 * mad);
+
     std::vector<std::uint8_t> out(light.size(), kWhite);
+    std::array<std::uint64_t, 256> strength{};  // ink pixels by darkness in tenths of their threshold
+    long ink = 0;
     // Sums over the window's rows for each column, moved down a row at a time,
     // then along the row: memory of one row, whatever the image's size.
     std::vector<std::uint32_t> column(width, 0);
@@ -74,9 +98,27 @@ std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& ligh
             if (x - r - 1 >= 0) sum -= column[x - r - 1];
             const int cols = std::min(width - 1, x + r) - std::max(0, x - r) + 1;
             const std::uint64_t n = static_cast<std::uint64_t>(rows) * cols;
-            const std::uint64_t v = light[static_cast<std::size_t>(y) * width + x];
-            // ink: v < 85 % of the mean, and at least 8 below it
-            if (v * n * 100 < sum * 85 && v * n + 8 * n <= sum) out[static_cast<std::size_t>(y) * width + x] = kBlack;
+            const long mean = static_cast<long>((sum + n / 2) / n);
+            const long d = mean - light[static_cast<std::size_t>(y) * width + x];
+            // In the light the grain sets the bar; in a shadow, where the
+            // lines are dim too, 15 % of the paper's brightness does.
+            const long threshold = std::max<long>(kFaintest, std::min(grain, (15 * mean + 50) / 100));
+            if (d < threshold) continue;
+            out[static_cast<std::size_t>(y) * width + x] = kBlack;
+            ++strength[static_cast<std::size_t>(std::min(255L, 10 * d / threshold))];
+            ++ink;
+        }
+    }
+    if (contrast) {
+        contrast->ink = ink;
+        contrast->tenths = 0;
+        std::uint64_t count = 0;
+        for (int v = 0; v < 256 && ink > 0; ++v) {
+            count += strength[v];
+            if (2 * count >= static_cast<std::uint64_t>(ink)) {
+                contrast->tenths = v;
+                break;
+            }
         }
     }
     return out;

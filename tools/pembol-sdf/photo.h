@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "png_io.h"
+#include "rgba_image.h"
 
 namespace psdf {
 
@@ -29,9 +29,24 @@ int otsu_threshold(const std::array<std::uint64_t, 256>& histogram);
 
 // Line art from a photo: a pixel is ink when it is darker than the mean of
 // the pixels around it (in a square window an eighth of the image's shorter
-// side, at least 15 pixels) by 15 % and by at least 8 levels, so the paper in
-// a shadow stays paper and a faint line in bright light is still a line.
-std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height);
+// side, at least 15 pixels) by a threshold: 3.5 times the paper's grain
+// (the spread of its brightness, measured over the whole image), but no more
+// than 15 % of the mean (lines in a shadow are dim too) and no less than
+// kFaintest levels. So the paper in a shadow stays paper and, on paper with
+// fine grain, a pencil line 20 levels darker than its paper is still a line.
+constexpr int kFaintest = 10;
+
+// How firm the ink found is: the median of the ink pixels' darkness against
+// their surroundings, in tenths of their threshold (10: just dark enough).
+// Lines barely darker than the paper lose pieces to the grain.
+constexpr int kFirmInk = 16;
+struct InkContrast {
+    int tenths = 0;  // 0 when no ink was found
+    long ink = 0;    // ink pixels
+};
+
+std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height,
+                                           InkContrast* contrast = nullptr);
 
 // Removes lone specks: black areas (joined through their eight neighbours)
 // and white areas (joined through their four, as the fill sees them) of fewer

@@ -2,6 +2,7 @@
 #include "png_io.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "errors.h"
-#include "image_input.h"
+#include "input.h"
 #include "picture_format.h"
 
 namespace psdf {
@@ -29,7 +30,12 @@ struct Reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::FILE* file = nullptr;
+    // A pipe or a device is read whole first, so that its length is known
+    // like a file's; its bytes after the signature are these.
+    std::vector<std::uint8_t> held;
+    bool from_held = false;
     std::uint64_t bytes_read = 0;
+    std::uint64_t file_size = 0;
     bool too_large = false;
     char message[200] = {};
 };
@@ -46,12 +52,48 @@ void on_warning(png_structp, png_const_charp) {}
 // (a pipe or a device, whose size was not known when it was opened).
 void read_data(png_structp png, png_bytep data, png_size_t length) {
     Reader* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (r->bytes_read + length > kMaxImageFileBytes) {
-        r->too_large = true;
-        png_error(png, "too large");
+    if (r->from_held) {
+        const std::uint64_t at = r->bytes_read - 8;
+        if (at + length > r->held.size()) png_error(png, "Read Error");
+        std::memcpy(data, r->held.data() + at, length);
+    } else if (std::fread(data, 1, length, r->file) != length) {
+        png_error(png, "Read Error");
     }
-    if (std::fread(data, 1, length, r->file) != length) png_error(png, "Read Error");
     r->bytes_read += length;
+}
+
+// Reads the rest of a pipe or a device into `held`, up to the image limit.
+bool hold_rest(Reader& r) {
+    std::uint8_t buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, r.file)) > 0) {
+        if (8 + r.held.size() + got > kMaxImageFileBytes) {
+            r.too_large = true;
+            return false;
+        }
+        r.held.insert(r.held.end(), buffer, buffer + got);
+    }
+    if (std::ferror(r.file)) {
+        std::snprintf(r.message, sizeof r.message, "%s", "Read Error");
+        return false;
+    }
+    r.from_held = true;
+    r.file_size = 8 + r.held.size();
+    return true;
+}
+
+// The fewest bytes of compressed image data that can hold `width` x `height`
+// pixels of this layout: each row's bytes (and, unless interlaced, its
+// filter byte) at deflate's best ratio, 1032 to 1. A file that holds fewer
+// is cut short or lies about its size, and is refused before the image's
+// memory (up to 160 MB) is taken for it.
+std::uint64_t least_image_data(const Reader& r, png_uint_32 width, png_uint_32 height) {
+    const int channels = png_get_channels(r.png, r.info);
+    const std::uint64_t bits = static_cast<std::uint64_t>(channels) * png_get_bit_depth(r.png, r.info);
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
+    const std::uint64_t raw = interlaced ? std::uint64_t{width} * height * bits / 8
+                                         : std::uint64_t{height} * (1 + (std::uint64_t{width} * bits + 7) / 8);
+    return raw / 1032;
 }
 
 // The header, and the changes that turn any PNG into 8-bit RGBA: palette and
@@ -130,9 +172,21 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
         if (r.too_large) refuse_too_large(path, kMaxImageFileBytes, "images");
         return file_error(path, damage(r.message));
     };
+    struct stat st {};
+    if (fstat(fileno(r.file), &st) == 0 && S_ISREG(st.st_mode)) {
+        r.file_size = static_cast<std::uint64_t>(st.st_size);
+    } else if (!hold_rest(r)) {
+        throw fail();
+    }
     png_uint_32 width = 0, height = 0;
     if (!read_header(r, width, height)) throw fail();
     refuse_too_many_pixels(path, width, height);
+    // What follows the header chunks is all the image data there can be.
+    const std::uint64_t after_header = r.file_size > r.bytes_read ? r.file_size - r.bytes_read : 0;
+    if (after_header < least_image_data(r, width, height))
+        throw file_error(path, "damaged PNG file: its " + std::to_string(r.file_size) + " bytes cannot hold the " +
+                                   std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels its header claims");
     int passes = 1;
     if (!start_rows(r, passes)) throw fail();
     RgbaImage out;
@@ -146,6 +200,8 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
 struct PngRowWriter::State {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::FILE* file = nullptr;
+    int write_error = 0;  // errno of a failed write, to name the cause (a full disc, a size limit)
     char message[200] = {};
     std::vector<std::uint8_t> row;
 };
@@ -158,9 +214,26 @@ void on_write_error(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
+void write_data(png_structp png, png_bytep data, png_size_t length) {
+    auto* s = static_cast<PngRowWriter::State*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, s->file) != length) {
+        s->write_error = errno;
+        png_error(png, "Write Error");
+    }
+}
+
+void flush_data(png_structp png) { std::fflush(static_cast<PngRowWriter::State*>(png_get_io_ptr(png))->file); }
+
+// The words for a failed write: the system's reason when a write failed.
+std::string write_failure(const PngRowWriter::State& s) {
+    if (s.write_error) return std::string("cannot write: ") + std::strerror(s.write_error);
+    return std::string("cannot write PNG: ") + s.message;
+}
+
 bool write_header(PngRowWriter::State& s, std::FILE* file, int width, int height) {
     if (setjmp(png_jmpbuf(s.png))) return false;
-    png_init_io(s.png, file);
+    s.file = file;
+    png_set_write_fn(s.png, &s, write_data, flush_data);
     png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -196,11 +269,11 @@ PngRowWriter::PngRowWriter(OutputFile& out, int width, int height)
         throw Error("out of memory");
     }
     if (!write_header(*state_, out.stream(), width, height)) {
-        const std::string message = state_->message;
+        const std::string message = write_failure(*state_);
         png_destroy_write_struct(&state_->png, &state_->info);
         delete state_;
         state_ = nullptr;
-        throw file_error(out.path(), "cannot write PNG: " + message);
+        throw file_error(out.path(), message);
     }
 }
 
@@ -212,11 +285,11 @@ PngRowWriter::~PngRowWriter() {
 
 void PngRowWriter::row(const std::uint8_t* indexes) {
     for (int x = 0; x < width_; ++x) state_->row[x] = indexes[x] & 15;
-    if (!write_row(*state_)) throw file_error(out_.path(), std::string("cannot write PNG: ") + state_->message);
+    if (!write_row(*state_)) throw file_error(out_.path(), write_failure(*state_));
 }
 
 void PngRowWriter::finish() {
-    if (!write_end(*state_)) throw file_error(out_.path(), std::string("cannot write PNG: ") + state_->message);
+    if (!write_end(*state_)) throw file_error(out_.path(), write_failure(*state_));
 }
 
 void write_png(OutputFile& out, int width, int height, const std::vector<std::uint8_t>& indexes) {

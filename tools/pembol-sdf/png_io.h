@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "files.h"
+#include "input.h"
 
 namespace psdf {
-
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // row by row, 4 bytes a pixel, not premultiplied
-};
 
 // Any kind of PNG (grey, palette, 16-bit, with transparency, interlaced) as
 // 8-bit RGBA. Throws Error naming the file: cannot open, too large, not a PNG

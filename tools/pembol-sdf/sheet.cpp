@@ -35,6 +35,11 @@ SheetLayout sheet_layout(int count, int columns) {
     return l;
 }
 
+int sheet_columns_needed(int count) {
+    const int most_rows = (kSheetMaxHeight - kSheetGap) / (kCellHeight + kSheetGap);
+    return std::max(1, (count + most_rows - 1) / most_rows);
+}
+
 std::string sheet_label(const std::string& path) {
     const auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

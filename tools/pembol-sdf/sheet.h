@@ -13,6 +13,9 @@ constexpr int kSheetGap = 8;           // around the grid and between its cells
 constexpr int kSheetLabelHeight = 12;  // under each picture: 2 pixels, the 8 of the text, 2 pixels
 constexpr int kSheetDefaultColumns = 4;
 constexpr int kSheetMaxColumns = 64;
+// The tallest sheet written: libpng's limit on the rows of the images it
+// writes, which many viewers share.
+constexpr int kSheetMaxHeight = 1'000'000;
 constexpr std::uint8_t kSheetGround = 7;  // light grey, so that white pages stand out
 constexpr std::uint8_t kSheetInk = 0;     // the labels
 
@@ -27,6 +30,10 @@ struct SheetLayout {
 // The grid for `count` pictures in at most `columns` columns (never more
 // columns than pictures).
 SheetLayout sheet_layout(int count, int columns);
+
+// The fewest columns that keep a sheet of `count` pictures within
+// kSheetMaxHeight (possibly more than kSheetMaxColumns).
+int sheet_columns_needed(int count);
 
 // The label drawn under a picture: its file name without the folder, cut to
 // what fits under a picture (40 characters, a longer one ends in "...").

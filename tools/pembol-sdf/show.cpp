@@ -1,14 +1,10 @@
 // Drawing a page's regions, leaks and flecks for a parent to look at.
 #include "show.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <string>
 
-#include "errors.h"
 #include "leaks.h"
 #include "picture_format.h"
 
@@ -108,16 +104,16 @@ std::vector<ShowColour> region_colours(const PageReport& report) {
     std::vector<int> chosen(n, -1);
     for (int id : order) {
         int best = -1;
-        long best_distance = -1;
+        long long best_distance = -1;
         int looked = 0;
         for (int c = 0; c < n && looked < 256; ++c) {
             if (used[c]) continue;
             ++looked;
-            long distance = 1L << 40;  // no coloured neighbour: as far as can be
+            long long distance = 1LL << 40;  // no coloured neighbour: as far as can be
             for (int other : near[id]) {
                 if (chosen[other] < 0) continue;
                 const ShowColour a = palette[c], b = palette[chosen[other]];
-                const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+                const long long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
                 distance = std::min(distance, dr * dr + dg * dg + db * db);
             }
             if (distance > best_distance) {
@@ -151,27 +147,16 @@ std::vector<std::uint8_t> draw_show(const PageReport& report) {
     std::vector<std::uint8_t> gaps;
     find_leaks(report.region_of, kClosingRadius, &gaps);
     for (int k = 0; k < kPixels; ++k)
-        if (gaps[k]) block(rgb, k % kWidth, k / kWidth, kShowLeak);
+        if (gaps[k]) block(rgb, k % kWidth, k / kWidth, gaps[k] == kNeckPixel ? kShowNeck : kShowLeak);
     for (int k = 0; k < kPixels; ++k) {
         const int id = report.region_of[k];
         if (id >= 0 && report.regions[id].size < kSmallestRegion) block(rgb, k % kWidth, k / kWidth, kShowFleck);
     }
-    for (const Leak& leak : report.leaks) ring(rgb, leak.x, leak.y, kLeakRing, kShowLeak);
+    for (const Leak& leak : report.leaks)
+        if (!leak.neck) ring(rgb, leak.x, leak.y, kLeakRing, kShowLeak);
     for (const Region& g : report.regions)
         if (g.size < kSmallestRegion) ring(rgb, g.x, g.y, kFleckRing, kShowFleck);
     return rgb;
-}
-
-void write_show_png(OutputFile& out, const std::vector<std::uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kShowWidth;
-    image.height = kShowHeight;
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 0, nullptr);
-    const std::string message = image.message;
-    png_image_free(&image);
-    if (!ok) throw file_error(out.path(), "cannot write PNG: " + message);
 }
 
 }  // namespace psdf

@@ -1,6 +1,7 @@
 // The page as a parent should see it before a child colours it: every region
 // in a colour of its own, so that two shapes that fill together show in one
 // colour; each gap a fill leaks through in red with a red ring around it; each
+// narrow passage (a neck, which only warns) in orange, unringed; each
 // fleck (a region too small to hit) in magenta with a magenta ring. Drawn at the
 // size the colouring screen shows the page: 640 x 400, each picture pixel a
 // 2 x 2 block.
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "files.h"
 #include "regions.h"
 
 namespace psdf {
@@ -24,6 +24,7 @@ struct ShowColour {
 constexpr ShowColour kShowLine{0, 0, 0};
 constexpr ShowColour kShowLeak{230, 0, 0};
 constexpr ShowColour kShowFleck{200, 0, 200};
+constexpr ShowColour kShowNeck{240, 140, 0};
 
 // The index-th colour of the regions' palette: light, never a mark's colour,
 // and far from the colours just before and after it.
@@ -39,8 +40,5 @@ std::vector<ShowColour> region_colours(const PageReport& report);
 // kShowWidth x kShowHeight pixels, 3 bytes (RGB) each, row by row. Leaks and
 // flecks are marked on colouring pages only.
 std::vector<std::uint8_t> draw_show(const PageReport& report);
-
-// Writes the drawing as an RGB PNG into `out` (which the caller commits).
-void write_show_png(OutputFile& out, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace psdf

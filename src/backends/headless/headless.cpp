@@ -60,7 +60,7 @@ HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key, bo
     return *this;
 }
 
-bool HeadlessBackend::open(const char* title, std::string& error) {
+bool HeadlessBackend::open_display(const char* title, std::string& error) {
     if (!open_failure_.empty()) {
         error = open_failure_;
         return false;
@@ -70,7 +70,7 @@ bool HeadlessBackend::open(const char* title, std::string& error) {
     return true;
 }
 
-void HeadlessBackend::close() {
+void HeadlessBackend::close_display() {
     open_ = false;
     ++close_count_;
 }

@@ -34,8 +34,8 @@ public:
     // Makes open() fail with this text.
     void fail_open(const std::string& reason) { open_failure_ = reason; }
 
-    bool open(const char* title, std::string& error) override;
-    void close() override;
+    bool open_display(const char* title, std::string& error) override;
+    void close_display() override;
     void present(const std::uint8_t* frame, const Rgb* palette16) override;
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }

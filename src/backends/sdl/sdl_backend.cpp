@@ -83,8 +83,8 @@ bool invisible_driver(const char* name) {
 
 class SdlBackend final : public Backend {
 public:
-    bool open(const char* title, std::string& error) override;
-    void close() override;
+    bool open_display(const char* title, std::string& error) override;
+    void close_display() override;
     void present(const std::uint8_t* frame, const Rgb* palette16) override;
     bool next_event(InputEvent& event, int timeout_ms) override;
     void set_cursor_visible(bool visible) override;
@@ -128,8 +128,8 @@ private:
     Uint64 notice_until_ = 0;
 };
 
-bool SdlBackend::open(const char* title, std::string& error) {
-    if (window_ != nullptr) close();
+bool SdlBackend::open_display(const char* title, std::string& error) {
+    if (window_ != nullptr) close_display();
     SDL_SetMainReady();
     // The window's own pixels, without a renderer: no OpenGL is loaded (it would
     // take many times the program's memory and threads for nothing).
@@ -171,7 +171,7 @@ bool SdlBackend::open(const char* title, std::string& error) {
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
         error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
                                    : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
-        close();
+        close_display();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, least.width, least.height);
@@ -205,7 +205,7 @@ bool SdlBackend::open(const char* title, std::string& error) {
     return true;
 }
 
-void SdlBackend::close() {
+void SdlBackend::close_display() {
     notice_until_ = 0;
     if (window_ != nullptr) {
         if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);

@@ -26,7 +26,7 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
-    bool open(const char* title, std::string& error) override {
+    bool open_display(const char* title, std::string& error) override {
         if (pembol_js_open(title) == 0) {
             error = "no canvas on the page";
             return false;
@@ -34,7 +34,7 @@ public:
         return true;
     }
 
-    void close() override { pembol_js_close(); }
+    void close_display() override { pembol_js_close(); }
 
     void present(const std::uint8_t* frame, const Rgb* palette16) override {
         std::uint32_t colours[16];

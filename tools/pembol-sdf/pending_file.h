@@ -1,0 +1,59 @@
+// A file that is written unseen and appears under its name only once it is
+// complete: an unnamed file in the target's folder (O_TMPFILE) where the file
+// system has them, else a hidden temporary name beside the target, removed on
+// every failure and when the run is stopped by SIGINT, SIGTERM or SIGHUP. It
+// is then put in place either over a file (replace) or under a name that must
+// still be free (place_new), so the same writer serves an output that is
+// replaced and one that must never overwrite anything.
+//
+// Errors are returned as errno values, not thrown, so that any caller can
+// word them its own way.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace psdf {
+
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile();  // discards the file unless it was put in place
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Starts a file in `folder`, to be named `name` there in the end, with
+    // the permission bits `mode` (the umask applies). `unnamed` false skips
+    // O_TMPFILE and uses a hidden temporary name at once. Returns 0 or errno.
+    int open(const std::string& folder, const std::string& name, mode_t mode, bool unnamed = true);
+
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+    // Whether the file is unnamed until it is put in place (else it has a
+    // hidden temporary name in its folder, hidden_path()).
+    bool unnamed() const { return unnamed_; }
+    const std::string& hidden_path() const { return hidden_; }
+
+    // Flushes the file to the disc and puts it in place as `folder/name`,
+    // over whatever file has that name. Returns 0 or errno.
+    int replace();
+    // The same, only if no file has that name yet: EEXIST when one has, and
+    // the pending file is kept for another try with another `name`.
+    int place_new(const std::string& name);
+    // Closes and removes the file if it is not in place yet.
+    void discard();
+
+private:
+    int sync();
+    std::string folder_, name_, hidden_;
+    int fd_ = -1;
+    bool unnamed_ = false, placed_ = false;
+};
+
+// The hidden temporary name for `name` in a folder: ".NAME.tmp-XXXXXX", with
+// NAME cut so that the whole stays within the longest name a folder may hold
+// (255 bytes), however long the final name is.
+std::string hidden_pattern(const std::string& name);
+
+}  // namespace psdf
