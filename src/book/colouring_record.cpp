@@ -3,7 +3,7 @@
 //   u16 name length, the name, u64 file size, u64 file hash,
 //   u32 length of the rows, the rows coded as a step from all zeros,
 //   u32 number of steps, each a u32 length and the step,
-//   u64 FNV-1a 64 of every byte before it.
+//   u64 checksum of every byte before it (see checksum below).
 // Steps are undone from the rows back to the oldest while reading, so a record
 // whose steps would ever show anything but a colour index is refused.
 #include "book/colouring_record.h"
@@ -27,6 +27,30 @@ std::uint64_t fnv1a(const std::uint8_t* bytes, std::size_t size, std::uint64_t h
         hash *= 0x100000001b3ull;
     }
     return hash;
+}
+
+// The record's checksum: FNV-1a 64 taken over little-endian 64-bit words in
+// four interleaved lanes (so a record of half a megabyte is summed in a few
+// tens of microseconds, not the milliseconds a byte at a time takes), the
+// bytes after the last whole 32 in the first lane, then the lanes' words and
+// the length through FNV-1a 64 byte by byte.
+std::uint64_t checksum(const std::uint8_t* bytes, std::size_t size) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t lane[4] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull ^ 1, 0xcbf29ce484222325ull ^ 2,
+                             0xcbf29ce484222325ull ^ 3};
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w = 0;
+            for (int b = 0; b < 8; ++b) w |= std::uint64_t{bytes[at + 8 * k + b]} << (8 * b);
+            lane[k] = (lane[k] ^ w) * kPrime;
+        }
+    for (; at < size; ++at) lane[0] = (lane[0] ^ bytes[at]) * kPrime;
+    std::uint8_t folded[40];
+    for (int k = 0; k < 4; ++k)
+        for (int b = 0; b < 8; ++b) folded[8 * k + b] = static_cast<std::uint8_t>(lane[k] >> (8 * b));
+    for (int b = 0; b < 8; ++b) folded[32 + b] = static_cast<std::uint8_t>(std::uint64_t{size} >> (8 * b));
+    return fnv1a(folded, sizeof folded);
 }
 
 void put(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
@@ -87,32 +111,44 @@ std::string record_key(const PictureIdentity& picture) {
 }
 
 std::vector<std::uint8_t> write_record(const ColouringRecord& record) {
-    // The newest steps that fit the limits.
-    std::size_t first = record.steps.size(), bytes = 0;
-    while (first > 0 && record.steps.size() - first < kRecordMaxSteps &&
-           bytes + record.steps[first - 1].size() <= kRecordStepBytes) {
-        bytes += record.steps[--first].size();
-    }
-    const std::string name = record.picture.name.substr(0, kMaxNameBytes);
-    const std::vector<std::uint8_t> zeros(kPictureBytes, 0);
-    const std::vector<std::uint8_t> rows = step_between(zeros.data(), record.rows.data());
+    std::vector<const std::vector<std::uint8_t>*> steps;
+    for (const auto& step : record.steps) steps.push_back(&step);
+    return write_record(record.picture, record.rows, steps);
+}
 
-    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std::vector<std::uint8_t>& rows,
+                                       const std::vector<const std::vector<std::uint8_t>*>& steps) {
+    // The newest steps that fit the limits.
+    std::size_t first = steps.size(), bytes = 0;
+    while (first > 0 && steps.size() - first < kRecordMaxSteps && bytes + steps[first - 1]->size() <= kRecordStepBytes)
+        bytes += steps[--first]->size();
+    const std::string name = picture.name.substr(0, kMaxNameBytes);
+    static const std::vector<std::uint8_t> zeros(kPictureBytes, 0);
+
+    std::vector<std::uint8_t> out;
+    // Room for the rows of a line drawing and every step, in one allocation.
+    out.reserve(sizeof kMagic + 64 + name.size() + kPictureBytes / 8 + bytes + 4 * (steps.size() - first));
+    // Byte by byte: GCC 12 warns falsely (-Wstringop-overflow) on inserting the array.
+    for (const char c : kMagic) out.push_back(static_cast<std::uint8_t>(c));
     put(out, kVersion, 4);
     put(out, kScreenWidth, 4);
     put(out, kPictureRows, 4);
     put(out, name.size(), 2);
     out.insert(out.end(), name.begin(), name.end());
-    put(out, record.picture.size, 8);
-    put(out, record.picture.hash, 8);
-    put(out, rows.size(), 4);
-    out.insert(out.end(), rows.begin(), rows.end());
-    put(out, record.steps.size() - first, 4);
-    for (std::size_t i = first; i < record.steps.size(); ++i) {
-        put(out, record.steps[i].size(), 4);
-        out.insert(out.end(), record.steps[i].begin(), record.steps[i].end());
+    put(out, picture.size, 8);
+    put(out, picture.hash, 8);
+    // The rows' length is written once they are coded in place.
+    const std::size_t length_at = out.size();
+    put(out, 0, 4);
+    append_step_between(out, zeros.data(), rows.data());
+    const std::size_t coded = out.size() - length_at - 4;
+    for (int i = 0; i < 4; ++i) out[length_at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(coded >> (8 * i));
+    put(out, steps.size() - first, 4);
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        put(out, steps[i]->size(), 4);
+        out.insert(out.end(), steps[i]->begin(), steps[i]->end());
     }
-    put(out, fnv1a(out.data(), out.size()), 8);
+    put(out, checksum(out.data(), out.size()), 8);
     return out;
 }
 
@@ -122,7 +158,7 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     std::uint64_t sum = 0;
     Reader tail(bytes + size - 8, 8);
     tail.number(sum, 8);
-    if (fnv1a(bytes, size - 8) != sum) return refuse("damaged (its checksum does not match)");
+    if (checksum(bytes, size - 8) != sum) return refuse("damaged (its checksum does not match)");
 
     Reader in(bytes + sizeof kMagic, size - sizeof kMagic - 8);
     std::uint64_t version = 0, width = 0, rows_high = 0, name_size = 0;

@@ -41,6 +41,10 @@ constexpr std::size_t kRecordMaxBytes = 6u << 20;
 
 // The record as bytes. Steps beyond the limits above are left out, oldest first.
 std::vector<std::uint8_t> write_record(const ColouringRecord& record);
+// The same for a record's parts where they are (the history's own steps, at a
+// click wait), without copying them first.
+std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std::vector<std::uint8_t>& rows,
+                                       const std::vector<const std::vector<std::uint8_t>*>& steps);
 
 struct RecordRead {
     std::optional<ColouringRecord> record;

@@ -116,8 +116,7 @@ void ColouringStore::keep_up() {
     if (picture_ && history().on_colouring_screen() && history().has_start() &&
         history().revision() != kept_revision_) {
         kept_revision_ = history().revision();
-        ColouringRecord record{*picture_, history().state(), history().steps_in_effect()};
-        storage_->save(record_key(*picture_), write_record(record));
+        storage_->save(record_key(*picture_), write_record(*picture_, history().state(), history().steps_in_effect()));
     }
     report_failure(storage_->take_failure());
 }

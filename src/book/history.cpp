@@ -29,9 +29,8 @@ std::size_t get_varint(const std::uint8_t*& p) {
     }
 }
 
-// The step from `from` to `to`; empty when they are equal.
-std::vector<std::uint8_t> encode(const std::uint8_t* from, const std::uint8_t* to) {
-    std::vector<std::uint8_t> out;
+// Appends the step from `from` to `to` to `out`.
+void encode_into(std::vector<std::uint8_t>& out, const std::uint8_t* from, const std::uint8_t* to) {
     std::size_t i = 0, last = 0;
     while (i < kPictureBytes) {
         if (from[i] == to[i]) { ++i; continue; }
@@ -43,6 +42,12 @@ std::vector<std::uint8_t> encode(const std::uint8_t* from, const std::uint8_t* t
         out.push_back(d);
         i = last = end;
     }
+}
+
+// The step from `from` to `to`; empty when they are equal.
+std::vector<std::uint8_t> encode(const std::uint8_t* from, const std::uint8_t* to) {
+    std::vector<std::uint8_t> out;
+    encode_into(out, from, to);
     out.shrink_to_fit();
     return out;
 }
@@ -63,6 +68,10 @@ void apply_step(const std::vector<std::uint8_t>& step, std::uint8_t* rows) {
 }  // namespace
 
 std::vector<std::uint8_t> step_between(const std::uint8_t* from, const std::uint8_t* to) { return encode(from, to); }
+
+void append_step_between(std::vector<std::uint8_t>& out, const std::uint8_t* from, const std::uint8_t* to) {
+    encode_into(out, from, to);
+}
 
 bool apply_step_checked(const std::uint8_t* step, std::size_t size, std::uint8_t* rows) {
     const std::uint8_t* p = step;
@@ -158,8 +167,11 @@ bool History::redo(std::uint8_t* frame) {
     return true;
 }
 
-std::vector<std::vector<std::uint8_t>> History::steps_in_effect() const {
-    return {steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(done_)};
+std::vector<const std::vector<std::uint8_t>*> History::steps_in_effect() const {
+    std::vector<const std::vector<std::uint8_t>*> in_effect;
+    in_effect.reserve(done_);
+    for (std::size_t i = 0; i < done_; ++i) in_effect.push_back(&steps_[i]);
+    return in_effect;
 }
 
 bool History::bring_back(const std::vector<std::uint8_t>& rows, std::vector<std::vector<std::uint8_t>> steps) {

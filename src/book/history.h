@@ -78,8 +78,9 @@ public:
     bool has_start() const { return has_state_; }
     // The picture rows as they are now (kPictureBytes, valid once has_start()).
     const std::vector<std::uint8_t>& state() const { return state_; }
-    // The steps in effect, oldest first (what a kept record holds).
-    std::vector<std::vector<std::uint8_t>> steps_in_effect() const;
+    // The steps in effect, oldest first (what a kept record holds), valid
+    // until the history changes.
+    std::vector<const std::vector<std::uint8_t>*> steps_in_effect() const;
     // Counts every new step, undo and redo: what is kept is up to date while
     // it has not changed.
     std::uint64_t revision() const { return revision_; }
@@ -108,6 +109,8 @@ private:
 // A step as the history stores it: the difference that turns `from` into `to`
 // (kPictureBytes each), empty when they are equal.
 std::vector<std::uint8_t> step_between(const std::uint8_t* from, const std::uint8_t* to);
+// The same step appended to `out`.
+void append_step_between(std::vector<std::uint8_t>& out, const std::uint8_t* from, const std::uint8_t* to);
 // Applies a step of outside bytes to `rows` (kPictureBytes) if it is well
 // formed: every number complete, every run inside the rows, and every byte it
 // touches a colour index (0 to 15) afterwards. False, with `rows` left in an

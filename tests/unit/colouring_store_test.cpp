@@ -97,15 +97,30 @@ TEST(ColouringRecord, IdentityTellsChangedFilesAndNamesApart) {
     EXPECT_EQ(platform::record_key(id).size(), 16u);
 }
 
-// FNV-1a 64, written here again as the checksum's definition.
-std::uint64_t fnv(const std::vector<std::uint8_t>& b, std::size_t n) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+// The record's checksum, written here again from its definition: FNV-1a 64
+// over little-endian words in four lanes, the tail in the first, then the
+// lanes and the length through byte-wise FNV-1a 64.
+std::uint64_t checksum(const std::vector<std::uint8_t>& b, std::size_t n) {
+    const std::uint64_t basis = 0xcbf29ce484222325ull, prime = 0x100000001b3ull;
+    std::uint64_t lane[4] = {basis, basis ^ 1, basis ^ 2, basis ^ 3};
+    std::size_t whole = n / 32 * 32;
+    for (std::size_t i = 0; i < whole; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, &b[i], 8);  // little-endian, as the test machines are
+        lane[(i / 8) % 4] = (lane[(i / 8) % 4] ^ w) * prime;
+    }
+    for (std::size_t i = whole; i < n; ++i) lane[0] = (lane[0] ^ b[i]) * prime;
+    std::uint64_t h = basis;
+    auto add = [&](std::uint64_t v) {
+        for (int k = 0; k < 8; ++k) h = (h ^ ((v >> (8 * k)) & 0xff)) * prime;
+    };
+    for (std::uint64_t l : lane) add(l);
+    add(n);
     return h;
 }
 // The checksum made right again after a change, so that a later check refuses.
 void reseal(std::vector<std::uint8_t>& b) {
-    const std::uint64_t h = fnv(b, b.size() - 8);
+    const std::uint64_t h = checksum(b, b.size() - 8);
     for (int i = 0; i < 8; ++i) b[b.size() - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(h >> (8 * i));
 }
 void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
