@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,7 +128,15 @@ void FolderStorage::save(const std::string& key, std::vector<std::uint8_t> bytes
         auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
         if (same != pending_.end()) same->second = std::move(bytes);
         else pending_.emplace_back(key, std::move(bytes));
-        if (!writer_.joinable()) writer_ = std::thread([this] { write_pending(); });
+        if (!writer_.joinable()) {
+            // The writer takes no signals: they stay the main thread's, which
+            // may hold some back to end its own waits with them.
+            sigset_t all, before;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, &before);
+            writer_ = std::thread([this] { write_pending(); });
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        }
     }
     wake_.notify_all();
 }
