@@ -35,6 +35,7 @@
   };
 
   let waker = null;     // wakes the waiting program
+  let wakeTimer = null; // ends a wait with a time limit (a held key's repeat, scanning)
   let buttons = 0;      // the driver's button bits, as the page last reported them
   let touchId = null;   // the finger that acts as the left button
   let savedStack = null;
@@ -70,10 +71,14 @@
       if (waker === null) return;
       const w = waker;
       waker = null;
+      if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
       state.waiting = false;
       w();
     });
   }
+
+  // How a click is made (access.js): the mouse, the program's keyboard mode, or one switch.
+  const access = window.pembolAccess;
 
   // ---- pointer: mouse, pen and touch -------------------------------------------
 
@@ -181,12 +186,30 @@
   // (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
   function keyCommand(e) { return askProgram(Module._pembol_web_key_command, e.key, modifiers(e)); }
 
+  // Every key let go is told (the program's keyboard repeats the key held
+  // last until then); the one held last is also let go when the page loses
+  // the focus, which brings no keyup.
+  let heldKey = 0;
+  function releaseKey(code) {
+    if ((code >> 8) === (heldKey >> 8)) heldKey = 0;
+    push({ kind: P.kinds.keyRelease, x: 0, y: 0, buttons: 0, code: code });
+  }
+  window.addEventListener('keyup', function (e) {
+    if (!state.ready || !state.running) return;
+    const code = biosKey(e);
+    if (code !== 0) releaseKey(code);
+  });
+  window.addEventListener('blur', function () {
+    if (state.ready && state.running && heldKey !== 0) releaseKey(heldKey);
+  });
+
   window.addEventListener('keydown', function (e) {
     // Before the program runs, every key is the browser's.
     if (!state.ready || !state.running || e.metaKey) return;
     const command = keyCommand(e);
     if (command !== P.noCommand) {
       e.preventDefault();
+      if (!e.repeat) heldKey = biosKey(e);
       // The key's own code goes along for a wait that is not a click wait.
       push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command, repeat: e.repeat });
       return;
@@ -196,6 +219,9 @@
     const code = biosKey(e);
     if (code === 0) return;
     e.preventDefault();
+    // The program's keyboard repeats a held key itself, at its own rate.
+    if (e.repeat) return;
+    heldKey = code;
     push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: code });
   });
 
@@ -492,7 +518,12 @@
     state.queue.length = 0;
     buttons = 0;
     touchId = null;
+    heldKey = 0;
     state.running = true;
+    state.starts = (state.starts || 0) + 1;
+    if (!Module._pembol_web_set_input(P.inputs[access.input()], P.speeds[access.speed()])) {
+      console.error('pembol: the input setting was refused');
+    }
     // The program's stack starts where it started the first time: an ending
     // gives up the stack of the run that ended.
     if (savedStack === null) savedStack = Module.stackSave(); else Module.stackRestore(savedStack);
@@ -508,6 +539,27 @@
       if (state.running) page.ended(255);
     });
   }
+
+  // A new way of clicking: the program starts afresh with it at once when
+  // nothing would be lost (nothing coloured yet); otherwise at its next start.
+  let restartAfterEnd = false;
+  access.onChange(function () {
+    if (!state.running) return;
+    const status = state.waiting ? Module._pembol_web_status() : 0;
+    if ((status & P.status.clickWait) !== 0 && (status & P.status.undo) === 0) {
+      restartAfterEnd = true;
+      push({ kind: P.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
+    } else {
+      say('The new way of clicking starts when the book starts again (after CIK, or on the next visit).', false);
+    }
+  });
+  // With one switch, a tap anywhere around the screen is the switch too.
+  document.getElementById('stage').addEventListener('pointerdown', function (e) {
+    if (e.target === canvas || !access.scanning() || !state.running) return;
+    e.preventDefault();
+    push({ kind: P.kinds.buttons, x: 0, y: 0, buttons: 1, code: 0 });
+    push({ kind: P.kinds.buttons, x: 0, y: 0, buttons: 0, code: 0 });
+  });
 
   document.getElementById('restart').addEventListener('click', function (e) {
     e.currentTarget.blur();
@@ -532,13 +584,40 @@
       if (state.queue.length > 0 || !state.running) { wakeUp(); return; }
       waker = wakeUp;
       state.waiting = true;
+      if (ms >= 0) {
+        wakeTimer = setTimeout(function () {
+          wakeTimer = null;
+          if (waker !== wakeUp) return;
+          waker = null;
+          state.waiting = false;
+          wakeUp();
+        }, ms);
+      }
       refreshSoon();
+      // Once the program sleeps: the sweep's line shows the phase a press left.
+      if (access.scanning()) Promise.resolve().then(function () { access.refresh(Module._pembol_web_scan_phase()); });
     },
-    cursor: function (visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
+    cursor: function (visible) {
+      canvas.style.cursor = visible ? 'default' : 'none';
+      access.visible(visible);
+    },
+    pointer: function (x, y) {
+      state.pointer = { x: x, y: y };
+      access.pointer(x, y, Module._pembol_web_scan_phase());
+    },
     ended: function (code) {
       state.running = false;
       state.waiting = false;
       waker = null;
+      if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
+      access.visible(false);
+      if (restartAfterEnd) {
+        // Ended only to start again with a new way of clicking.
+        restartAfterEnd = false;
+        state.queue.length = 0;
+        setTimeout(start, 0);
+        return;
+      }
       state.queue.length = 0;
       state.exitCode = code;
       canvas.style.cursor = 'default';

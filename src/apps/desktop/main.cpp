@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "dos/backend.h"
@@ -17,6 +19,7 @@
 #include "book/colouring_store.h"
 #include "book/features.h"
 #include "book/state_folder.h"
+#include "book/scanning.h"
 
 namespace {
 
@@ -88,5 +91,13 @@ int main(int argc, char** argv) {
     static platform::FolderStorage colourings(platform::state_folder());
     platform::colouring_store().use(&colourings);
     platform::set_backend(platform::sdl_backend());
+    if (start.input != launcher::Start::Input::Mouse) {
+        // The program's own keyboard mode, with the key repeat it sets for it.
+        pembol::kontrol = 2;
+        tushiz();
+        platform::set_keys_lead_pointer(true);
+    }
+    if (start.input == launcher::Start::Input::Scan)
+        platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
     return pembol_main();
 }
