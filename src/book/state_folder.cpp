@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace platform {
@@ -76,6 +77,24 @@ std::vector<Entry> records_in(const std::string& folder) {
     }
     closedir(dir);
     return found;
+}
+
+// Temporary files left by a write that never finished (the program was
+// killed during it): no write takes an hour, so older ones are litter.
+void remove_stale_temporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t hour_ago = time(nullptr) - 3600;
+    std::vector<std::string> stale;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (is_temporary(name) && lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < hour_ago)
+            stale.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
 }  // namespace
@@ -193,6 +212,7 @@ std::string FolderStorage::write_record_file(const std::string& key, const std::
 }
 
 void FolderStorage::keep_within_budget(const std::string& just_written) {
+    remove_stale_temporaries(folder_);
     std::vector<Entry> records = records_in(folder_);
     std::uint64_t total = 0;
     for (const Entry& e : records) total += e.size;

@@ -5,7 +5,8 @@
 // new one, never half of one. Writing happens on a thread of its own, so no
 // frame waits for the disk; a newer record of the same picture replaces one
 // not yet written. The files together stay under kStoreBudget: after each
-// write the least recently written go first.
+// write the least recently written go first (and temporary files an hour old,
+// left by a write that was killed, go too).
 #pragma once
 
 #include <condition_variable>

@@ -3,6 +3,7 @@
 // start, the real program on scripted input across runs, and the desktop's
 // folder of records (whole files only, bounded, forgotten on request).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -403,12 +404,19 @@ TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
 
 TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheOldestFirst) {
     platform::FolderStorage storage(folder());
+    // What killed writes left: an old one is litter, a new one may be another
+    // pembol's write in progress.
+    fs::create_directories(folder());
+    support::write_text(folder() + "/.x.colouring.1.tmp", "old");
+    support::write_text(folder() + "/.y.colouring.2.tmp", "new");
+    const timespec two_hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder() + "/.x.colouring.1.tmp").c_str(), two_hours_ago, 0), 0);
     const std::size_t big = platform::kStoreBudget / 4 + 1;
     for (const char* key : {"a", "b", "c", "d", "e"}) {
         storage.save(key, std::vector<std::uint8_t>(big, 7));
         storage.flush();
     }
-    EXPECT_EQ(names(), (std::vector<std::string>{"c.colouring", "d.colouring", "e.colouring"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{".y.colouring.2.tmp", "c.colouring", "d.colouring", "e.colouring"}));
 }
 
 TEST_F(FolderStorageTest, AFolderThatCannotBeMadeIsAFailureAndNothingIsWritten) {
