@@ -124,9 +124,9 @@ void disk_step(benchmark::State& state) {
 bool registered = [] {
     benchmark::RegisterBenchmark("store/step/history", history_step)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("store/step/record", record_step)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("store/step/disk", disk_step)->Unit(benchmark::kMicrosecond)->Iterations(200);
+    benchmark::RegisterBenchmark("store/step/disk", disk_step)->Unit(benchmark::kMicrosecond);
     bench::add_row("store: record of 100 steps made at a step", "store/step/record", "store/step/history", 4);
-    bench::add_row("store: record written to disk (writer thread)", "store/step/disk", "store/step/history", 0);
+    bench::add_row("store: record on disk (writer thread)", "store/step/disk", "store/step/history", 0);
     return true;
 }();
 
