@@ -35,7 +35,7 @@ cmake --build "$build" --target pembol-web -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
-site_files=(index.html access.js page.js colourings.js page.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
+site_files=(index.html access.js page.js colourings.js page.css print.js print.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
 for f in "${site_files[@]}"; do cp "$here/web/$f" "$out/$f"; done
 for f in pembol.js pembol.wasm pembol.data; do cp "$wasm_dir/$f" "$out/$f"; done
 

@@ -86,8 +86,12 @@
     const r = canvas.getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * W / r.width);
     const y = Math.floor((e.clientY - r.top) * H / r.height);
-    return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)) };
+    return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)), on: x >= 0 && x < W && y >= 0 && y < H };
   }
+  // Buttons pressed off the screen (the pointer held by the canvas and taken
+  // out of it): no press at all, so that the black around the screen never
+  // acts as the button nearest to it; their release is none either.
+  let offScreen = 0;
 
   function buttonBit(e) {
     // Touch and a pen's tip are the left button; a pen's barrel button is the right.
@@ -146,9 +150,12 @@
     if (e.pointerType === 'touch' && e.pointerId !== touchId) return;
     // A button pressed or released without a pointerdown or pointerup of its own
     // (another button already held) arrives as a move with new buttons.
-    const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+    let now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
     const p = toScreen(e);
     push({ kind: P.kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
+    offScreen &= now;
+    if (!p.on) offScreen |= now & ~buttons;
+    now &= ~offScreen;
     if (e.pointerType === 'mouse' && e.button >= 0 && now !== buttons) {
       buttons = now;
       sendButtons(e);
@@ -418,6 +425,7 @@
   const undoButton = document.getElementById('undo');
   const redoButton = document.getElementById('redo');
   const keepButton = document.getElementById('keep');
+  const printButton = document.getElementById('print');
   const undoLabel = undoButton.innerHTML;
   function refreshHistory() {
     const can = state.running && state.waiting ? Module._pembol_web_status() : 0;
@@ -428,6 +436,7 @@
     undoButton.disabled = (can & P.status.undo) === 0;
     redoButton.disabled = (can & P.status.redo) === 0;
     keepButton.disabled = (can & P.status.keep) === 0;
+    printButton.disabled = keepButton.disabled;  // the same screen, the same picture
   }
   let refreshQueued = false;
   // Once the program has gone to sleep: the program's code runs again only then.
@@ -625,7 +634,7 @@
       endPanel.hidden = false;
       document.body.classList.add('ended');
       document.body.dataset.exitCode = String(code);
-      undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
+      undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true;
     },
     notice: function (text) { say(text, false); },
     fullScreen: inFullscreen,

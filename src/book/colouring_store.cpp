@@ -2,15 +2,10 @@
 // back into the history, and keeping the history as it changes.
 #include "book/colouring_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "book/history.h"
+#include "book/small_file.h"
 #include "dos/backend.h"
 
 namespace platform {
@@ -29,42 +24,6 @@ void say_on_stderr(const std::string& line) {
 }  // namespace
 
 const char* const kColouringWaitingNotice = "Ctrl+Z brings back your colouring";
-
-bool read_regular_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                       std::string& error, int& error_number) {
-    error_number = 0;
-    // Without blocking: a FIFO put in a file's place must not hang the book.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error_number = errno;
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) error = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode)) error = "not a regular file", ok = false;
-    else if (static_cast<std::uint64_t>(st.st_size) > limit) error = "too large", ok = false;
-    bytes.clear();
-    std::uint8_t buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-            error = "too large";  // it grew while being read
-            ok = false;
-        } else {
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-    }
-    ::close(fd);
-    return ok;
-}
 
 void ColouringStore::use(ColouringStorage* storage) {
     storage_ = storage;
@@ -90,7 +49,7 @@ void ColouringStore::picture_drawn(const std::string& file) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     int error_number = 0;
-    if (!read_regular_file(file, kPictureFileLimit, bytes, error, error_number)) return;
+    if (!read_small_file(file, kPictureFileLimit, bytes, error, error_number)) return;
     picture_ = identify_picture(file, bytes.data(), bytes.size());
     kept_revision_ = history().revision();
 

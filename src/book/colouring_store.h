@@ -66,9 +66,4 @@ private:
 // command path (features.cpp, commands.cpp).
 ColouringStore& colouring_store();
 
-// Reads a regular file (or a link to one) of at most `limit` bytes. False, with
-// `error` set, for anything else; a missing file gives ENOENT in `error_number`.
-bool read_regular_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                       std::string& error, int& error_number);
-
 }  // namespace platform

@@ -16,6 +16,8 @@
 #include <ctime>
 #include <utility>
 
+#include "book/small_file.h"
+
 namespace platform {
 
 namespace {
@@ -122,7 +124,7 @@ std::optional<std::vector<std::uint8_t>> FolderStorage::load(const std::string& 
     std::vector<std::uint8_t> bytes;
     int error_number = 0;
     error.clear();
-    if (read_regular_file(folder_ + "/" + key + kRecordFileEnding, kRecordMaxBytes, bytes, error, error_number))
+    if (read_small_file(folder_ + "/" + key + kRecordFileEnding, kRecordMaxBytes, bytes, error, error_number))
         return bytes;
     if (error_number == ENOENT || error_number == ENOTDIR) error.clear();
     return std::nullopt;
