@@ -54,6 +54,7 @@ void ColouringStore::picture_drawn(const std::string& file) {
     kept_revision_ = history().revision();
 
     const std::optional<std::vector<std::uint8_t>> kept = storage_->load(record_key(*picture_), error);
+    report_failure(storage_->take_failure());
     if (!kept) {
         if (!error.empty()) say_on_stderr("the kept colouring of " + picture_->name + " is ignored: " + error);
         return;

@@ -127,6 +127,13 @@ std::optional<std::vector<std::uint8_t>> FolderStorage::load(const std::string& 
     if (read_small_file(folder_ + "/" + key + kRecordFileEnding, kRecordMaxBytes, bytes, error, error_number))
         return bytes;
     if (error_number == ENOENT || error_number == ENOTDIR) error.clear();
+    // A folder that cannot be read at all holds nothing of this picture's in
+    // particular: the store as a whole is not working, which is told once.
+    if (error_number == EACCES && ::access(folder_.c_str(), R_OK | X_OK) != 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = "cannot read in " + folder_ + ": " + std::strerror(EACCES);
+        error.clear();
+    }
     return std::nullopt;
 }
 

@@ -249,13 +249,21 @@ TEST_F(StoreTest, ADamagedRecordIsIgnoredWithOneLine) {
     EXPECT_EQ(error_lines(), 1) << err;
 }
 
-TEST_F(StoreTest, AStateFolderThatCannotBeWrittenIsToldOnceAndTheBookWorksOn) {
+struct Closed {
+    const char* name;
+    mode_t mode;          // of the state folder
+    const char* told;     // what the one line says after "not being kept: "
+};
+void PrintTo(const Closed& c, std::ostream* os) { *os << c.name; }
+class ClosedStateTest : public StoreTest, public ::testing::WithParamInterface<Closed> {};
+
+TEST_P(ClosedStateTest, IsToldOnceAndTheBookWorksOn) {
     // Root writes into any folder: then pembol runs as nobody (which may read
-    // the pictures and the state folder, but not write there).
+    // the pictures and reach the state folder, but not use it).
     constexpr int kNobody = 65534;
     fs::create_directories(state_.file("pembol"));
     chmod(state_.path().c_str(), 0755);
-    chmod(state_.file("pembol").c_str(), 0555);
+    chmod(state_.file("pembol").c_str(), GetParam().mode);
     std::string binary = PEMBOL_BINARY;
     std::vector<std::string> args;
     if (geteuid() == 0) {
@@ -271,16 +279,22 @@ TEST_F(StoreTest, AStateFolderThatCannotBeWrittenIsToldOnceAndTheBookWorksOn) {
     colour(page(), {{kA, 4}, {kB, 9}});
     EXPECT_TRUE(title_has("colourings are not being kept")) << pembol_->info().title;
     const std::string err = pembol_->errors();
-    EXPECT_NE(err.find("pembol: colourings are not being kept: cannot write in " + state_.file("pembol")),
+    EXPECT_NE(err.find(std::string("pembol: colourings are not being kept: ") + GetParam().told + " " +
+                       state_.file("pembol")),
               std::string::npos)
         << err;
     EXPECT_EQ(error_lines(), 1) << err;
+    chmod(state_.file("pembol").c_str(), 0755);
     EXPECT_TRUE(fs::is_empty(state_.file("pembol")));
     // Taking back works as ever.
     ASSERT_TRUE(key("ctrl+z"));
     EXPECT_TRUE(shows(with_rows(coloured(page(), {{kA, 4}, {kB, 9}}, true), coloured(page(), {{kA, 4}}, false))));
-    chmod(state_.file("pembol").c_str(), 0755);
 }
+
+INSTANTIATE_TEST_SUITE_P(StateFolders, ClosedStateTest,
+                         ::testing::Values(Closed{"ReadOnly", 0555, "cannot write in"},
+                                           Closed{"Unreadable", 0000, "cannot read in"}),
+                         [](const ::testing::TestParamInfo<Closed>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
