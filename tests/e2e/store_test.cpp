@@ -77,14 +77,6 @@ protected:
     ::testing::AssertionResult key(const std::string& name) {
         return pembol_->key(name) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "xdotool key " << name;
     }
-    bool title_has(const std::string& text, Clock::duration limit = 5s) {
-        const auto end = Clock::now() + limit;
-        do {
-            if (pembol_->info().title.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (Clock::now() < end);
-        return false;
-    }
     // The record files in the state folder.
     std::vector<std::string> records() const {
         std::vector<std::string> found;
