@@ -18,8 +18,8 @@ cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEMBOL_WER
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
 
-step "system: the Debian package installed, started and removed"
-ctest --test-dir "$here/build" --output-on-failure -C system -L system
+step "system: the Debian package installed, started and removed; deps.sh waits for a held lock"
+PEMBOL_SYSTEM_TESTS=1 ctest --test-dir "$here/build" --output-on-failure -C system -L system
 
 step "sanitizers: build-asan"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
