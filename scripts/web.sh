@@ -21,22 +21,40 @@ jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
 
 mkdir -p "$build"
-emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 ||
+emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --target pembol-web -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
-site_files=(index.html page.js page.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
+# Every file of web/ but the service worker, which is made below; a module a
+# feature adds to web/ is part of the site without further ado.
+site_files=()
+for f in "$here"/web/*; do
+  name=${f##*/}
+  [ "$name" = sw.js ] || site_files+=("$name")
+done
+rm -f "$out"/pembol.* "$out"/pembol-*
 for f in "${site_files[@]}"; do cp "$here/web/$f" "$out/$f"; done
-for f in pembol.js pembol.wasm pembol.data; do cp "$wasm_dir/$f" "$out/$f"; done
+
+# The program's three files carry their version in their names, so that the
+# code of one version never meets the WebAssembly or the pictures of another,
+# and are stored gzip-compressed (the page inflates them).
+program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data | sha256sum | cut -c1-12)
+program_files=()
+for ext in js wasm data; do
+  gzip -9 -n -c "$wasm_dir/pembol.$ext" >"$out/$program.$ext"
+  program_files+=("$program.$ext")
+done
+program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
+sed -i -e "s|@PROGRAM@|$program|" -e "s|@PROGRAM_BYTES@|$program_bytes|" "$out/index.html"
 
 # The service worker keeps every file; its version follows their contents.
-kept=(./ "${site_files[@]}" pembol.js pembol.wasm pembol.data)
-version=$(cd "$out" && cat "${site_files[@]}" pembol.js pembol.wasm pembol.data | sha256sum | cut -c1-16)
+kept=(./ "${site_files[@]}" "${program_files[@]}")
+version=$(cd "$out" && cat "${site_files[@]}" "${program_files[@]}" | sha256sum | cut -c1-16)
 list=$(printf "'%s', " "${kept[@]}")
 list=${list%, }
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$here/web/sw.js" >"$out/sw.js"
 
-total=$(cd "$out" && cat "${site_files[@]}" sw.js pembol.js pembol.wasm pembol.data | wc -c)
+total=$(cd "$out" && cat "${site_files[@]}" sw.js "${program_files[@]}" | wc -c)
 echo "pembol site in $out: $(( (total + 1023) / 1024 )) KiB in $(( ${#site_files[@]} + 4 )) files"

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "dos/dosfile.h"
@@ -30,9 +30,20 @@ std::string home_folder() {
 // XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
 // path, in double quotes. Empty when the file or the line is not there.
 std::string pictures_from_user_dirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    // Read with stdio: the browser build links this file too, and iostreams
+    // would more than double the size of its program.
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    if (in == nullptr) return {};
+    std::string text;
+    char block[4096];
+    // A settings file of a few lines; anything past 64 KiB is not one.
+    for (std::size_t n; text.size() < 65536 && (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    std::fclose(in);
+    std::size_t next = 0;
+    while (next < text.size()) {
+        const std::size_t end = std::min(text.find('\n', next), text.size());
+        std::string line = text.substr(next, end - next);
+        next = end + 1;
         const std::string key = "XDG_PICTURES_DIR=";
         std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;

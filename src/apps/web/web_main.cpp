@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/web/picture_check.h"
 #include "apps/web/picture_folder.h"
 #include "apps/web/protocol.h"
 #include "backends/web/web_backend.h"
@@ -14,6 +15,7 @@
 #include "book/features.h"
 #include "book/history.h"
 #include "dos/dosexit.h"
+#include "dos/dosfile.h"
 #include "dos/frame.h"
 #include "dos/input.h"
 #include "dos/reset.h"
@@ -64,6 +66,20 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
         platform::add_picture(kFolder, name != nullptr ? name : "", bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
     g_answer = added.ok ? "ok " + added.name : "refused " + added.reason;
     return g_answer.c_str();
+}
+
+// Empty when the bytes make a well-formed picture, else what is wrong with
+// them: the page asks before it gives the picture a name of its own.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_fault(const std::uint8_t* bytes, int size) {
+    g_answer = platform::picture_fault(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    return g_answer.c_str();
+}
+
+// The picture file the program opened last (the one being coloured, or the
+// chooser's preview): the page leaves it in the folder while it is in use.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_open_picture() {
+    const char* name = platform::last_opened_file();
+    return name != nullptr ? name : "";
 }
 
 // What the page can do now (the WebStatus bits): take back, put back and keep

@@ -1,0 +1,150 @@
+// Input on the page for the program: the pointer (mouse, pen and touch) on
+// the screen as the mouse driver's presses and moves, and keys as BIOS key
+// codes or as the commands of the key table.
+'use strict';
+
+import { canvas, state, push, protocol, W, H } from './program.js';
+import { userActed } from './ui.js';
+
+let buttons = 0;      // the driver's button bits, as the page last reported them
+let touchId = null;   // the finger that acts as the left button
+
+export function resetPointer() {
+  buttons = 0;
+  touchId = null;
+}
+
+// ---- pointer: mouse, pen and touch -------------------------------------------
+
+function toScreen(e) {
+  const r = canvas.getBoundingClientRect();
+  const x = Math.floor((e.clientX - r.left) * W / r.width);
+  const y = Math.floor((e.clientY - r.top) * H / r.height);
+  return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)) };
+}
+
+function buttonBit(e) {
+  // Touch and a pen's tip are the left button; a pen's barrel button is the right.
+  if (e.button === 0) return 1;
+  if (e.button === 2) return 2;
+  return 0;
+}
+
+function atKeyWait() {
+  return state.running && state.waiting && buttons === 0 &&
+    (window.Module._pembol_web_status() & protocol().status.clickWait) === 0;
+}
+
+function sendButtons(e) {
+  const p = toScreen(e);
+  push({ kind: protocol().kinds.buttons, x: p.x, y: p.y, buttons: buttons, code: 0 });
+}
+
+canvas.addEventListener('pointerdown', function (e) {
+  e.preventDefault();
+  userActed();
+  if (!state.running) return;
+  const P = protocol();
+  if (e.pointerType === 'touch') {
+    if (touchId !== null) return;  // a second finger is no second button
+    touchId = e.pointerId;
+  }
+  const bit = buttonBit(e);
+  if (bit === 0) return;
+  if (atKeyWait()) {
+    // The program waits for a key (after a message): on a tablet with no
+    // keyboard, a tap or click on the screen is that key, the space bar.
+    push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: P.keys.space });
+    return;
+  }
+  try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }
+  const p = toScreen(e);
+  // Where the press happens first, then the press there.
+  push({ kind: P.kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
+  buttons |= bit;
+  sendButtons(e);
+});
+
+function release(e) {
+  if (!state.running) return;
+  if (e.pointerType === 'touch') {
+    if (e.pointerId !== touchId) return;
+    touchId = null;
+  }
+  const bit = e.type === 'pointerup' ? buttonBit(e) : buttons;
+  if ((buttons & bit) === 0) return;
+  buttons &= ~bit;
+  sendButtons(e);
+}
+canvas.addEventListener('pointerup', function (e) { e.preventDefault(); release(e); });
+canvas.addEventListener('pointercancel', release);
+canvas.addEventListener('lostpointercapture', function (e) {
+  if (state.running && e.pointerType !== 'touch' && buttons !== 0) { buttons = 0; sendButtons(e); }
+});
+canvas.addEventListener('pointermove', function (e) {
+  if (!state.running) return;
+  if (e.pointerType === 'touch' && e.pointerId !== touchId) return;
+  // A button pressed or released without a pointerdown or pointerup of its own
+  // (another button already held) arrives as a move with new buttons.
+  const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+  const p = toScreen(e);
+  push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
+  if (e.pointerType === 'mouse' && e.button >= 0 && now !== buttons) {
+    buttons = now;
+    sendButtons(e);
+  }
+});
+for (const type of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
+  canvas.addEventListener(type, function (e) { e.preventDefault(); });
+}
+// No pinch zoom, no pull to refresh, no scrolling, anywhere on the page.
+for (const type of ['touchmove', 'gesturestart', 'gesturechange']) {
+  document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+}
+canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+// A trackpad's pinch arrives as a wheel with Ctrl: it does not zoom the page either.
+canvas.addEventListener('wheel', function (e) { e.preventDefault(); }, { passive: false });
+
+// ---- keys ----------------------------------------------------------------------
+
+let keyName = 0;  // a small buffer in the program's memory for a key's name
+
+function modifiers(e) {
+  const m = protocol().modifiers;
+  return (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
+    (e.getModifierState && e.getModifierState('CapsLock') ? m.capsLock : 0) |
+    (e.getModifierState && e.getModifierState('NumLock') ? m.numLock : 0);
+}
+function askProgram(fn, text, mods) {
+  const Module = window.Module;
+  if (keyName === 0) keyName = Module._malloc(64);
+  Module.stringToUTF8(text || '', keyName, 64);
+  return fn(keyName, mods);
+}
+// The BIOS key code of the physical key (KeyboardEvent.code), 0 for none.
+function biosKey(e) { return askProgram(window.Module._pembol_web_key, e.code, modifiers(e)); }
+// The command of the key table that the key gives by its meaning
+// (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
+function keyCommand(e) { return askProgram(window.Module._pembol_web_key_command, e.key, modifiers(e)); }
+
+window.addEventListener('keydown', function (e) {
+  // Before the program runs, every key is the browser's.
+  if (!state.ready || !state.running || e.metaKey) return;
+  // Keys in a sheet over the screen (My pictures, ...) are the sheet's.
+  if (e.target instanceof Element && e.target.closest('.sheet')) return;
+  const P = protocol();
+  userActed();
+  const command = keyCommand(e);
+  if (command !== P.noCommand) {
+    e.preventDefault();
+    // The key's own code goes along for a wait that is not a click wait.
+    push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command, repeat: e.repeat });
+    return;
+  }
+  // Shortcuts with Ctrl or Alt stay the browser's.
+  if (e.ctrlKey || e.altKey) return;
+  const code = biosKey(e);
+  if (code === 0) return;
+  e.preventDefault();
+  push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: code });
+});

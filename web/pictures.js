@@ -1,0 +1,181 @@
+// The user's own pictures: files picked or dropped on the page are checked
+// by the program's side, given a name that fits the chooser (names.js), kept
+// in the browser's storage (IndexedDB) and put into the program's folder; on
+// the next visit they go back into the folder first. Two tabs adding at once
+// never take the same name: the name is chosen and the picture stored in one
+// transaction.
+'use strict';
+
+import { say } from './ui.js';
+import { fitName, isPictureName } from './names.js';
+
+const MAX_PICTURE_BYTES = 1 << 20;
+export const FOLDER = '/pembol';
+
+// The names of the user's pictures this page has put into the folder.
+const own = new Set();
+export function ownNames() { return own; }
+
+export const store = (function () {
+  let opened = null;
+  function db() {
+    if (opened === null) {
+      opened = new Promise(function (resolve, reject) {
+        if (!window.indexedDB) { reject(new Error('no storage in this browser')); return; }
+        const req = indexedDB.open('pembol', 1);
+        req.onupgradeneeded = function () { req.result.createObjectStore('pictures', { keyPath: 'name' }); };
+        req.onsuccess = function () { resolve(req.result); };
+        req.onerror = function () { reject(req.error); };
+      });
+      opened.catch(function () { opened = null; });
+    }
+    return opened;
+  }
+  // Runs work(objectStore, transaction) in one transaction; resolves to what
+  // work's last request set as `answer.value` once the transaction is done.
+  function run(mode, work) {
+    return db().then(function (d) {
+      return new Promise(function (resolve, reject) {
+        const tx = d.transaction('pictures', mode);
+        const answer = { value: undefined };
+        work(tx.objectStore('pictures'), answer);
+        tx.oncomplete = function () { resolve(answer.value); };
+        tx.onerror = function () { reject(tx.error); };
+        tx.onabort = function () { reject(tx.error); };
+      });
+    });
+  }
+  function request(req, answer) { req.onsuccess = function () { answer.value = req.result; }; }
+  return {
+    db: db,
+    all: function () { return run('readonly', function (s, a) { request(s.getAll(), a); }); },
+    remove: function (name) { return run('readwrite', function (s) { s.delete(name); }); },
+    rename: function (from, record) {
+      return run('readwrite', function (s) { s.delete(from); s.put(record); });
+    },
+    // Stores the picture under the first name free both in the store and
+    // among `taken` (the folder's names), chosen inside the transaction;
+    // resolves to that name (null when none is free).
+    addUnique: function (wanted, bytes, taken) {
+      return run('readwrite', function (s, a) {
+        const keys = s.getAllKeys();
+        keys.onsuccess = function () {
+          const name = fitName(wanted, keys.result.concat(taken));
+          a.value = name;
+          if (name !== null) s.add({ name: name, bytes: bytes, added: Date.now() });
+        };
+      });
+    },
+  };
+})();
+
+function withBytes(bytes, work) {
+  const Module = window.Module;
+  const at = Module._malloc(Math.max(1, bytes.length));
+  if (at === 0) return null;
+  Module.HEAPU8.set(bytes, at);
+  try { return work(at); } finally { Module._free(at); }
+}
+
+// What is wrong with the bytes as a picture, '' for nothing.
+function pictureFault(bytes) {
+  const fault = withBytes(bytes, function (at) {
+    return window.Module.UTF8ToString(window.Module._pembol_web_picture_fault(at, bytes.length));
+  });
+  return fault === null ? 'there is no room for it' : fault;
+}
+
+// The names in the program's folder.
+export function folderNames() {
+  return window.Module.FS.readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
+}
+
+// Hands a file's bytes to the program's side, which checks the picture and
+// puts it into the folder, under a new name when its own is taken.
+// Returns { ok, name, reason }.
+function addToFolder(name, bytes) {
+  const Module = window.Module;
+  const size = Module.lengthBytesUTF8(name) + 1;
+  const namePtr = Module._malloc(size);
+  if (namePtr === 0) return { ok: false, reason: 'there is no room for it' };
+  Module.stringToUTF8(name, namePtr, size);
+  const answer = withBytes(bytes, function (at) {
+    return Module.UTF8ToString(Module._pembol_web_add_picture(namePtr, at, bytes.length));
+  });
+  Module._free(namePtr);
+  if (answer === null) return { ok: false, reason: 'there is no room for it' };
+  const space = answer.indexOf(' ');
+  const word = answer.slice(0, space);
+  const rest = answer.slice(space + 1);
+  return word === 'ok' ? { ok: true, name: rest } : { ok: false, reason: rest };
+}
+
+// Adds one file; resolves to { line, bad }.
+async function takeFile(file) {
+  if (!isPictureName(file.name)) {
+    return { line: file.name + ': not added: its name is not one the chooser lists (a picture\'s name ends in .sdf)', bad: true };
+  }
+  if (file.size > MAX_PICTURE_BYTES) return { line: file.name + ': not added: it is too large to be a picture', bad: true };
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const fault = pictureFault(bytes);
+  if (fault !== '') return { line: file.name + ': not added: it is not a picture: ' + fault, bad: true };
+
+  let name;
+  let kept = true;
+  try {
+    name = await store.addUnique(file.name, bytes, folderNames());
+  } catch (err) {
+    kept = false;
+    name = fitName(file.name, folderNames());
+  }
+  if (name === null) return { line: file.name + ': not added: every name like it is taken', bad: true };
+  const result = addToFolder(name, bytes);
+  if (!result.ok || result.name !== name) {
+    if (kept) await store.remove(name).catch(function () {});
+    if (result.ok) window.Module.FS.unlink(FOLDER + '/' + result.name);
+    return { line: file.name + ': not added: ' + (result.ok ? 'its name was taken meanwhile' : result.reason), bad: true };
+  }
+  own.add(name);
+  let line;
+  if (name === file.name) line = file.name + ': added';
+  else if (fitName(file.name, []) === file.name) line = file.name + ' is already in the folder: added as ' + name;
+  else line = file.name + ': added as ' + name + ' (the chooser shows names of up to 12 letters, digits and -)';
+  if (!kept) return { line: line + ', but only for now: this browser does not keep it', bad: true };
+  return { line: line, bad: false };
+}
+
+export async function takeFiles(files) {
+  const lines = [];
+  let bad = false;
+  for (const file of files) {
+    const r = await takeFile(file);
+    lines.push(r.line);
+    bad = bad || r.bad;
+  }
+  if (lines.length > 0) say(lines.join('; '), { bad: bad });
+  return lines;
+}
+
+// The pictures kept from earlier visits (or added meanwhile in another tab)
+// go into the folder; those already there are left as they are.
+export async function restorePictures() {
+  let records;
+  try {
+    records = await store.all();
+  } catch (err) {
+    return;
+  }
+  records.sort(function (a, b) { return a.added - b.added; });
+  for (const record of records) {
+    if (own.has(record.name)) continue;
+    const bytes = record.bytes instanceof Uint8Array ? record.bytes : new Uint8Array(record.bytes);
+    const result = addToFolder(record.name, bytes);
+    if (result.ok) own.add(result.name);
+    if (result.ok && result.name !== record.name) {
+      // A picture of the site now has this name: the kept one moves aside.
+      try {
+        await store.rename(record.name, { name: result.name, bytes: bytes, added: record.added });
+      } catch (ignored) { /* kept under its old name, renamed again next time */ }
+    }
+  }
+}

@@ -1,0 +1,252 @@
+// The colouring book's program on the page: the canvas the browser backend
+// draws on, the queue of input events it takes (already in the PC's terms:
+// screen pixels, driver button bits, BIOS key codes), its waits, its start,
+// its end with a button that starts it afresh, and what features of the page
+// use to talk to it (commands, its status, being told of its start and end).
+'use strict';
+
+import { say, clear, setProgramRuns } from './ui.js';
+
+export const W = 640;
+export const H = 480;
+const MAX_QUEUE = 4096;
+
+export const canvas = document.getElementById('screen');
+const ctx = canvas.getContext('2d', { alpha: false });
+const image = ctx.createImageData(W, H);
+const endPanel = document.getElementById('end');
+const endText = document.getElementById('end-text');
+
+// What a test or a curious person can look at: window.pembol.
+export const state = {
+  ready: false,      // the program's code and pictures are loaded
+  running: false,    // the program runs (it may be waiting for input)
+  waiting: false,    // the program is waiting for input right now
+  presents: 0,       // frames put on the canvas
+  exitCode: null,
+  queue: [],
+  protocol: null,
+};
+window.pembol = state;
+
+// The numbers the program talks in, by name (kinds, commands, status,
+// modifiers, keys): the program hands them over once its code is loaded.
+export function protocol() { return state.protocol; }
+
+let waker = null;     // wakes the waiting program
+let savedStack = null;
+
+// ---- listeners: features hear of the program's turns -------------------------------
+
+const listeners = { ready: [], start: [], end: [], wait: [] };
+
+// on('ready' | 'start' | 'end' | 'wait', fn): 'ready' once the program's code
+// is loaded (at once if it is), 'start' at each start, 'end' with the exit
+// code, 'wait' each time the program has gone to sleep waiting for input.
+export function on(what, fn) {
+  if (what === 'ready' && state.ready) fn();
+  else listeners[what].push(fn);
+}
+function tell(what, arg) {
+  for (const fn of listeners[what].slice()) {
+    try { fn(arg); } catch (e) { console.error(e); }
+  }
+}
+
+// ---- the input queue ---------------------------------------------------------------
+
+export function push(event) {
+  if (!state.running) return;
+  const q = state.queue;
+  const KIND_MOTION = state.protocol.kinds.motion;
+  const last = q.length > 0 ? q[q.length - 1] : null;
+  if (event.kind === KIND_MOTION && last !== null && last.kind === KIND_MOTION) {
+    q[q.length - 1] = event;  // only the newest position of a run of moves matters
+  } else if (q.length < MAX_QUEUE) {
+    q.push(event);
+  } else if (event.kind !== KIND_MOTION) {
+    // Full (the program has stopped taking input): presses and releases are
+    // kept by dropping the oldest move, if any.
+    const move = q.findIndex(function (e) { return e.kind === KIND_MOTION; });
+    if (move >= 0) { q.splice(move, 1); q.push(event); }
+  }
+  wake();
+}
+state.push = push;
+
+// Gives the program a command of the key table by its name ("undo", ...). At
+// a wait that is not a click wait it does nothing.
+export function command(name, code = 0) {
+  const P = state.protocol;
+  if (!P || !(name in P.commands)) return;
+  push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: code, command: P.commands[name] });
+}
+
+// The program's status bits (protocol().status) while it waits, else 0.
+export function status() {
+  return state.running && state.waiting ? window.Module._pembol_web_status() : 0;
+}
+
+// The program gets its turn once the page's handler has finished (a
+// microtask), so that events arriving together are all queued first.
+let wakeQueued = false;
+function wake() {
+  if (waker === null || wakeQueued) return;
+  wakeQueued = true;
+  Promise.resolve().then(function () {
+    wakeQueued = false;
+    if (waker === null) return;
+    const w = waker;
+    waker = null;
+    state.waiting = false;
+    w();
+  });
+}
+
+// ---- the program's start and end ------------------------------------------------------
+
+const endings = {
+  0: 'The colouring book has ended',
+  1: 'The colouring book could not start its screen',
+  255: 'A picture could not be opened',
+};
+
+export function start() {
+  const Module = window.Module;
+  endPanel.hidden = true;
+  document.body.classList.remove('ended');
+  delete document.body.dataset.exitCode;
+  clear();
+  state.exitCode = null;
+  state.queue.length = 0;
+  state.running = true;
+  setProgramRuns(true);
+  tell('start');
+  // The program's stack starts where it started the first time: an ending
+  // gives up the stack of the run that ended.
+  if (savedStack === null) savedStack = Module.stackSave(); else Module.stackRestore(savedStack);
+  let run;
+  try {
+    run = Module.ccall('pembol_web_run', null, [], [], { async: true });
+  } catch (e) {
+    run = Promise.reject(e);
+  }
+  Promise.resolve(run).catch(function (e) {
+    if (e === 'unwind' || (e && e.name === 'ExitStatus')) return;
+    console.error(e);
+    if (state.running) page.ended(255);
+  });
+}
+
+document.getElementById('restart').addEventListener('click', function (e) {
+  e.currentTarget.blur();
+  start();
+});
+
+// ---- full screen ------------------------------------------------------------------------
+
+function inFullscreen() { return Boolean(document.fullscreenElement || document.webkitFullscreenElement); }
+export function toggleFullscreen() {
+  const el = document.documentElement;
+  if (inFullscreen()) {
+    (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+  } else if (el.requestFullscreen) {
+    el.requestFullscreen().catch(function () { /* refused: stays as it is */ });
+  } else if (el.webkitRequestFullscreen) {
+    el.webkitRequestFullscreen();
+  }
+}
+
+// ---- what the browser backend calls ----------------------------------------------------
+
+export const page = {
+  open: function () { return canvas !== null && ctx !== null; },
+  close: function () {},
+  present: function (pixels) {
+    image.data.set(pixels);
+    ctx.putImageData(image, 0, 0);
+    state.presents += 1;
+  },
+  take: function () { return state.queue.length > 0 ? state.queue.shift() : null; },
+  // The program waits until the next input event. Its time limit is not
+  // kept: on the page nothing but input can give the program something to
+  // do, and without a timer an idle page runs no code at all.
+  wait: function (ms, wakeUp) {
+    if (state.queue.length > 0 || !state.running) { wakeUp(); return; }
+    waker = wakeUp;
+    state.waiting = true;
+    waitSoon();
+  },
+  cursor: function (visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
+  ended: function (code) {
+    state.running = false;
+    state.waiting = false;
+    waker = null;
+    state.queue.length = 0;
+    state.exitCode = code;
+    canvas.style.cursor = 'default';
+    endText.textContent = (endings[code] || 'The colouring book has ended') + ' (exit code ' + code + ').';
+    endPanel.hidden = false;
+    document.body.classList.add('ended');
+    document.body.dataset.exitCode = String(code);
+    setProgramRuns(false);
+    tell('end', code);
+  },
+  notice: function (text) { say(text); },
+  fullScreen: inFullscreen,
+  toggleFullScreen: toggleFullscreen,
+  leaveFullScreen: function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+  },
+  refused: function (text) { console.error('pembol: ' + text); },
+  download: function (name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  },
+};
+state.page = page;
+
+// Features hear of a wait once the program has gone to sleep: the program's
+// code runs again only then.
+let waitQueued = false;
+function waitSoon() {
+  if (waitQueued) return;
+  waitQueued = true;
+  Promise.resolve().then(function () { waitQueued = false; tell('wait'); });
+}
+
+// The program's folder: each file's name and size.
+state.folder = function () {
+  const FS = window.Module.FS;
+  const files = {};
+  for (const name of FS.readdir('/pembol')) {
+    if (name !== '.' && name !== '..') files[name] = FS.stat('/pembol/' + name).size;
+  }
+  return files;
+};
+
+// The emscripten module's settings; loader.js hands it the program's files.
+// `beforeStart` runs once the code is loaded, before the first start.
+export function moduleSettings(beforeStart) {
+  return {
+    pembolPage: page,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () {
+      const Module = window.Module;
+      state.protocol = JSON.parse(Module.UTF8ToString(Module._pembol_web_protocol()));
+      state.ready = true;
+      Promise.resolve(beforeStart()).then(function () {
+        start();
+        tell('ready');
+        listeners.ready.length = 0;
+      });
+    },
+  };
+}

@@ -1,0 +1,117 @@
+// The page's shared parts that every feature of the page hooks into: the
+// controls bar (a feature adds its button with one call), the messages line
+// (say and clear), and a loader for modules the first screen does not need.
+'use strict';
+
+const bar = document.getElementById('bar');
+const controls = document.getElementById('controls');
+const line = document.getElementById('status');
+
+// ---- the controls bar ---------------------------------------------------------
+
+// The bar's groups, in their order on the bar. A feature's control goes into
+// one of them: "history" (Back, Again, Keep), "pictures" (Add pictures, My
+// pictures), "more" (what features add: printing, settings, ...) and "screen"
+// (Full screen, always last).
+const GROUPS = ['history', 'pictures', 'more', 'screen'];
+const groups = {};
+for (const name of GROUPS) {
+  const span = document.createElement('span');
+  span.className = 'group';
+  span.dataset.group = name;
+  controls.appendChild(span);
+  groups[name] = span;
+}
+for (const button of controls.querySelectorAll('button[data-group]')) groups[button.dataset.group].appendChild(button);
+
+const programControls = new Set();
+let programRuns = false;
+
+// Adds a button to the bar and returns it.
+//   id, label, title: the element's id, its visible text, its longer name
+//     (a tooltip; the visible label is the accessible name);
+//   group: one of GROUPS ("more" by default);
+//   onClick(event): what it does; the button gives up the focus first, so
+//     that keys go on reaching the program;
+//   needsProgram: disabled while the program does not run (true by default).
+export function addControl({ id, label, title = '', group = 'more', onClick, needsProgram = true }) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  if (id) button.id = id;
+  button.textContent = label;
+  if (title) button.title = title;
+  button.addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    if (onClick) onClick(e);
+  });
+  if (needsProgram) {
+    programControls.add(button);
+    button.disabled = !programRuns;
+  }
+  (groups[group] || groups.more).appendChild(button);
+  return button;
+}
+
+// The page tells the controls whether the program runs.
+export function setProgramRuns(runs) {
+  programRuns = runs;
+  for (const button of programControls) button.disabled = !runs;
+}
+
+export function controlsBar() { return bar; }
+
+// ---- the messages line -----------------------------------------------------------
+
+// A message stays until the next one, until clear(), or until the user does
+// something on the page once it has been up for a few seconds; an ordinary
+// one also goes by itself after a while. A bad one (a refusal, a failure)
+// stays until the user acts, so that it can be read in full. It wraps onto
+// as many lines as it needs.
+const READ_MS = 3000;
+const ORDINARY_MS = 20000;
+let shownAt = 0;
+let goes = null;
+
+// Puts text on the messages line; `bad` shows it as a failure; `action` adds
+// a button to it ({ label, onClick }).
+export function say(text, { bad = false, action = null } = {}) {
+  line.textContent = '';
+  line.appendChild(document.createTextNode(text));
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = action.label;
+    button.addEventListener('click', function (e) { e.currentTarget.blur(); action.onClick(e); });
+    line.appendChild(document.createTextNode(' '));
+    line.appendChild(button);
+  }
+  line.classList.toggle('bad', !!bad);
+  shownAt = Date.now();
+  if (goes !== null) clearTimeout(goes);
+  goes = bad || action ? null : setTimeout(clear, ORDINARY_MS);
+}
+
+export function clear() {
+  if (goes !== null) clearTimeout(goes);
+  goes = null;
+  line.textContent = '';
+  line.classList.remove('bad');
+}
+
+export function message() { return line.textContent; }
+
+// The user acted (a press on the screen, a key): a message read long enough goes.
+export function userActed() {
+  if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button') === null) clear();
+}
+
+// ---- modules loaded when needed --------------------------------------------------
+
+const loaded = {};
+
+// Loads a module of the page (a file name under web/, such as "mine.js")
+// once, when first asked for; resolves to the module.
+export function later(file) {
+  if (!loaded[file]) loaded[file] = import('./' + file);
+  return loaded[file];
+}
