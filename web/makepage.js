@@ -222,6 +222,7 @@ function photoWanted(file) {
 }
 
 async function takeImage(file) {
+  const started = performance.now();
   const id = ++asked;
   step('busy');
   stage('Reading the image\u2026', null);
@@ -230,7 +231,7 @@ async function takeImage(file) {
     const photo = photoWanted(file);
     const pixels = await decode(file, photo ? PHOTO_LONGEST : DRAWING_LONGEST);
     if (id !== asked) return;
-    image = Object.assign({ file: file }, pixels);
+    image = Object.assign({ file: file, chosenAt: started, decodedAt: performance.now() }, pixels);
     await makePage();
   } catch (err) {
     if (id === asked) step('start', 'The page could not be made: ' + err.message + '.');
@@ -252,8 +253,11 @@ async function makePage() {
   }
   if (answer.id !== asked) return;
   made = { report: answer.report, page: answer.page };
+  // What a test or a curious person can look at: the page, and how long the
+  // decoding and the making took (in milliseconds).
   state.made = { report: answer.report, page: answer.page, photo: photo, width: image.width, height: image.height,
-    ms: Math.round(performance.now() - t0) };
+    decodeMs: Math.round(image.decodedAt - image.chosenAt), makeMs: Math.round(performance.now() - t0),
+    totalMs: Math.round(performance.now() - image.chosenAt) };
   showPage(answer.show);
   describe(answer.report);
   step('result');

@@ -1,0 +1,179 @@
+// "Make a page": a JPEG that a phone stored turned, with EXIF orientation 6,
+// comes out as the same page as the upright drawing; the regions are shown
+// each in a colour of their own with the check's words; a page made from a
+// PNG is added, chosen in the chooser and coloured there, a fill taking
+// exactly its region.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serveSite, launch, openSite, click, settled, screenRgb, W } from './lib.mjs';
+import { DRAWING, AREAS, drawingPng, turnedJpeg } from './images.mjs';
+
+let site, browser;
+before(async () => { site = await serveSite(); browser = await launch(); });
+after(async () => { await browser?.close(); await site?.close(); });
+
+const PW = 320, PH = 200, BLACK = 0;
+
+async function openMaker(page) {
+  await page.click('#make');
+  await page.waitForSelector('#makepage:not([hidden]) #make-start:not([hidden])');
+}
+
+// Chooses the image in the sheet as `kind` and waits for the page; resolves
+// to what the page made (window.pembol.made).
+async function make(page, name, mimeType, buffer, kind = 'auto') {
+  await page.selectOption('#make-kind', kind);
+  await page.evaluate(() => { window.pembol.made = null; });
+  await page.setInputFiles('#make-file', { name, mimeType, buffer });
+  await page.waitForSelector('#make-result:not([hidden]), #make-failed:not([hidden])');
+  const failed = await page.locator('#make-failed').textContent();
+  assert.equal(failed, '', `${name}: ${failed}`);
+  const made = await page.evaluate(() => {
+    const m = window.pembol.made;
+    return { report: m.report, photo: m.photo, page: Array.from(m.page), decodeMs: m.decodeMs, makeMs: m.makeMs };
+  });
+  return made;
+}
+
+// Where the drawing's point (x, y) lies on the page: fitting scales the
+// drawing by one factor to the page less its margin, centred, so the
+// drawing's own frame of ink (the box round the house, roof and ball, which
+// spans known drawing pixels) tells where.
+function pageAt(pixels, x, y) {
+  let x0 = PW, x1 = -1, y0 = PH, y1 = -1;
+  for (let py = 0; py < PH; py++) {
+    for (let px = 0; px < PW; px++) {
+      if (pixels[py * PW + px] !== BLACK) continue;
+      x0 = Math.min(x0, px); x1 = Math.max(x1, px); y0 = Math.min(y0, py); y1 = Math.max(y1, py);
+    }
+  }
+  // The ink's box in the drawing: the roof's eaves at 40 and the ball's right at 540; the apex at 40 and the floor at 350.
+  const sx = (x1 - x0) / (542 - 38), sy = (y1 - y0) / (352 - 37);
+  return { x: Math.round(x0 + (x - 38) * sx), y: Math.round(y0 + (y - 37) * sy) };
+}
+
+// How alike two pages' ink is: the black pixels both have, over those either has.
+function inkOverlap(a, b) {
+  let both = 0, either = 0;
+  for (let i = 0; i < a.length; i++) {
+    const ia = a[i] === BLACK, ib = b[i] === BLACK;
+    if (ia && ib) both++;
+    if (ia || ib) either++;
+  }
+  return either === 0 ? 0 : both / either;
+}
+
+// The colours of the drawn regions: all that occur, and those at the page's
+// pixels `points`.
+async function showColours(page, points) {
+  return page.evaluate((pts) => {
+    const c = document.getElementById('make-show');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const colour = (i) => (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+    const all = new Set();
+    for (let i = 0; i < d.length; i += 4) all.add(colour(i));
+    return { width: c.width, all: Array.from(all), at: pts.map((p) => colour(4 * ((2 * p.y + 1) * c.width + 2 * p.x + 1))) };
+  }, points);
+}
+
+test('a JPEG with EXIF orientation 6 comes out upright, its regions shown in colours of their own', { timeout: 90000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  const png = await drawingPng(page);
+  const turned = await turnedJpeg(page, 6);
+  const unturned = await turnedJpeg(page, 0);
+  await openMaker(page);
+
+  // The upright drawing as a photo, to compare with the photo the phone turned.
+  const upright = await make(page, 'upright.png', 'image/png', png, 'photo');
+  assert.deepEqual(upright.report.faults, []);
+  await page.click('#make-again');
+  const fromPhone = await make(page, 'IMG_20261225_101500.jpg', 'image/jpeg', turned);
+  assert.equal(fromPhone.photo, true, 'a JPEG is taken as a photo');
+  assert.ok(inkOverlap(upright.page, fromPhone.page) > 0.9,
+    `the turned JPEG's page matches the upright drawing's: ${inkOverlap(upright.page, fromPhone.page)}`);
+  // The same pixels without their orientation make another page: the
+  // comparison tells them apart.
+  await page.click('#make-again');
+  const sideways = await make(page, 'sideways.jpg', 'image/jpeg', unturned);
+  assert.ok(inkOverlap(upright.page, sideways.page) < 0.5, `a page lying on its side differs: ${inkOverlap(upright.page, sideways.page)}`);
+
+  await page.click('#make-again');
+  const made = await make(page, 'IMG_20261225_101500.jpg', 'image/jpeg', turned);
+  // The check's words: four regions (background, roof, house, ball), no fault.
+  assert.deepEqual(made.report.faults, []);
+  assert.equal(made.report.regions, 4);
+  assert.match(await page.locator('#make-words').textContent(), /^ok \(colouring page, 4 regions, the smallest \d+ pixels\)$/);
+  assert.match(await page.locator('#make-notes').textContent(), /warning: only 4 regions/);
+  assert.equal(await page.inputValue('#make-name'), 'drawing', "a camera's file name gives way to a plain one");
+  // Each region in a colour of its own, black lines, nothing else: four
+  // colours at the four areas' middles, each a region's.
+  const show = await showColours(page, Object.values(AREAS).map((a) => pageAt(made.page, a.x, a.y)));
+  assert.equal(show.width, 2 * PW);
+  assert.equal(new Set(show.at).size, 4, 'four areas, four colours');
+  assert.ok(!show.at.includes(0), 'no area is black');
+  assert.deepEqual(show.all.sort(), show.at.concat([0]).sort(), 'the regions\' colours and black, nothing more');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a page made from a PNG is added, chosen in the chooser and coloured', { timeout: 90000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  const png = await drawingPng(page);
+  await openMaker(page);
+  const made = await make(page, 'house.png', 'image/png', png);
+  assert.equal(made.photo, false, 'a PNG is taken as a drawing');
+  assert.deepEqual(made.report.faults, []);
+  assert.equal(made.report.regions, 4);
+  assert.equal(await page.inputValue('#make-name'), 'house');
+  // "a-house" heads the chooser's list.
+  await page.fill('#make-name', 'A house');
+  await page.click('#make-add');
+  await page.waitForSelector('#makepage', { state: 'hidden' });
+  assert.equal(await page.locator('#status').textContent(), 'a-house.sdf: added');
+  const folder = await page.evaluate(() => window.pembol.folder());
+  assert.ok(folder['a-house.sdf'] > 0);
+  await settled(page);
+
+  await click(page, 530, 440);  // RESIM SEC
+  await click(page, 60, 248);   // the first name: a-house.sdf
+  await click(page, 340, 425);  // back to colouring, the chosen page on the screen
+  // The page on the screen, each of its pixels a 2 x 2 block.
+  const before = await screenRgb(page);
+  const screenBlack = (x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return before[i] + before[i + 1] + before[i + 2] === 0; };
+  let differ = 0;
+  for (let y = 2; y < PH - 2; y++) for (let x = 2; x < PW - 2; x++) if (screenBlack(x, y) !== (made.page[y * PW + x] === BLACK)) differ++;
+  assert.equal(differ, 0, 'the screen shows the page made');
+
+  // A fill at the house's middle colours its region and nothing else.
+  const house = pageAt(made.page, AREAS.house.x, AREAS.house.y);
+  const region = new Set([house.y * PW + house.x]);
+  const todo = [house.y * PW + house.x];
+  while (todo.length > 0) {
+    const p = todo.pop();
+    const x = p % PW, y = Math.floor(p / PW);
+    for (const [nx, ny] of [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]]) {
+      const q = ny * PW + nx;
+      if (nx < 0 || ny < 0 || nx >= PW || ny >= PH || region.has(q) || made.page[q] === BLACK) continue;
+      region.add(q);
+      todo.push(q);
+    }
+  }
+  assert.ok(region.size > 1000 && region.size < PW * PH / 4, `the house is one closed region (${region.size} pixels)`);
+  await click(page, 127, 445);  // a colour
+  await click(page, 2 * house.x, 2 * house.y);
+  const after = await screenRgb(page);
+  const pixel = (rgb, x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return [rgb[i], rgb[i + 1], rgb[i + 2]]; };
+  const filled = pixel(after, house.x, house.y);
+  assert.notDeepEqual(filled, pixel(before, house.x, house.y), 'the fill changed the house');
+  let wrong = 0;
+  for (let y = 2; y < PH - 2; y++) {
+    for (let x = 2; x < PW - 2; x++) {
+      const want = region.has(y * PW + x) ? filled : pixel(before, x, y);
+      const got = pixel(after, x, y);
+      if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) wrong++;
+    }
+  }
+  assert.equal(wrong, 0, 'the fill took the house\'s region, and only it');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
