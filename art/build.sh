@@ -59,6 +59,24 @@ declare -A titles=(
   [monkey]="3-5 Monkey in a tree"
   [tractor]="3-5 Tractor"
   [firtree]="3-5 Christmas tree"
+  # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
+  [dragon]="6-8 Dragon's hoard"
+  [knight]="6-8 Knight, princess"
+  [mermaid]="6-8 Mermaid's reef"
+  [jungle]="6-8 In the jungle"
+  [farmyard]="6-8 Farmyard"
+  [picnic]="6-8 Family picnic"
+  [sledge]="6-8 Sledging"
+  [spring]="6-8 Spring garden"
+  [beach]="6-8 Summer beach"
+  [party]="6-8 Birthday party"
+  [lantern]="6-8 Lantern walk"
+  [bldsite]="6-8 Building site"
+  [street]="6-8 Town street"
+  [pirate]="6-8 Pirate ship"
+  [abctrain]="6-8 Alphabet train"
+  [count10]="6-8 Count 1 to 10"
+  [cottage]="6-8 Forest cottage"
 )
 
 # The levels, by the start of a title, and the contact sheet of each.

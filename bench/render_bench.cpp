@@ -62,18 +62,33 @@ void program_drawing(benchmark::State& state, const Picture* p) {
     }
 }
 
+// The compiler's vectoriser kept out of a function (GCC) or of a loop
+// (clang, which has no such function attribute).
+#if defined(__clang__)
+#define SCALAR_FUNCTION
+#define SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#elif defined(__GNUC__)
+#define SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize")))
+#define SCALAR_LOOP
+#else
+#define SCALAR_FUNCTION
+#define SCALAR_LOOP
+#endif
+
 // Every source pixel as a block x block square of stores straight into the
 // frame: one byte store a pixel, the compiler's vectoriser kept out so that the
 // baseline stays the plain loop it stands for.
 template <int kBlock>
-__attribute__((optimize("no-tree-vectorize"))) void write_blocks(const std::uint8_t* in, int width, int height,
-                                                                 std::uint8_t* out) {
+SCALAR_FUNCTION void write_blocks(const std::uint8_t* in, int width, int height, std::uint8_t* out) {
     for (int y = 0; y < height; ++y) {
         std::uint8_t* o = out + y * kBlock * W;
+        SCALAR_LOOP
         for (int x = 0; x < width; ++x) {
             const std::uint8_t c = in[y * width + x];
-            for (int by = 0; by < kBlock; ++by)
+            for (int by = 0; by < kBlock; ++by) {
+                SCALAR_LOOP
                 for (int bx = 0; bx < kBlock; ++bx) o[by * W + x * kBlock + bx] = c;
+            }
         }
     }
 }

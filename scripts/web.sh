@@ -2,19 +2,27 @@
 # Builds the colouring book's web site into the folder OUT (index.html at its
 # root): the program compiled to WebAssembly with Debian's emscripten, the
 # bundled pictures, the page, its manifest and its service worker. Any static
-# web server can serve OUT as it is. Installs emscripten when it is missing.
+# web server can serve OUT as it is. Installs emscripten when it is missing,
+# unless told --no-install (the tests install nothing: emscripten must be there).
 #
-#   bash scripts/web.sh OUT
+#   bash scripts/web.sh [--no-install] OUT
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+install=yes
+if [ "${1:-}" = --no-install ]; then install=no; shift; fi
 if [ $# -ne 1 ] || [ -z "$1" ]; then
-  echo "usage: bash scripts/web.sh OUT" >&2
+  echo "usage: bash scripts/web.sh [--no-install] OUT" >&2
   exit 2
 fi
 out=$1
 build=${PEMBOL_WEB_BUILD:-$here/build-web/wasm}
 
-bash "$here/scripts/deps.sh" --web
+if [ "$install" = yes ]; then
+  bash "$here/scripts/deps.sh" --web
+elif ! command -v emcmake >/dev/null 2>&1; then
+  echo "web.sh: emscripten is not installed (bash scripts/deps.sh --web installs it)" >&2
+  exit 1
+fi
 # Debian's emcc finds its node modules (acorn and friends) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "book/free_name.h"
 #include "dos/dosfile.h"
 #include "book/history.h"
 #include "book/png_writer.h"
@@ -133,32 +134,30 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
         png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
 
     const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
-    for (int n = 1; n < 1000; ++n) {
-        // Built by appending: GCC 12 warns falsely (-Wrestrict, GCC bug 105329)
-        // on `"-" + std::to_string(n)` inlined into a longer concatenation.
-        std::string path = base;
-        if (n > 1) path.append("-").append(std::to_string(n));
-        path.append(".png");
+    const std::string path = first_free_name(base, ".png", [&](const std::string& candidate) {
         // O_EXCL: never over a file that is there, even one made meanwhile.
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            result.error = "cannot write " + path + ": " + std::strerror(errno);
-            return result;
+            if (errno == EEXIST) return NameAttempt::Taken;
+            result.error = "cannot write " + candidate + ": " + std::strerror(errno);
+            return NameAttempt::Failed;
         }
         const bool written = write_all(fd, png);
         const int write_errno = errno;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
-            unlink(path.c_str());
-            result.error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
-            return result;
+            unlink(candidate.c_str());
+            result.error = "cannot write " + candidate + ": " + std::strerror(written ? errno : write_errno);
+            return NameAttempt::Failed;
         }
-        result.ok = true;
-        result.path = path;
+        return NameAttempt::Done;
+    });
+    if (path.empty()) {
+        if (result.error.empty()) result.error = "too many pictures named " + base + "*.png";
         return result;
     }
-    result.error = "too many pictures named " + base + "*.png";
+    result.ok = true;
+    result.path = path;
     return result;
 }
 

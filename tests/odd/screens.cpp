@@ -18,6 +18,7 @@
 #include "backends/headless/headless.h"
 #include "dos/reset.h"
 #include "dos/frame.h"
+#include "support/files.h"
 
 namespace odd {
 
@@ -47,13 +48,9 @@ void fresh_graphics_on(platform::HeadlessBackend& backend) {
 }
 
 std::uint64_t fresh_screen_hash(const File& file, const Rect& rect, bool with_reference) {
-    char tmpl[] = "/tmp/pembol-screens-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("no temporary folder");
-    const std::string name = std::string(tmpl) + "/" + file.name + ".sdf";
-    {
-        std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-    }
+    const support::TempDir folder("pembol-screens");
+    const std::string name = folder / (file.name + ".sdf");
+    support::write_bytes(name, file.bytes);
     platform::HeadlessBackend backend;
     fresh_graphics_on(backend);
     dosyaac(name.c_str());
@@ -66,8 +63,6 @@ std::uint64_t fresh_screen_hash(const File& file, const Rect& rect, bool with_re
     pembol_reset();
     platform::reset_all();
     platform::set_backend(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(tmpl, ignored);
     return h;
 }
 

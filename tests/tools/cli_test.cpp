@@ -449,7 +449,7 @@ TEST(Cli, BundledPicturesPassTheCheck) {
     if (fs::is_directory(PEMBOL_PICTURES_DIR))
         for (const auto& e : fs::directory_iterator(PEMBOL_PICTURES_DIR))
             if (e.path().extension() == ".sdf") files.push_back(e.path().string());
-    if (files.empty()) GTEST_SKIP() << "no pictures in " << PEMBOL_PICTURES_DIR << " yet";
+    ASSERT_FALSE(files.empty()) << "no pictures in " << PEMBOL_PICTURES_DIR;
     std::sort(files.begin(), files.end());
     // Strictly: every bundled page has 8 to 150 regions as well.
     std::vector<std::string> args = {"check", "--strict"};

@@ -30,13 +30,13 @@ std::string error_of(const std::string& path) {
 
 // 6 x 3 pixels: grey levels a 1-bit file can hold in the first row, a 2-bit
 // one in the second (multiples of 85), a 4-bit one in the third (of 17); half
-// the pixels of the last row half transparent.
+// the pixels of the last row half transparent, its first one wholly.
 std::vector<std::uint8_t> sample_pixels(int bit_depth, bool alpha) {
     const int step = bit_depth == 1 ? 255 : bit_depth == 2 ? 85 : bit_depth == 4 ? 17 : 1;
     std::vector<std::uint8_t> rgba;
     for (int k = 0; k < 18; ++k) {
         const int v = (k * 37 % 256) / step * step;
-        const std::uint8_t a = alpha && k >= 12 && k % 2 ? 128 : 255;
+        const std::uint8_t a = !alpha || k < 12 ? 255 : k == 12 ? 0 : k % 2 ? 128 : 255;
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), a});
     }
     return rgba;

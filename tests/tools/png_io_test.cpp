@@ -39,17 +39,8 @@ TEST(PngIo, WrittenPicturesReadBackInTheDisplayColours) {
     }
 }
 
-TEST(PngIo, ReadsGreyAndTransparentImages) {
-    TempDir dir;
-    fixtures::write_grey_png(dir / "grey.png", 2, 1, {0, 200});
-    const auto grey = psdf::read_png(dir / "grey.png");
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}), grey.rgba);
-
-    fixtures::write_rgba_png(dir / "rgba.png", 2, 1, {10, 20, 30, 0, 40, 50, 60, 255});
-    const auto rgba = psdf::read_png(dir / "rgba.png");
-    EXPECT_EQ(0, rgba.rgba[3]);
-    EXPECT_EQ((std::vector<std::uint8_t>{40, 50, 60, 255}), std::vector<std::uint8_t>(rgba.rgba.begin() + 4, rgba.rgba.end()));
-}
+// PNG files of every layout (grey, grey with alpha, palette, RGB, RGBA, 1 to
+// 16 bits) are the rows of PngKinds in image_input_test.cpp.
 
 TEST(PngIo, FilesThatAreNotPngs) {
     TempDir dir;

@@ -12,6 +12,7 @@
 
 #include "format/palette.h"
 #include "book/keep.h"
+#include "support/files.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class KeepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pembol-keep-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home_ = tmpl;
+        home_ = home_folder_.path();
         if (const char* h = std::getenv("HOME")) saved_home_ = h;
         setenv("HOME", home_.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
@@ -30,14 +29,13 @@ protected:
     void TearDown() override {
         if (saved_home_.empty()) unsetenv("HOME");
         else setenv("HOME", saved_home_.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
     }
     void user_dirs(const std::string& folder, const std::string& text) {
         fs::create_directories(folder);
         std::ofstream(folder + "/user-dirs.dirs") << text;
     }
     std::vector<std::uint8_t> frame_ = std::vector<std::uint8_t>(640 * 480, 15);
+    support::TempDir home_folder_{"pembol-keep"};
     std::string home_, saved_home_;
 };
 

@@ -116,23 +116,40 @@ INSTANTIATE_TEST_SUITE_P(TheProgramsFour, PictureRectangleTest,
                                            Place{"button", 75, 100, 132, 122, 290, 400, 8, 114, 44}),
                          support::named_by_what);
 
-TEST_F(PictureTest, HalfSizeWalkCrossesIntoPageOneAtRowHundred) {
+// A walk over the decoder's pages (100 rows of the 320-pixel pattern each):
+// the rectangle, its ratio, the source step and block size it draws with,
+// the screen size it covers, and the page the walk leaves in kat (-1: not
+// looked at).
+struct PageWalk {
+    const char* what;
+    int l, t, r, b, orank, step, block, w, h, kat;
+};
+
+void PrintTo(const PageWalk& c, std::ostream* os) { *os << c.what; }
+
+class PicturePageTest : public PictureTest, public ::testing::WithParamInterface<PageWalk> {};
+
+TEST_P(PicturePageTest, DrawsFromThePagesTheRectangleCovers) {
+    const PageWalk& c = GetParam();
     open_pattern();
-    parcaciz(0, 0, 320, 200, 0, 0, 2);
+    parcaciz(c.l, c.t, c.r, c.b, 0, 0, c.orank);
     int w, h;
-    auto expected = expected_render(0, 0, 320, 200, 2, 1, w, h);
-    EXPECT_TRUE(test::screen_matches("half", 0, 0, expected, w, h));
-    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), 160 * 100);
+    auto expected = expected_render(c.l, c.t, c.r, c.b, c.step, c.block, w, h);
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    EXPECT_TRUE(test::screen_matches(c.what, 0, 0, expected, w, h));
+    EXPECT_EQ(test::count_not(0, 0, 639, 479, BLACK), w * h);
+    if (c.kat >= 0) {
+        EXPECT_EQ(pembol::kat, c.kat);
+    }
 }
 
-TEST_F(PictureTest, RectangleStartingInPageOneDrawsOnlyFromIt) {
-    open_pattern();
-    parcaciz(0, 100, 320, 200, 0, 0, 4);
-    int w, h;
-    auto expected = expected_render(0, 100, 320, 200, 1, 1, w, h);
-    EXPECT_TRUE(test::screen_matches("page1", 0, 0, expected, w, h));
-    EXPECT_EQ(pembol::kat, 2);  // one sweep, over page 1
-}
+INSTANTIATE_TEST_SUITE_P(
+    Walks, PicturePageTest,
+    ::testing::Values(PageWalk{"HalfSizeWalkCrossesIntoPageOneAtRowHundred", 0, 0, 320, 200, 2, 2, 1, 160, 100, -1},
+                      // One sweep, over page 1 only.
+                      PageWalk{"RectangleStartingInPageOneDrawsOnlyFromIt", 0, 100, 320, 200, 4, 1, 1, 320, 100, 2}),
+    support::named_by_what);
 
 TEST_F(PictureTest, EmptyRectangleDrawsAndDecodesNothing) {
     open_pattern();

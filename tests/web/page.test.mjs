@@ -59,15 +59,14 @@ test('the full-screen button and F11 switch the page to full screen and back', {
 
 test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s', { timeout: 30000 }, async () => {
   const { page, context } = await openSite(browser, site.url);
-  const codes = await page.evaluate(() => {
+  await page.evaluate(() => {
     const taken = [];
     const take = window.pembol.page.take;
-    // Watch what the program takes from the queue.
-    window.pembol.page.take = function () { const e = take(); if (e && e.kind === 2) taken.push(e.code); return e; };
+    // Watch the keys the program takes from the queue.
+    const KEY = window.pembol.protocol.kinds.key;
+    window.pembol.page.take = function () { const e = take(); if (e && e.kind === KEY) taken.push(e.code); return e; };
     window.__taken = taken;
-    return true;
   });
-  assert.equal(codes, true);
   for (const key of ['Space', 'Enter', 'ArrowDown', 'Shift+KeyA', 'KeyA', 'Control+KeyR']) await page.keyboard.press(key);
   await settled(page);
   const taken = await page.evaluate(() => window.__taken);
@@ -87,7 +86,8 @@ test('the site is installable and starts again without a network once visited', 
   assert.equal(manifest.icons, true);
   assert.ok(manifest.sizes.includes('192x192') && manifest.sizes.includes('512x512'));
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
+  // The worker claims the page it was installed from.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   // Every file is kept once the worker is active.
   await page.waitForFunction(async () => {
     const names = await caches.keys();

@@ -14,6 +14,8 @@
 #include "format/picture.h"
 #include "apps/web/picture_folder.h"
 #include "backends/web/web_keys.h"
+#include "book/commands.h"
+#include "support/files.h"
 
 namespace {
 
@@ -24,47 +26,69 @@ using platform::kWebCtrl;
 using platform::kWebNumLock;
 using platform::kWebShift;
 
-struct KeyCase {
+// The page's key names to the USB HID usages of the PC key table (what a
+// usage gives as a BIOS key code is pc_keys_test.cpp's table).
+struct NameCase {
+    const char* code;
+    int usage;
+};
+
+class WebKeyNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(WebKeyNames, GiveTheUsage) { EXPECT_EQ(platform::web_key_usage(GetParam().code), GetParam().usage); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WebKeyNames,
+    ::testing::Values(NameCase{"KeyA", 0x04}, NameCase{"KeyM", 0x10}, NameCase{"KeyZ", 0x1D}, NameCase{"Digit1", 0x1E},
+                      NameCase{"Digit9", 0x26}, NameCase{"Digit0", 0x27}, NameCase{"Numpad1", 0x59},
+                      NameCase{"Numpad8", 0x60}, NameCase{"Numpad0", 0x62}, NameCase{"Enter", 0x28},
+                      NameCase{"NumpadEnter", 0x58}, NameCase{"Escape", 0x29}, NameCase{"Backspace", 0x2A},
+                      NameCase{"Space", 0x2C}, NameCase{"Slash", 0x38}, NameCase{"F1", 0x3A}, NameCase{"F10", 0x43},
+                      NameCase{"F11", 0x44}, NameCase{"ArrowRight", 0x4F}, NameCase{"ArrowLeft", 0x50},
+                      NameCase{"ArrowDown", 0x51}, NameCase{"ArrowUp", 0x52}, NameCase{"NumpadDecimal", 0x63},
+                      NameCase{"IntlBackslash", 0x64},
+                      // Keys the PC keyboard has no code for, and names that are no key.
+                      NameCase{"MetaLeft", 0}, NameCase{"ShiftLeft", 0}, NameCase{"", 0}, NameCase{"KeyAA", 0},
+                      NameCase{"Key", 0}, NameCase{"Digit10", 0}, NameCase{nullptr, 0}));
+
+// Each of the page's modifier bits reaches the PC key table.
+struct ModifierCase {
     const char* code;
     unsigned modifiers;
     std::uint16_t bios;
 };
 
-class WebKeys : public ::testing::TestWithParam<KeyCase> {};
+class WebKeyModifiers : public ::testing::TestWithParam<ModifierCase> {};
 
-TEST_P(WebKeys, GiveTheBiosKeyCode) {
-    const KeyCase& c = GetParam();
-    EXPECT_EQ(platform::web_bios_key(c.code, c.modifiers), c.bios) << c.code << " with modifiers " << c.modifiers;
+TEST_P(WebKeyModifiers, ReachTheBiosKeyCode) {
+    EXPECT_EQ(platform::web_bios_key(GetParam().code, GetParam().modifiers), GetParam().bios);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, WebKeys,
-    ::testing::Values(KeyCase{"KeyA", 0, 0x1E61}, KeyCase{"KeyA", kWebShift, 0x1E41},
-                      KeyCase{"KeyA", kWebCapsLock, 0x1E41}, KeyCase{"KeyA", kWebShift | kWebCapsLock, 0x1E61},
-                      KeyCase{"KeyM", 0, 0x326D}, KeyCase{"KeyZ", kWebCtrl, 0x2C1A}, KeyCase{"KeyY", kWebCtrl, 0x1519},
-                      KeyCase{"KeyA", kWebAlt, 0x1E00}, KeyCase{"Digit1", 0, 0x0231},
-                      KeyCase{"Digit1", kWebShift, 0x0221}, KeyCase{"Digit0", 0, 0x0B30},
-                      KeyCase{"Digit9", kWebShift, 0x0A28}, KeyCase{"Space", 0, 0x3920}, KeyCase{"Enter", 0, 0x1C0D},
-                      KeyCase{"NumpadEnter", 0, 0x1C0D}, KeyCase{"Escape", 0, 0x011B},
-                      KeyCase{"Backspace", 0, 0x0E08}, KeyCase{"Slash", kWebShift, 0x353F},
-                      KeyCase{"ArrowUp", 0, 0x4800}, KeyCase{"ArrowDown", 0, 0x5000},
-                      KeyCase{"ArrowLeft", 0, 0x4B00}, KeyCase{"ArrowRight", 0, 0x4D00},
-                      KeyCase{"Numpad8", 0, 0x4800}, KeyCase{"Numpad8", kWebNumLock, 0x4838},
-                      KeyCase{"Numpad0", kWebNumLock, 0x5230}, KeyCase{"Numpad1", 0, 0x4F00},
-                      KeyCase{"NumpadDecimal", kWebNumLock, 0x532E}, KeyCase{"F1", 0, 0x3B00},
-                      KeyCase{"F10", 0, 0x4400},
-                      // Keys the BIOS key read never hands out, and names that are no key.
-                      KeyCase{"F11", 0, 0}, KeyCase{"MetaLeft", 0, 0}, KeyCase{"ShiftLeft", 0, 0},
-                      KeyCase{"", 0, 0}, KeyCase{"KeyAA", 0, 0}, KeyCase{"Key", 0, 0}, KeyCase{"Digit10", 0, 0}));
+    Table, WebKeyModifiers,
+    ::testing::Values(ModifierCase{"KeyA", 0, 0x1E61}, ModifierCase{"KeyA", kWebShift, 0x1E41},
+                      ModifierCase{"KeyA", kWebCapsLock, 0x1E41}, ModifierCase{"KeyA", kWebCtrl, 0x1E01},
+                      ModifierCase{"KeyA", kWebAlt, 0x1E00}, ModifierCase{"Numpad8", kWebNumLock, 0x4838},
+                      ModifierCase{"F11", 0, 0}, ModifierCase{nullptr, 0, 0}));
 
-TEST(WebKeys, NoNameIsNoKey) { EXPECT_EQ(platform::web_bios_key(nullptr, 0), 0); }
+// The command a key gives goes by the key's meaning (KeyboardEvent.key), not
+// by where it sits: the rows of the key table itself are key_table_test.cpp's.
+TEST(WebKeys, CommandsGoByTheKeysMeaning) {
+    using platform::Command;
+    auto id = [](Command c) { return static_cast<int>(c); };
+    EXPECT_EQ(platform::web_key_command("z", kWebCtrl), id(Command::Undo));
+    EXPECT_EQ(platform::web_key_command("y", kWebCtrl), id(Command::Redo));
+    EXPECT_EQ(platform::web_key_command("Z", kWebCtrl | kWebShift), id(Command::Redo));
+    EXPECT_EQ(platform::web_key_command("F11", 0), id(Command::ToggleFullScreen));
+    EXPECT_EQ(platform::web_key_command("z", kWebCtrl | kWebAlt), -1);
+    EXPECT_EQ(platform::web_key_command("z", 0), -1);
+    EXPECT_EQ(platform::web_key_command(nullptr, kWebCtrl), -1);
+}
 
 class PictureFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pembol-web-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        folder_ = temp_.path();
         std::vector<std::uint8_t> px(sdfformat::kPixels, sdfformat::kWhite);
         for (int x = 0; x < sdfformat::kWidth; ++x) px[100 * sdfformat::kWidth + x] = sdfformat::kBlack;
         picture_ = sdfformat::encode_picture(px, "test");
@@ -72,7 +96,7 @@ protected:
         bundled_.back() ^= 0x01;  // a different picture under the bundled name
         write("cat.sdf", bundled_);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+
 
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream(folder_ + "/" + name, std::ios::binary)
@@ -91,6 +115,7 @@ protected:
         return platform::add_picture(folder_, name, bytes.data(), bytes.size());
     }
 
+    support::TempDir temp_{"pembol-web"};
     std::string folder_;
     std::vector<std::uint8_t> picture_, bundled_;
 };
