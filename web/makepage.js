@@ -90,6 +90,9 @@ for (const input of [camera, chooser]) {
 // Made again the other way when the user says what the image is.
 kind.addEventListener('change', function () { if (image !== null && !result.hidden) makePage(); });
 sheet.addEventListener('keydown', function (e) { if (e.key === 'Escape') { e.stopPropagation(); close(); } });
+// The page keeps touch from scrolling anything; on a small screen the sheet
+// scrolls to reach its buttons.
+sheet.addEventListener('touchmove', function (e) { e.stopPropagation(); }, { passive: true });
 
 // ---- the worker -----------------------------------------------------------------
 

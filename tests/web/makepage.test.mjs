@@ -177,3 +177,46 @@ test('a page made from a PNG is added, chosen in the chooser and coloured', { ti
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('the first screen loads nothing of it; what makes no page says why', { timeout: 90000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, deviceScaleFactor: 1 });
+  const fetched = [];
+  context.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  const { page, errors } = await openSite(browser, site.url, { context });
+  const ofMaker = () => fetched.filter((p) => /makepage|pagemaker/.test(p));
+  assert.deepEqual(ofMaker(), [], 'the first screen fetched none of the page-maker');
+  await openMaker(page);
+  await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => /makepage\.js$/.test(e.name)));
+  assert.ok(ofMaker().some((p) => /\/makepage\.js$/.test(p)), 'the sheet is loaded when asked for');
+
+  // Not an image: said at the start, nothing made.
+  await page.setInputFiles('#make-file', { name: 'notes.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a photo') });
+  await page.waitForSelector('#make-failed:not([hidden])');
+  assert.equal(await page.locator('#make-failed').textContent(),
+    'The page could not be made: notes.jpg is not an image this browser can read.');
+  assert.equal(await page.locator('#make-start').isVisible(), true);
+
+  // A blank sheet: the check's fault, and Add says it adds a page that fails.
+  const blank = await page.evaluate(async () => {
+    const c = document.createElement('canvas');
+    c.width = 400;
+    c.height = 300;
+    const g = c.getContext('2d');
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, 400, 300);
+    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
+    return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  });
+  await page.setInputFiles('#make-file', { name: 'blank.png', mimeType: 'image/png', buffer: Buffer.from(blank) });
+  await page.waitForSelector('#make-result:not([hidden])');
+  assert.match(await page.locator('#make-words').textContent(), /^Not a good page yet: .*no drawing found/);
+  assert.equal(await page.locator('#make-add').textContent(), 'Add anyway');
+  assert.equal(await page.locator('#make-failed').isVisible(), false);
+  // Try again goes back to the start; Escape closes the sheet.
+  await page.click('#make-again');
+  assert.equal(await page.locator('#make-start').isVisible(), true);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#makepage', { state: 'hidden' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
