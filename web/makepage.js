@@ -266,7 +266,7 @@ async function makePage() {
   step('result');
   addButton.textContent = answer.report.faults.length === 0 ? 'Add' : 'Add anyway';
   addButton.disabled = false;
-  nameField.focus();
+  addButton.focus();
 }
 
 function showPage(rgb) {
