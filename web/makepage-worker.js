@@ -4,13 +4,16 @@
 // picture tool's own code; scripts/web.sh names its two files after their
 // version and stores them gzip-compressed) when first asked.
 //
-// The page sends { what: 'make', id, base, bytes, width, height, rgba, photo }
-// and hears { what: 'stage', id, words, share } while the module loads, then
+// Every message names the module's files (base) and their bytes together.
+// The page sends { what: 'make', id, width, height, rgba, photo } and hears
+// { what: 'stage', id, words, share } while the module loads, then
 // { what: 'made', id, report, page, show } or { what: 'failed', id, why };
-// { what: 'file', id, title } is answered by { what: 'file', id, bytes }.
+// { what: 'file', id, title } is answered by { what: 'file', id, bytes }, and
+// { what: 'load', id } by { what: 'loaded', id } once the module is ready.
 'use strict';
 
 let maker = null;  // a promise of the module
+let latest = 0;    // the newest message's id: the loading's progress is told to it
 
 // Fetches a file whole, reporting each block's length to progress(n), and
 // inflates it when it is gzip's (a server may have inflated it already).
@@ -38,15 +41,17 @@ async function fetchFile(url, progress) {
   return bytes;
 }
 
-function load(base, total, tell) {
+function tell(id, words, share) { self.postMessage({ what: 'stage', id: id, words: words, share: share }); }
+
+function load(base, total) {
   if (maker === null) {
     maker = (async function () {
       let received = 0;
       function progress(n) {
         received += n;
-        tell('Loading the page-maker\u2026', total > 0 ? Math.min(1, received / total) : null);
+        tell(latest, 'Loading the page-maker\u2026', total > 0 ? Math.min(1, received / total) : null);
       }
-      tell('Loading the page-maker\u2026', 0);
+      tell(latest, 'Loading the page-maker\u2026', 0);
       const [code, wasm] = await Promise.all([fetchFile(base + '.js', progress), fetchFile(base + '.wasm', progress)]);
       const url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
       try { importScripts(url); } finally { URL.revokeObjectURL(url); }
@@ -91,11 +96,13 @@ function file(M, title) {
 self.onmessage = async function (e) {
   const message = e.data;
   const id = message.id;
-  function tell(words, share) { self.postMessage({ what: 'stage', id: id, words: words, share: share }); }
+  latest = id;
   try {
-    const M = await load(message.base, message.bytes || 0, tell);
-    if (message.what === 'make') {
-      tell('Making the page\u2026', null);
+    const M = await load(message.base, message.bytes || 0);
+    if (message.what === 'load') {
+      self.postMessage({ what: 'loaded', id: id });
+    } else if (message.what === 'make') {
+      tell(id, 'Making the page\u2026', null);
       const made = make(M, message);
       self.postMessage({ what: 'made', id: id, report: made.report, page: made.page, show: made.show },
         [made.page.buffer, made.show.buffer]);

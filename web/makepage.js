@@ -168,8 +168,9 @@ export function open() {
   step('start');
   sheet.hidden = false;
   part('make-camera').focus();
-  // The page-maker loads while the photo is taken.
-  startWorker();
+  // The page-maker loads while the photo is taken (a failure is told when
+  // the page is made).
+  ask({ what: 'load' }).catch(function () {});
 }
 
 export function close() {
