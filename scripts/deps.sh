@@ -19,7 +19,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   googletest libgtest-dev
-  libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev
+  libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev zlib1g-dev
   poppler-utils
   xvfb xdotool x11-utils libx11-dev
   openbox desktop-file-utils appstream man-db groff-base dpkg-dev

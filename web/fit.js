@@ -1,24 +1,85 @@
-// The screen's size on the page: the largest whole number of device pixels
-// per screen pixel that fits beside the controls; below one, the screen
-// shrinks to fit rather than being cut.
+// The screen's size on the page: the largest scale at which the whole
+// 640 x 480 screen fits beside the controls, with the controls below the
+// screen or, on a wide window (a phone on its side), beside it, whichever
+// leaves the screen larger. Pixels stay sharp at any scale: the canvas is
+// drawn nearest-neighbour (image-rendering: pixelated), so each screen pixel
+// is a block of device pixels of its own colour. "Whole pixels" keeps the
+// scale to whole device pixels per screen pixel instead, every block alike.
 'use strict';
 
 import { canvas, state, W, H } from './program.js';
-import { controlsBar } from './ui.js';
+import { addControl, controlsBar } from './ui.js';
+
+const WHOLE_KEY = 'pembol.wholePixels';
+let whole = false;
+try { whole = localStorage.getItem(WHOLE_KEY) === '1'; } catch (ignored) { /* no storage: the default */ }
+
+function scaleFor(aw, ah) { return Math.max(0, Math.min(aw / W, ah / H)); }
+
+// The layout ('below', or 'beside' in one or two columns) that gives the
+// largest scale, each measured with the bar as it is laid out there. A
+// layout whose bar does not hold all its controls and the message is not
+// taken: every control stays inside the page.
+const LAYOUTS = [
+  { name: 'below', classes: [] },
+  { name: 'beside', classes: ['beside'] },
+  { name: 'beside-two', classes: ['beside', 'two'] },
+];
+function apply(layout) {
+  document.body.classList.toggle('beside', layout.classes.includes('beside'));
+  document.body.classList.toggle('two', layout.classes.includes('two'));
+}
+function best() {
+  const bar = controlsBar();
+  const vw = document.documentElement.clientWidth;
+  const vh = document.documentElement.clientHeight;
+  // Only a window wider than the screen has room beside it.
+  const candidates = vw * H > vh * W ? LAYOUTS : LAYOUTS.slice(0, 1);
+  let chosen = null;
+  for (const layout of candidates) {
+    apply(layout);
+    const r = bar.getBoundingClientRect();
+    const overflows = bar.scrollHeight > bar.clientHeight + 1;
+    const scale = layout.name === 'below' ? scaleFor(vw, vh - r.height) : scaleFor(vw - r.width, vh);
+    if (chosen === null || (!overflows && (chosen.overflows || scale > chosen.scale * 1.01))) {
+      chosen = { layout: layout, name: layout.name, scale: scale, overflows: overflows };
+    }
+  }
+  apply(chosen.layout);
+  return { layout: chosen.name, scale: chosen.scale };
+}
 
 export function fit() {
-  const bar = controlsBar();
   const dpr = window.devicePixelRatio || 1;
-  const aw = window.innerWidth;
-  const ah = Math.max(1, window.innerHeight - bar.offsetHeight);
-  const k = Math.floor(Math.min(aw * dpr / W, ah * dpr / H) + 1e-6);
-  const scale = k >= 1 ? k / dpr : Math.min(aw / W, ah / H);
+  let { layout, scale } = best();
+  const k = Math.floor(scale * dpr + 1e-6);
+  if (whole && k >= 1) scale = k / dpr;
   canvas.style.width = (W * scale) + 'px';
   canvas.style.height = (H * scale) + 'px';
   state.scale = scale;
+  state.layout = layout;
+  document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
 }
+
+let queued = false;
+function fitSoon() {
+  if (queued) return;
+  queued = true;
+  requestAnimationFrame(function () { queued = false; fit(); });
+}
+
+const wholeButton = addControl({ id: 'whole', label: 'Whole pixels', group: 'screen', needsProgram: false,
+  title: 'Scale the screen by whole device pixels only (every pixel the same size, the screen maybe smaller)',
+  onClick: function () {
+    whole = !whole;
+    try { localStorage.setItem(WHOLE_KEY, whole ? '1' : '0'); } catch (ignored) { /* for this visit only */ }
+    wholeButton.setAttribute('aria-pressed', String(whole));
+    fit();
+  } });
+wholeButton.setAttribute('aria-pressed', String(whole));
 
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
-if (window.ResizeObserver) new ResizeObserver(fit).observe(controlsBar());
+// The bar changes (a message, a control added): the screen makes room.
+document.addEventListener('pembol-bar', fitSoon);
 fit();

@@ -12,6 +12,9 @@ let touchId = null;   // the finger that acts as the left button
 export function resetPointer() {
   buttons = 0;
   touchId = null;
+  dropPending();
+  gesture = false;
+  fingers.clear();
 }
 
 // ---- pointer: mouse, pen and touch -------------------------------------------
@@ -40,14 +43,46 @@ function sendButtons(e) {
   push({ kind: protocol().kinds.buttons, x: p.x, y: p.y, buttons: buttons, code: 0 });
 }
 
+// A finger's press waits a moment before it reaches the program: a second
+// finger down meanwhile makes it a gesture of two fingers (a pinch), which
+// fills nothing; so does every finger of it until all are lifted. A finger
+// lifted before the moment is over is a tap: press and release at once.
+const FINGER_WAIT_MS = 150;
+let pending = null;          // the first finger's press, not yet given: { x, y, timer }
+let gesture = false;         // two fingers are down or have been since the last lift of all
+const fingers = new Set();   // the fingers on the screen
+
+function press(e, p) {
+  push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
+  buttons |= buttonBit(e);
+  push({ kind: protocol().kinds.buttons, x: p.x, y: p.y, buttons: buttons, code: 0 });
+}
+function givePending() {
+  if (pending === null) return;
+  clearTimeout(pending.timer);
+  const p = pending;
+  pending = null;
+  press({ button: 0 }, p);
+}
+function dropPending() {
+  if (pending !== null) clearTimeout(pending.timer);
+  pending = null;
+}
+
 canvas.addEventListener('pointerdown', function (e) {
   e.preventDefault();
   userActed();
   if (!state.running) return;
   const P = protocol();
   if (e.pointerType === 'touch') {
-    if (touchId !== null) return;  // a second finger is no second button
-    touchId = e.pointerId;
+    fingers.add(e.pointerId);
+    if (fingers.size > 1) {
+      // A second finger: a gesture. A press not yet given is never given.
+      if (pending !== null) { dropPending(); touchId = null; }
+      gesture = true;
+      return;
+    }
+    if (gesture || touchId !== null) return;
   }
   const bit = buttonBit(e);
   if (bit === 0) return;
@@ -59,18 +94,28 @@ canvas.addEventListener('pointerdown', function (e) {
   }
   try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }
   const p = toScreen(e);
+  if (e.pointerType === 'touch') {
+    touchId = e.pointerId;
+    pending = { x: p.x, y: p.y, timer: setTimeout(givePending, FINGER_WAIT_MS) };
+    return;
+  }
   // Where the press happens first, then the press there.
-  push({ kind: P.kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
-  buttons |= bit;
-  sendButtons(e);
+  press(e, p);
 });
 
 function release(e) {
-  if (!state.running) return;
   if (e.pointerType === 'touch') {
+    fingers.delete(e.pointerId);
+    if (fingers.size === 0) gesture = false;
     if (e.pointerId !== touchId) return;
     touchId = null;
+    if (!state.running) { dropPending(); return; }
+    if (pending !== null) {
+      if (e.type === 'pointercancel') { dropPending(); return; }
+      givePending();  // a tap
+    }
   }
+  if (!state.running) return;
   const bit = e.type === 'pointerup' ? buttonBit(e) : buttons;
   if ((buttons & bit) === 0) return;
   buttons &= ~bit;
@@ -84,10 +129,13 @@ canvas.addEventListener('lostpointercapture', function (e) {
 canvas.addEventListener('pointermove', function (e) {
   if (!state.running) return;
   if (e.pointerType === 'touch' && e.pointerId !== touchId) return;
+  // Before its press is given a finger's moves do not count: the press is
+  // where the finger came down.
+  if (pending !== null) return;
+  const p = toScreen(e);
   // A button pressed or released without a pointerdown or pointerup of its own
   // (another button already held) arrives as a move with new buttons.
   const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
-  const p = toScreen(e);
   push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
   if (e.pointerType === 'mouse' && e.button >= 0 && now !== buttons) {
     buttons = now;

@@ -96,8 +96,12 @@ loadProgram(moduleSettings(restorePictures));
 
 // ---- the service worker and updates ---------------------------------------------------
 
-// A page open while a new version is put on the site hears of it once the new
-// version's worker has every file (see sw.js), and offers to reload.
+// The worker is registered under its version (sw.js?v=VERSION), read from
+// the site's sw.js fetched past every cache: a server that answers "not
+// modified" by file date alone (a new version copied with old dates) would
+// otherwise hide a new worker from the browser's own update check. A page
+// open while a new version comes hears of it once the new worker has every
+// file (see sw.js), and offers to reload.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   const hadWorker = navigator.serviceWorker.controller !== null;
   navigator.serviceWorker.addEventListener('controllerchange', function () {
@@ -106,12 +110,20 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     say('A new version of the colouring book is here.', {
       action: { label: 'Reload', onClick: function () { location.reload(); } } });
   });
+  const registerWorker = async function () {
+    let version = null;
+    try {
+      const response = await fetch('sw.js', { cache: 'no-store' });
+      if (response.ok) version = ((await response.text()).match(/const VERSION = '([0-9A-Za-z-]+)'/) || [])[1] || null;
+    } catch (offline) { /* the kept version runs */ }
+    if (version === null) return;
+    await navigator.serviceWorker.register('sw.js?v=' + version);
+  };
   window.addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').then(function (registration) {
-      // A page left open for days looks again whenever it is shown.
-      document.addEventListener('visibilitychange', function () {
-        if (document.visibilityState === 'visible') registration.update().catch(function () {});
-      });
-    }).catch(function () { /* works online all the same */ });
+    registerWorker().catch(function () { /* works online all the same */ });
+    // A page left open for days looks again whenever it is shown.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') registerWorker().catch(function () {});
+    });
   });
 }

@@ -5,7 +5,7 @@
 // use to talk to it (commands, its status, being told of its start and end).
 'use strict';
 
-import { say, clear, setProgramRuns } from './ui.js';
+import { say, clear, setProgramRuns, later } from './ui.js';
 
 export const W = 640;
 export const H = 480;
@@ -200,17 +200,24 @@ export const page = {
   },
   refused: function (text) { console.error('pembol: ' + text); },
   download: function (name, bytes) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    later('keep.js').then(function (keep) { return keep.compressPng(bytes); })
+      .catch(function () { return bytes; })
+      .then(function (png) { save(name, png); });
   },
 };
 state.page = page;
+
+// Offers the bytes as a download named `name`.
+function save(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+}
 
 // Features hear of a wait once the program has gone to sleep: the program's
 // code runs again only then.

@@ -49,6 +49,7 @@ export function addControl({ id, label, title = '', group = 'more', onClick, nee
     button.disabled = !programRuns;
   }
   (groups[group] || groups.more).appendChild(button);
+  barChanged();
   return button;
 }
 
@@ -59,6 +60,9 @@ export function setProgramRuns(runs) {
 }
 
 export function controlsBar() { return bar; }
+
+// Tells the screen's fitting that the bar may have changed its size.
+function barChanged() { document.dispatchEvent(new Event('pembol-bar')); }
 
 // ---- the messages line -----------------------------------------------------------
 
@@ -89,6 +93,7 @@ export function say(text, { bad = false, action = null } = {}) {
   shownAt = Date.now();
   if (goes !== null) clearTimeout(goes);
   goes = bad || action ? null : setTimeout(clear, ORDINARY_MS);
+  barChanged();
 }
 
 export function clear() {
@@ -96,6 +101,7 @@ export function clear() {
   goes = null;
   line.textContent = '';
   line.classList.remove('bad');
+  barChanged();
 }
 
 export function message() { return line.textContent; }

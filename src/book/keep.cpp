@@ -165,12 +165,31 @@ std::string kept_file_name(const std::string& picture_file, std::time_t when) {
     return picture_stem(picture_file) + "-" + time_stamp(when) + ".png";
 }
 
+namespace {
+
+// A backend that takes the picture its own way (a download) has no folder to
+// look into for names in use: two keeps within the same second are told
+// apart here, "-2", "-3", as in the folder. The last name given is enough,
+// since the time only goes forward.
+std::string next_taken_name(const std::string& picture_file, std::time_t when) {
+    static std::string last_base;
+    static int last_n = 0;
+    const std::string base = kept_file_name(picture_file, when);
+    last_n = base == last_base ? last_n + 1 : 1;
+    last_base = base;
+    if (last_n == 1) return base;
+    std::string name = base.substr(0, base.size() - 4);
+    return name.append("-").append(std::to_string(last_n)).append(".png");
+}
+
+}  // namespace
+
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     Backend* b = backend();
     const std::time_t now = std::time(nullptr);
     if (b != nullptr) {
         std::string where;
-        if (b->take_kept_picture(kept_file_name(last_opened_file(), now),
+        if (b->take_kept_picture(next_taken_name(last_opened_file(), now),
                                  png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
             b->show_notice("picture kept as " + where);
             return;

@@ -1,9 +1,15 @@
-// The indexed PNG writer: signature, IHDR, PLTE (and tRNS), one IDAT holding a zlib stream
-// of stored deflate blocks (each at most 65535 bytes), IEND.
+// The indexed PNG writer: signature, IHDR, PLTE (and tRNS), one IDAT holding a zlib stream,
+// IEND. The stream is zlib's compression where the build links zlib (the desktop);
+// elsewhere (the browser build, whose page compresses the file itself) stored deflate
+// blocks of at most 65535 bytes.
 #include "book/png_writer.h"
 
 #include <algorithm>
 #include <array>
+
+#ifdef PEMBOL_PNG_ZLIB
+#include <zlib.h>
+#endif
 
 namespace platform {
 
@@ -35,6 +41,38 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     put32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// The zlib stream of stored blocks: header (deflate, 32 KiB window, no
+// dictionary), the blocks, and the Adler-32 of the data.
+std::vector<std::uint8_t> stored_stream(const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> z = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        const bool last = at + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<std::uint8_t>(n));
+        z.push_back(static_cast<std::uint8_t>(n >> 8));
+        z.push_back(static_cast<std::uint8_t>(~n));
+        z.push_back(static_cast<std::uint8_t>(~n >> 8));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    put32(z, adler32(raw.data(), raw.size()));
+    return z;
+}
+
+std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& raw) {
+#ifdef PEMBOL_PNG_ZLIB
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) == Z_OK) {
+        z.resize(size);
+        return z;
+    }
+#endif
+    return stored_stream(raw);
 }
 
 }  // namespace
@@ -78,22 +116,8 @@ std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int
         }
     }
 
-    // The zlib stream: header (deflate, 32 KiB window, no dictionary), the
-    // stored blocks, and the Adler-32 of the data.
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    put32(z, adler32(raw.data(), raw.size()));
+    std::vector<std::uint8_t> z = zlib_stream(raw);
+
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> ihdr;

@@ -1,7 +1,8 @@
 // A small PNG writer of our own for indexed pictures (up to 16 colours at 4
-// bits a pixel, up to 256 at 8), needing no compression library: the image
-// data goes into stored (uncompressed) deflate blocks, with the CRC-32 and
-// Adler-32 checksums the format asks for. Every backend can use it.
+// bits a pixel, up to 256 at 8). The image data is compressed with zlib where
+// the build has it (the desktop); the browser build has no zlib, and its
+// image data goes into stored (uncompressed) deflate blocks, which the page
+// compresses before the download. Every backend can use it.
 #pragma once
 
 #include <cstddef>

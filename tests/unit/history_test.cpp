@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "program/GLOBALS.h"
@@ -360,6 +362,8 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
         platform::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     EXPECT_TRUE(read_bytes(kept + "/" + files[0]) == want);
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
+    // Compressed: the coloured house is a few kilobytes, not the 128 KB of its rows.
+    EXPECT_LT(want.size(), 16u * 1024) << "a kept PNG of " << want.size() << " bytes";
 }
 
 // A backend that takes kept pictures its own way (as a browser would).
@@ -387,6 +391,22 @@ TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
     ASSERT_EQ(taking.notices().size(), 1u);
     EXPECT_EQ(taking.notices()[0], "picture kept as the downloads");
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
+}
+
+// The downloads have no folder to look into: keeps within one second still
+// get names of their own.
+TEST_F(CommandTest, KeepsTakenByTheBackendNeverShareAName) {
+    TakingBackend taking;
+    platform::set_backend(&taking);
+    taking.click(102, 445).click(kLeft[0], kLeft[1]);
+    for (int i = 0; i < 3; ++i) taking.command(Command::Keep, kCtrlS);
+    taking.click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    platform::set_backend(&screen());
+    ASSERT_EQ(taking.names.size(), 3u);
+    const std::set<std::string> names(taking.names.begin(), taking.names.end());
+    EXPECT_EQ(names.size(), 3u) << taking.names[0] << " " << taking.names[1] << " " << taking.names[2];
+    for (const std::string& name : taking.names) EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
 }
 
 TEST_F(CommandTest, KeepDoesNothingOnTheChooser) {

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "format/palette.h"
 #include "book/keep.h"
+#include "book/png_writer.h"
 #include "support/files.h"
 
 namespace {
@@ -87,7 +89,14 @@ TEST_F(KeepTest, NamesAfterThePictureAndTheTimeAndNeverOverAFile) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = folder + "/my_page-" + stamp;
     EXPECT_EQ(paths, (std::vector<std::string>{base + ".png", base + "-2.png", base + "-3.png"}));
-    for (const std::string& p : paths) EXPECT_GT(fs::file_size(p), 1000u);
+    // Each file is the PNG of the picture rows, whole.
+    const std::vector<std::uint8_t> want =
+        platform::png_indexed(frame_.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
+    for (const std::string& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        const std::vector<std::uint8_t> got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(got == want) << p;
+    }
 }
 
 TEST_F(KeepTest, AFailureSaysWhyAndLeavesNothing) {

@@ -76,7 +76,10 @@ test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture'
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#keep').click()]);
   assert.match(download.suggestedFilename(), /^default-\d{8}-\d{6}\.png$/);
-  const png = pngRgb(fs.readFileSync(await download.path()));
+  const file = fs.readFileSync(await download.path());
+  // Compressed: the coloured house is a few kilobytes, not the 128 KB of its rows.
+  assert.ok(file.length < 16 * 1024, `the kept PNG has ${file.length} bytes`);
+  const png = pngRgb(file);
   assert.equal(png.width, 640);
   assert.equal(png.height, 400);
   assert.ok(png.rgb.equals(expectedFrame('redone').subarray(0, W * 400 * 3)), 'the kept PNG is not the picture rows of the screen');

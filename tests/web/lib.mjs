@@ -21,26 +21,48 @@ const types = {
 };
 
 // Serves the site on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serveSite(dir = siteDir) {
+// The folder served and a `refuse(path)` (true: that file answers 404) can be
+// changed while it runs. `plain` serves as a plain static server does (as
+// Python's http.server): no Cache-Control, a Last-Modified from the file's
+// date, and 304 to a request made with If-Modified-Since that date or later.
+export function serveSite(dir = siteDir, { plain = false, refuse = null } = {}) {
   if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with scripts/web.sh`);
+  const served = { dir, refuse, requests: [] };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    served.requests.push(url.pathname);
     let file = path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, '');
     if (file.endsWith('/')) file += 'index.html';
-    const full = path.join(dir, file);
-    if (!full.startsWith(dir) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+    const full = path.join(served.dir, file);
+    if (!full.startsWith(served.dir) || !fs.existsSync(full) || !fs.statSync(full).isFile() ||
+        (served.refuse && served.refuse(url.pathname))) {
       res.writeHead(404);
       res.end('not found');
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' };
+    if (plain) {
+      const modified = new Date(Math.floor(fs.statSync(full).mtimeMs / 1000) * 1000);
+      headers['Last-Modified'] = modified.toUTCString();
+      const since = req.headers['if-modified-since'];
+      if (since && !Number.isNaN(Date.parse(since)) && modified.getTime() <= Date.parse(since)) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      headers['Content-Length'] = fs.statSync(full).size;
+    } else {
+      headers['Cache-Control'] = 'no-cache';
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(full).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) });
+      resolve({ url: `http://127.0.0.1:${port}/`, served,
+        close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) });
     });
   });
 }

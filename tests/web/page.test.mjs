@@ -1,6 +1,7 @@
-// The page around the screen: the canvas scaled to the largest whole scale
-// that fits (smaller than 1 on a small phone), centred, sharp, no scroll bars,
-// keys reaching the program, and the site installable and working offline.
+// The page around the screen: the canvas at the largest scale that fits
+// beside the controls on phones, tablets and laptops, sharp, no scroll bars,
+// controls a finger can use, messages read in full, keys reaching the
+// program, and the site installable and working offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, launch, openSite, assertScreen, settled } from './lib.mjs';
@@ -9,41 +10,121 @@ let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
 after(async () => { await browser?.close(); await site?.close(); });
 
-const sizes = [
-  // viewport, device pixels per CSS pixel, expected CSS width of the canvas
-  { viewport: { width: 1920, height: 1080 }, dpr: 1, width: 1280 },
-  { viewport: { width: 1280, height: 1024 }, dpr: 1, width: 1280 },
-  { viewport: { width: 800, height: 600 }, dpr: 1, width: 640 },
-  { viewport: { width: 1024, height: 768 }, dpr: 2, width: 960 },   // 3 device pixels per screen pixel
-  { viewport: { width: 360, height: 640 }, dpr: 1, width: 360 },    // a phone upright: scaled down to fit
+// Phones, tablets and laptops as they come (CSS pixels, device pixels per CSS pixel).
+const devices = [
+  { name: 'phone upright', viewport: { width: 390, height: 844 }, dpr: 3, touch: true },
+  { name: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, touch: true },
+  { name: 'small phone upright', viewport: { width: 320, height: 568 }, dpr: 2, touch: true },
+  { name: 'tablet upright', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true },
+  { name: 'tablet on its side', viewport: { width: 1024, height: 768 }, dpr: 2, touch: true },
+  { name: 'laptop', viewport: { width: 1600, height: 1000 }, dpr: 1 },
+  { name: 'laptop, full HD', viewport: { width: 1920, height: 969 }, dpr: 1 },
+  { name: 'Windows at 125 %', viewport: { width: 1536, height: 730 }, dpr: 1.25 },
+  { name: 'Windows at 150 %', viewport: { width: 1280, height: 577 }, dpr: 1.5 },
 ];
 
-test('the screen is scaled by whole steps to fit, centred, without scroll bars', { timeout: 90000 }, async () => {
-  for (const s of sizes) {
-    const context = await browser.newContext({ viewport: s.viewport, deviceScaleFactor: s.dpr });
+// Where the screen and every control are, what the page scrolls, and the
+// browser's own actions on the screen.
+function layout(page) {
+  return page.evaluate(() => {
+    const d = document.documentElement;
+    const screen = document.getElementById('screen');
+    const c = getComputedStyle(screen);
+    const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
+    const controls = Array.from(document.querySelectorAll('#bar button')).filter((b) => b.offsetParent !== null)
+      .map((b) => ({ name: (b.getAttribute('aria-label') || b.textContent).trim(), ...box(b) }));
+    // false from dispatchEvent: the page turned the browser's own action down.
+    const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+    const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
+    return { screen: box(screen), bar: box(document.getElementById('bar')), controls,
+      view: { width: d.clientWidth, height: d.clientHeight },
+      turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
+      page: { scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,
+        rendering: c.imageRendering, touch: c.touchAction, menu, zoom } };
+  });
+}
+
+function inside(r, view) {
+  return r.x >= -0.5 && r.y >= -0.5 && r.x + r.width <= view.width + 0.5 && r.y + r.height <= view.height + 0.5;
+}
+function overlap(a, b) {
+  return a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
+}
+
+test('on phones, tablets and laptops the screen fills the space beside the controls, which a finger can use', { timeout: 120000 }, async () => {
+  for (const d of devices) {
+    const context = await browser.newContext({ viewport: d.viewport, deviceScaleFactor: d.dpr, hasTouch: !!d.touch, isMobile: !!d.touch });
     const { page, errors } = await openSite(browser, site.url, { context });
-    const box = await page.locator('#screen').boundingBox();
-    const label = `${s.viewport.width}x${s.viewport.height}@${s.dpr}`;
-    assert.ok(Math.abs(box.width - s.width) < 0.01, `${label}: canvas ${box.width} wide, expected ${s.width}`);
-    assert.ok(Math.abs(box.height - s.width * 0.75) < 0.01, `${label}: canvas ${box.height} high`);
-    const barTop = await page.locator('#bar').evaluate((b) => b.getBoundingClientRect().top);
-    assert.ok(Math.abs(box.x + box.width / 2 - s.viewport.width / 2) < 1, `${label}: not centred across`);
-    assert.ok(Math.abs(box.y + box.height / 2 - barTop / 2) < 1, `${label}: not centred up and down`);
-    const page2 = await page.evaluate(() => {
-      const d = document.documentElement;
-      const c = getComputedStyle(document.getElementById('screen'));
-      const screen = document.getElementById('screen');
-      // false from dispatchEvent: the page turned the browser's own action down.
-      const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
-      const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
-      return { scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,
-        rendering: c.imageRendering, touch: c.touchAction, menu, zoom };
-    });
-    assert.deepEqual(page2, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
-    await assertScreen(page, 'start', `start-${label}`);
+    const l = await layout(page);
+    const label = `${d.name} (${d.viewport.width} x ${d.viewport.height})`;
+    // The largest 4:3 rectangle the viewport holds; the screen takes at least three quarters of it.
+    const largest = Math.min(l.view.width, l.view.height * 4 / 3);
+    const share = (l.screen.width * l.screen.height) / (largest * largest * 0.75);
+    assert.ok(share >= 0.75, `${label}: the screen is ${l.screen.width} x ${l.screen.height}, ${(share * 100).toFixed(0)} % of the largest 4:3 rectangle`);
+    assert.ok(Math.abs(l.screen.height - l.screen.width * 0.75) < 0.01, `${label}: the screen is not 4:3`);
+    assert.ok(inside(l.screen, l.view), `${label}: the screen runs off the page`);
+    assert.ok(!overlap(l.screen, l.bar), `${label}: the controls cover the screen`);
+    if (d.viewport.height > d.viewport.width && d.viewport.width < 700) {
+      assert.ok(Math.abs(l.screen.width - l.view.width) < 0.01, `${label}: upright, the screen is not the page's full width`);
+      assert.ok(l.turn, `${label}: no hint to turn the phone`);
+    } else {
+      assert.ok(!l.turn, `${label}: a hint to turn the phone`);
+    }
+    assert.ok(l.controls.length >= 6, `${label}: only ${l.controls.length} controls`);
+    for (const c of l.controls) {
+      assert.ok(c.name.length > 0, `${label}: a control without a name`);
+      assert.ok(inside(c, l.view), `${label}: "${c.name}" is not inside the page (${JSON.stringify(c)})`);
+      assert.ok(c.width >= 44 && c.height >= 44, `${label}: "${c.name}" is ${c.width} x ${c.height}`);
+    }
+    assert.deepEqual(l.page, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
+    await assertScreen(page, 'start', `start-${d.viewport.width}x${d.viewport.height}`);
     assert.deepEqual(errors, []);
     await context.close();
   }
+});
+
+test('a long refusal is readable in full on a tablet and on a small phone', { timeout: 60000 }, async () => {
+  const long = 'a picture with a name far too long for anything, drawn on a rainy afternoon in the garden.png';
+  for (const viewport of [{ width: 1024, height: 768 }, { width: 320, height: 568 }]) {
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    const { page } = await openSite(browser, site.url, { context });
+    await page.setInputFiles('#pick', { name: long, mimeType: 'image/png', buffer: Buffer.from('not a picture') });
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const shown = await page.evaluate(() => {
+      const s = document.getElementById('status');
+      const r = s.getBoundingClientRect();
+      return { text: s.textContent, cut: s.scrollWidth > s.clientWidth + 1 || s.scrollHeight > s.clientHeight + 1,
+        box: { x: r.x, y: r.y, width: r.width, height: r.height },
+        view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+        screen: document.getElementById('screen').getBoundingClientRect().toJSON() };
+    });
+    const label = `${viewport.width} x ${viewport.height}`;
+    assert.ok(shown.text.startsWith(long + ': not added: '), `${label}: ${shown.text}`);
+    assert.equal(shown.cut, false, `${label}: the message is cut`);
+    assert.ok(inside(shown.box, shown.view), `${label}: the message runs off the page`);
+    assert.ok(!overlap(shown.screen, shown.box), `${label}: the message covers the screen`);
+    await context.close();
+  }
+});
+
+test('"Whole pixels" scales by whole device pixels only, and is kept for the next visit', { timeout: 30000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1600, height: 1000 }, deviceScaleFactor: 1.25 });
+  const { page } = await openSite(browser, site.url, { context });
+  const width = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+  const smooth = await width();
+  await page.locator('#whole').click();
+  assert.equal(await page.locator('#whole').getAttribute('aria-pressed'), 'true');
+  const whole = await width();
+  // 1.25 device pixels per CSS pixel: whole steps of 640 / 1.25 CSS pixels.
+  const steps = whole * 1.25 / 640;
+  assert.ok(Math.abs(steps - Math.round(steps)) < 1e-6 && steps >= 1, `the screen is ${whole} CSS pixels wide`);
+  assert.ok(whole <= smooth && whole > smooth - 640 / 1.25, `whole pixels ${whole}, any scale ${smooth}`);
+  await page.reload();
+  await settled(page);
+  assert.equal(await width(), whole);
+  await assertScreen(page, 'start', 'whole-pixels-start');
+  await context.close();
 });
 
 test('the full-screen button and F11 switch the page to full screen and back', { timeout: 30000 }, async () => {
