@@ -1,12 +1,13 @@
 // "Make a page": a JPEG that a phone stored turned, with EXIF orientation 6,
 // comes out as the same page as the upright drawing; the regions are shown
 // each in a colour of their own with the check's words; a page made from a
-// PNG is added, chosen in the chooser and coloured there, a fill taking
-// exactly its region.
+// PNG, and one from the turned JPEG, is added, chosen in the chooser and
+// coloured there, a fill taking exactly its region; the first screen loads
+// none of it, and what makes no page says why.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, launch, openSite, click, settled, screenRgb, W } from './lib.mjs';
-import { DRAWING, AREAS, drawingPng, turnedJpeg } from './images.mjs';
+import { AREAS, drawingPng, turnedJpeg } from './images.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -30,7 +31,7 @@ async function make(page, name, mimeType, buffer, kind = 'auto') {
   assert.equal(failed, '', `${name}: ${failed}`);
   const made = await page.evaluate(() => {
     const m = window.pembol.made;
-    return { report: m.report, photo: m.photo, page: Array.from(m.page), decodeMs: m.decodeMs, makeMs: m.makeMs };
+    return { report: m.report, photo: m.photo, page: Array.from(m.page) };
   });
   return made;
 }
@@ -47,7 +48,9 @@ function pageAt(pixels, x, y) {
       x0 = Math.min(x0, px); x1 = Math.max(x1, px); y0 = Math.min(y0, py); y1 = Math.max(y1, py);
     }
   }
-  // The ink's box in the drawing: the roof's eaves at 40 and the ball's right at 540; the apex at 40 and the floor at 350.
+  // The ink's box in the drawing: from the roof's eaves (40) to the ball's
+  // right (540), from the apex (40) to the floor (350), and half the
+  // lines' 5 pixels beyond.
   const sx = (x1 - x0) / (542 - 38), sy = (y1 - y0) / (352 - 37);
   return { x: Math.round(x0 + (x - 38) * sx), y: Math.round(y0 + (y - 37) * sy) };
 }
@@ -116,67 +119,74 @@ test('a JPEG with EXIF orientation 6 comes out upright, its regions shown in col
   await context.close();
 });
 
-test('a page made from a PNG is added, chosen in the chooser and coloured', { timeout: 90000 }, async () => {
-  const { page, errors, context } = await openSite(browser, site.url);
-  const png = await drawingPng(page);
-  await openMaker(page);
-  const made = await make(page, 'house.png', 'image/png', png);
-  assert.equal(made.photo, false, 'a PNG is taken as a drawing');
-  assert.deepEqual(made.report.faults, []);
-  assert.equal(made.report.regions, 4);
-  assert.equal(await page.inputValue('#make-name'), 'house');
-  // "a-house" heads the chooser's list.
-  await page.fill('#make-name', 'A house');
-  await page.click('#make-add');
-  await page.waitForSelector('#makepage', { state: 'hidden' });
-  assert.equal(await page.locator('#status').textContent(), 'a-house.sdf: added');
-  const folder = await page.evaluate(() => window.pembol.folder());
-  assert.ok(folder['a-house.sdf'] > 0);
-  await settled(page);
+// Each kind of image, made into a page that is added under a name heading
+// the chooser's list, chosen there and coloured.
+const ADDED = [
+  { what: 'a PNG (a drawing)', file: 'house.png', type: 'image/png', photo: false, name: 'house', give: 'A house', saved: 'a-house.sdf' },
+  { what: 'a turned JPEG (a photo)', file: 'IMG_0042.jpg', type: 'image/jpeg', photo: true, name: 'drawing', give: 'A photo', saved: 'a-photo.sdf' },
+];
+for (const c of ADDED) {
+  test(`a page made from ${c.what} is added, chosen in the chooser and coloured`, { timeout: 90000 }, async () => {
+    const { page, errors, context } = await openSite(browser, site.url);
+    const image = c.photo ? await turnedJpeg(page, 6) : await drawingPng(page);
+    await openMaker(page);
+    const made = await make(page, c.file, c.type, image);
+    assert.equal(made.photo, c.photo);
+    assert.deepEqual(made.report.faults, []);
+    assert.equal(made.report.regions, 4);
+    assert.equal(await page.inputValue('#make-name'), c.name);
+    await page.fill('#make-name', c.give);
+    await page.click('#make-add');
+    await page.waitForSelector('#makepage', { state: 'hidden' });
+    assert.equal(await page.locator('#status').textContent(), `${c.saved}: added`);
+    const folder = await page.evaluate(() => window.pembol.folder());
+    assert.ok(folder[c.saved] > 0);
+    await settled(page);
 
-  await click(page, 530, 440);  // RESIM SEC
-  await click(page, 60, 248);   // the first name: a-house.sdf
-  await click(page, 340, 425);  // back to colouring, the chosen page on the screen
-  // The page on the screen, each of its pixels a 2 x 2 block.
-  const before = await screenRgb(page);
-  const screenBlack = (x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return before[i] + before[i + 1] + before[i + 2] === 0; };
-  let differ = 0;
-  for (let y = 2; y < PH - 2; y++) for (let x = 2; x < PW - 2; x++) if (screenBlack(x, y) !== (made.page[y * PW + x] === BLACK)) differ++;
-  assert.equal(differ, 0, 'the screen shows the page made');
+    await click(page, 530, 440);  // RESIM SEC
+    await click(page, 60, 248);   // the first name: the page just added
+    await click(page, 340, 425);  // back to colouring, the chosen page on the screen
+    // The page on the screen, each of its pixels a 2 x 2 block.
+    const before = await screenRgb(page);
+    const screenBlack = (x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return before[i] + before[i + 1] + before[i + 2] === 0; };
+    let differ = 0;
+    for (let y = 2; y < PH - 2; y++) for (let x = 2; x < PW - 2; x++) if (screenBlack(x, y) !== (made.page[y * PW + x] === BLACK)) differ++;
+    assert.equal(differ, 0, 'the screen shows the page made');
 
-  // A fill at the house's middle colours its region and nothing else.
-  const house = pageAt(made.page, AREAS.house.x, AREAS.house.y);
-  const region = new Set([house.y * PW + house.x]);
-  const todo = [house.y * PW + house.x];
-  while (todo.length > 0) {
-    const p = todo.pop();
-    const x = p % PW, y = Math.floor(p / PW);
-    for (const [nx, ny] of [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]]) {
-      const q = ny * PW + nx;
-      if (nx < 0 || ny < 0 || nx >= PW || ny >= PH || region.has(q) || made.page[q] === BLACK) continue;
-      region.add(q);
-      todo.push(q);
+    // A fill at the house's middle colours its region and nothing else.
+    const house = pageAt(made.page, AREAS.house.x, AREAS.house.y);
+    const region = new Set([house.y * PW + house.x]);
+    const todo = [house.y * PW + house.x];
+    while (todo.length > 0) {
+      const p = todo.pop();
+      const x = p % PW, y = Math.floor(p / PW);
+      for (const [nx, ny] of [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]]) {
+        const q = ny * PW + nx;
+        if (nx < 0 || ny < 0 || nx >= PW || ny >= PH || region.has(q) || made.page[q] === BLACK) continue;
+        region.add(q);
+        todo.push(q);
+      }
     }
-  }
-  assert.ok(region.size > 1000 && region.size < PW * PH / 4, `the house is one closed region (${region.size} pixels)`);
-  await click(page, 127, 445);  // a colour
-  await click(page, 2 * house.x, 2 * house.y);
-  const after = await screenRgb(page);
-  const pixel = (rgb, x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return [rgb[i], rgb[i + 1], rgb[i + 2]]; };
-  const filled = pixel(after, house.x, house.y);
-  assert.notDeepEqual(filled, pixel(before, house.x, house.y), 'the fill changed the house');
-  let wrong = 0;
-  for (let y = 2; y < PH - 2; y++) {
-    for (let x = 2; x < PW - 2; x++) {
-      const want = region.has(y * PW + x) ? filled : pixel(before, x, y);
-      const got = pixel(after, x, y);
-      if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) wrong++;
+    assert.ok(region.size > 1000 && region.size < PW * PH / 4, `the house is one closed region (${region.size} pixels)`);
+    await click(page, 127, 445);  // a colour
+    await click(page, 2 * house.x, 2 * house.y);
+    const after = await screenRgb(page);
+    const pixel = (rgb, x, y) => { const i = 3 * ((2 * y) * W + 2 * x); return [rgb[i], rgb[i + 1], rgb[i + 2]]; };
+    const filled = pixel(after, house.x, house.y);
+    assert.notDeepEqual(filled, pixel(before, house.x, house.y), 'the fill changed the house');
+    let wrong = 0;
+    for (let y = 2; y < PH - 2; y++) {
+      for (let x = 2; x < PW - 2; x++) {
+        const want = region.has(y * PW + x) ? filled : pixel(before, x, y);
+        const got = pixel(after, x, y);
+        if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) wrong++;
+      }
     }
-  }
-  assert.equal(wrong, 0, 'the fill took the house\'s region, and only it');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+    assert.equal(wrong, 0, 'the fill took the house\'s region, and only it');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
 
 test('the first screen loads nothing of it; what makes no page says why', { timeout: 90000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, deviceScaleFactor: 1 });
