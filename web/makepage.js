@@ -113,41 +113,43 @@ function startWorker() {
     const wait = waiting[answer.id];
     if (!wait) return;
     if (answer.what === 'stage') { wait.stage(answer.words, answer.share); return; }
-    delete waiting[answer.id];
     if (answer.what === 'failed') {
       // The module may have run out of memory: the next page gets a fresh one.
-      stopWorker();
-      wait.reject(new Error(answer.why));
-    } else {
-      wait.resolve(answer);
+      stopWorker(answer.why);
+      return;
     }
+    delete waiting[answer.id];
+    wait.resolve(answer);
   };
   worker.onerror = function (e) {
     e.preventDefault();
-    const why = new Error('the page-maker stopped' + (e.message ? ': ' + e.message : ''));
-    stopWorker();
-    for (const id in waiting) { waiting[id].reject(why); delete waiting[id]; }
+    stopWorker('the page-maker stopped' + (e.message ? ': ' + e.message : ''));
   };
   return worker;
 }
 
-function stopWorker() {
+// Ends the worker; whatever was asked of it fails with `why`.
+function stopWorker(why) {
   if (worker !== null) worker.terminate();
   worker = null;
+  for (const id in waiting) {
+    waiting[id].reject(new Error(why));
+    delete waiting[id];
+  }
 }
 
-function ask(message, stage, transfer) {
+function ask(message, stage) {
   const id = ++asked;
   const { base, bytes } = pagemaker();
   return new Promise(function (resolve, reject) {
     waiting[id] = { resolve: resolve, reject: reject, stage: stage || function () {} };
-    startWorker().postMessage(Object.assign({ id: id, base: base, bytes: bytes }, message), transfer || []);
+    startWorker().postMessage(Object.assign({ id: id, base: base, bytes: bytes }, message));
   });
 }
 
 // ---- the steps on the sheet ----------------------------------------------------------
 
-let image = null;        // the decoded image: { name, photo, width, height, rgba }
+let image = null;        // the decoded image: { file, chosenAt, decodedAt, width, height, rgba }
 let made = null;         // the page made from it: { report, page }
 
 function step(which, text) {

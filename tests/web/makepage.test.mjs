@@ -3,10 +3,14 @@
 // each in a colour of their own with the check's words; a page made from a
 // PNG, and one from the turned JPEG, is added, chosen in the chooser and
 // coloured there, a fill taking exactly its region; the first screen loads
-// none of it, and what makes no page says why.
+// none of it, and what makes no page (no image, a blank one, a site that
+// lost the page-maker) says why.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, click, settled, screenRgb, W } from './lib.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { serveSite, launch, openSite, click, settled, screenRgb, siteDir, W } from './lib.mjs';
 import { AREAS, drawingPng, turnedJpeg } from './images.mjs';
 
 let site, browser;
@@ -229,4 +233,31 @@ test('the first screen loads nothing of it; what makes no page says why', { time
   await page.waitForSelector('#makepage', { state: 'hidden' });
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('a site that cannot give the page-maker says so, and the page goes on', { timeout: 60000 }, async () => {
+  // The site without the page-maker's WebAssembly, as a server that lost it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pembol-site-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  for (const f of fs.readdirSync(dir)) if (/^pagemaker-.*\.wasm$/.test(f)) fs.unlinkSync(path.join(dir, f));
+  const broken = await serveSite(dir);
+  try {
+    const { page, errors, context } = await openSite(browser, broken.url);
+    const png = await drawingPng(page);
+    await openMaker(page);
+    await page.setInputFiles('#make-file', { name: 'house.png', mimeType: 'image/png', buffer: png });
+    await page.waitForSelector('#make-failed:not([hidden])');
+    assert.match(await page.locator('#make-failed').textContent(),
+      /^The page could not be made: the page-maker could not be fetched: the site answered 404\.$/);
+    assert.equal(await page.locator('#make-start').isVisible(), true);
+    // The colouring book itself goes on.
+    await page.click('#make-close');
+    await page.waitForSelector('#makepage', { state: 'hidden' });
+    await click(page, 127, 445);
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await broken.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
