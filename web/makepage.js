@@ -31,13 +31,13 @@ sheet.setAttribute('aria-label', 'Make a page');
 sheet.hidden = true;
 sheet.innerHTML =
   '<h2>Make a page</h2>' +
-  '<div id="make-start">' +
-  '<p>Photograph a drawing on paper, or choose an image: it becomes a page to colour.</p>' +
-  '<p><label>The image is <select id="make-kind">' +
+  '<p id="make-start-words">Photograph a drawing on paper, or choose an image: it becomes a page to colour.</p>' +
+  '<p id="make-kind-line"><label>The image is <select id="make-kind">' +
   '<option value="auto">as its file says</option>' +
   '<option value="photo">a photo of a drawing</option>' +
   '<option value="drawing">a drawing made on a computer</option>' +
   '</select></label></p>' +
+  '<div id="make-start">' +
   '<p class="make-buttons"><button type="button" id="make-camera">Take a photo</button>' +
   '<button type="button" id="make-choose">Choose an image</button></p>' +
   '<input id="make-photo" type="file" accept="image/*" capture="environment" hidden>' +
@@ -153,6 +153,8 @@ let image = null;        // the decoded image: { file, chosenAt, decodedAt, widt
 let made = null;         // the page made from it: { report, page }
 
 function step(which, text) {
+  part('make-start-words').hidden = which !== 'start';
+  part('make-kind-line').hidden = which === 'busy';
   start.hidden = which !== 'start';
   busy.hidden = which !== 'busy';
   result.hidden = which !== 'result';
@@ -167,6 +169,7 @@ function stage(text, share) {
 }
 
 export function open() {
+  kind.value = 'auto';
   step('start');
   sheet.hidden = false;
   part('make-camera').focus();
@@ -187,6 +190,7 @@ function tryAgain() {
   asked++;
   image = null;
   made = null;
+  kind.value = 'auto';
   step('start');
   part('make-camera').focus();
 }
@@ -266,6 +270,8 @@ async function makePage() {
     totalMs: Math.round(performance.now() - image.chosenAt) };
   showPage(answer.show);
   describe(answer.report);
+  // The sheet says how the image was taken; told otherwise, it makes the page again.
+  kind.value = photo ? 'photo' : 'drawing';
   step('result');
   addButton.textContent = answer.report.faults.length === 0 ? 'Add' : 'Add anyway';
   addButton.disabled = false;

@@ -93,6 +93,12 @@ test('a JPEG with EXIF orientation 6 comes out upright, its regions shown in col
   // The upright drawing as a photo, to compare with the photo the phone turned.
   const upright = await make(page, 'upright.png', 'image/png', png, 'photo');
   assert.deepEqual(upright.report.faults, []);
+  assert.equal(upright.photo, true);
+  // Told otherwise on the result, the page is made again, as a drawing.
+  await page.evaluate(() => { window.pembol.made = null; });
+  await page.selectOption('#make-kind', 'drawing');
+  await page.waitForFunction(() => window.pembol.made !== null && !document.getElementById('make-result').hidden);
+  assert.equal(await page.evaluate(() => window.pembol.made.photo), false);
   await page.click('#make-again');
   const fromPhone = await make(page, 'IMG_20261225_101500.jpg', 'image/jpeg', turned);
   assert.equal(fromPhone.photo, true, 'a JPEG is taken as a photo');
