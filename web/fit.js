@@ -8,7 +8,7 @@
 'use strict';
 
 import { canvas, state, W, H } from './program.js';
-import { addControl, controlsBar } from './ui.js';
+import { addControl, controlsBar, foldMore } from './ui.js';
 
 const WHOLE_KEY = 'pembol.wholePixels';
 let whole = false;
@@ -20,32 +20,40 @@ function scaleFor(aw, ah) { return Math.max(0, Math.min(aw / W, ah / H)); }
 // largest scale, each measured with the bar as it is laid out there. A
 // layout whose bar does not hold all its controls and the message is not
 // taken: every control stays inside the page.
+// Folding the "more" group behind its button is taken only when it makes
+// the screen larger.
 const LAYOUTS = [
   { name: 'below', classes: [] },
+  { name: 'below, folded', classes: ['folded'] },
   { name: 'beside', classes: ['beside'] },
   { name: 'beside-two', classes: ['beside', 'two'] },
+  { name: 'beside, folded', classes: ['beside', 'folded'] },
 ];
 function apply(layout) {
   document.body.classList.toggle('beside', layout.classes.includes('beside'));
   document.body.classList.toggle('two', layout.classes.includes('two'));
+  foldMore(layout.classes.includes('folded'));
 }
 function best() {
   const bar = controlsBar();
   const vw = document.documentElement.clientWidth;
   const vh = document.documentElement.clientHeight;
   // Only a window wider than the screen has room beside it.
-  const candidates = vw * H > vh * W ? LAYOUTS : LAYOUTS.slice(0, 1);
+  const candidates = vw * H > vh * W ? LAYOUTS : LAYOUTS.slice(0, 2);
   let chosen = null;
   for (const layout of candidates) {
     apply(layout);
     const r = bar.getBoundingClientRect();
     const overflows = bar.scrollHeight > bar.clientHeight + 1;
-    const scale = layout.name === 'below' ? scaleFor(vw, vh - r.height) : scaleFor(vw - r.width, vh);
+    const scale = layout.classes.includes('beside') ? scaleFor(vw - r.width, vh) : scaleFor(vw, vh - r.height);
     if (chosen === null || (!overflows && (chosen.overflows || scale > chosen.scale * 1.01))) {
       chosen = { layout: layout, name: layout.name, scale: scale, overflows: overflows };
     }
   }
   apply(chosen.layout);
+  const r = bar.getBoundingClientRect();
+  document.body.style.setProperty('--bar-height', r.height + 'px');
+  document.body.style.setProperty('--bar-width', r.width + 'px');
   return { layout: chosen.name, scale: chosen.scale };
 }
 
@@ -68,7 +76,7 @@ function fitSoon() {
   requestAnimationFrame(function () { queued = false; fit(); });
 }
 
-const wholeButton = addControl({ id: 'whole', label: 'Whole pixels', group: 'screen', needsProgram: false,
+const wholeButton = addControl({ id: 'whole', label: 'Whole pixels', group: 'more', needsProgram: false,
   title: 'Scale the screen by whole device pixels only (every pixel the same size, the screen maybe smaller)',
   onClick: function () {
     whole = !whole;

@@ -9,7 +9,9 @@ import { userActed } from './ui.js';
 let buttons = 0;      // the driver's button bits, as the page last reported them
 let touchId = null;   // the finger that acts as the left button
 
-export function resetPointer() {
+// At each start: no button, finger or key held.
+export function resetInput() {
+  heldKey = 0;
   buttons = 0;
   touchId = null;
   dropPending();
@@ -142,6 +144,16 @@ canvas.addEventListener('pointermove', function (e) {
     sendButtons(e);
   }
 });
+// With one switch, a tap anywhere around the screen is the switch too.
+document.getElementById('stage').addEventListener('pointerdown', function (e) {
+  if (e.target === canvas || !window.pembolAccess.scanning() || !state.running) return;
+  // Not on a sheet or a panel over the screen: their buttons are their own.
+  if (e.target instanceof Element && e.target.closest('.sheet, .panel button')) return;
+  e.preventDefault();
+  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 1, code: 0 });
+  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 0, code: 0 });
+});
+
 for (const type of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
   canvas.addEventListener(type, function (e) { e.preventDefault(); });
 }
@@ -175,6 +187,23 @@ function biosKey(e) { return askProgram(window.Module._pembol_web_key, e.code, m
 // (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
 function keyCommand(e) { return askProgram(window.Module._pembol_web_key_command, e.key, modifiers(e)); }
 
+// Every key let go is told (the program's keyboard repeats the key held
+// last until then); the one held last is also let go when the page loses
+// the focus, which brings no keyup.
+let heldKey = 0;
+function releaseKey(code) {
+  if ((code >> 8) === (heldKey >> 8)) heldKey = 0;
+  push({ kind: protocol().kinds.keyRelease, x: 0, y: 0, buttons: 0, code: code });
+}
+window.addEventListener('keyup', function (e) {
+  if (!state.ready || !state.running) return;
+  const code = biosKey(e);
+  if (code !== 0) releaseKey(code);
+});
+window.addEventListener('blur', function () {
+  if (state.ready && state.running && heldKey !== 0) releaseKey(heldKey);
+});
+
 window.addEventListener('keydown', function (e) {
   // Before the program runs, every key is the browser's.
   if (!state.ready || !state.running || e.metaKey) return;
@@ -185,6 +214,7 @@ window.addEventListener('keydown', function (e) {
   const command = keyCommand(e);
   if (command !== P.noCommand) {
     e.preventDefault();
+    if (!e.repeat) heldKey = biosKey(e);
     // The key's own code goes along for a wait that is not a click wait.
     push({ kind: P.kinds.command, x: 0, y: 0, buttons: 0, code: biosKey(e), command: command, repeat: e.repeat });
     return;
@@ -194,5 +224,8 @@ window.addEventListener('keydown', function (e) {
   const code = biosKey(e);
   if (code === 0) return;
   e.preventDefault();
+  // The program's keyboard repeats a held key itself, at its own rate.
+  if (e.repeat) return;
+  heldKey = code;
   push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: code });
 });

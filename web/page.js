@@ -12,7 +12,7 @@
 
 import { addControl, say, later } from './ui.js';
 import { state, on, command, status, protocol, toggleFullscreen, moduleSettings } from './program.js';
-import { resetPointer } from './input.js';
+import { resetInput } from './input.js';
 import './fit.js';
 import { takeFiles, restorePictures } from './pictures.js';
 import { loadProgram } from './loader.js';
@@ -36,7 +36,7 @@ function refreshHistory() {
 }
 on('wait', refreshHistory);
 on('start', function () {
-  resetPointer();
+  resetInput();
   undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
 });
 on('end', function () { undoButton.disabled = redoButton.disabled = keepButton.disabled = true; });

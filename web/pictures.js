@@ -120,6 +120,10 @@ export async function takeFile(file) {
   const fault = pictureFault(bytes);
   if (fault !== '') return { line: file.name + ': not added: it is not a picture: ' + fault, bad: true };
 
+  // Whether the name it would get is one of the folder's (else, when taken,
+  // it was taken by a picture another tab has added).
+  const plain = fitName(file.name, []);
+  const inFolder = folderNames().some(function (n) { return n.toLowerCase() === plain; });
   let name;
   let kept = true;
   try {
@@ -138,8 +142,8 @@ export async function takeFile(file) {
   own.add(name);
   let line;
   if (name === file.name) line = file.name + ': added';
-  else if (fitName(file.name, []) === file.name) line = file.name + ' is already in the folder: added as ' + name;
-  else line = file.name + ': added as ' + name + ' (the chooser shows names of up to 12 letters, digits and -)';
+  else if (name === plain) line = file.name + ': added as ' + name + ' (the chooser shows names of up to 12 letters, digits and -)';
+  else line = file.name + ' is already ' + (inFolder ? 'in the folder' : 'among your pictures') + ': added as ' + name;
   if (!kept) return { line: line + ', but only for now: this browser does not keep it', bad: true };
   return { line: line, bad: false };
 }

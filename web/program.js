@@ -34,7 +34,11 @@ window.pembol = state;
 export function protocol() { return state.protocol; }
 
 let waker = null;     // wakes the waiting program
+let wakeTimer = null; // ends a wait with a time limit (a held key's repeat, scanning)
 let savedStack = null;
+
+// How a click is made (access.js): the mouse, the program's keyboard mode, or one switch.
+const access = window.pembolAccess;
 
 // ---- listeners: features hear of the program's turns -------------------------------
 
@@ -98,6 +102,7 @@ function wake() {
     if (waker === null) return;
     const w = waker;
     waker = null;
+    if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
     state.waiting = false;
     w();
   });
@@ -120,8 +125,13 @@ export function start() {
   state.exitCode = null;
   state.queue.length = 0;
   state.running = true;
+  state.starts = (state.starts || 0) + 1;
   setProgramRuns(true);
   tell('start');
+  const P = state.protocol;
+  if (!Module._pembol_web_set_input(P.inputs[access.input()], P.speeds[access.speed()])) {
+    console.error('pembol: the input setting was refused');
+  }
   // The program's stack starts where it started the first time: an ending
   // gives up the stack of the run that ended.
   if (savedStack === null) savedStack = Module.stackSave(); else Module.stackRestore(savedStack);
@@ -137,6 +147,21 @@ export function start() {
     if (state.running) page.ended(255);
   });
 }
+
+// A new way of clicking: the program starts afresh with it at once when
+// nothing would be lost (nothing coloured yet); otherwise at its next start.
+let restartAfterEnd = false;
+access.onChange(function () {
+  if (!state.running) return;
+  const P = state.protocol;
+  const now = state.waiting ? window.Module._pembol_web_status() : 0;
+  if ((now & P.status.clickWait) !== 0 && (now & P.status.undo) === 0) {
+    restartAfterEnd = true;
+    push({ kind: P.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
+  } else {
+    say('The new way of clicking starts when the book starts again (after CIK, or on the next visit).');
+  }
+});
 
 document.getElementById('restart').addEventListener('click', function (e) {
   e.currentTarget.blur();
@@ -166,6 +191,8 @@ export const page = {
     image.data.set(pixels);
     ctx.putImageData(image, 0, 0);
     state.presents += 1;
+    // When the first frame came, after the start of the page's load (ms).
+    if (state.firstFrame === undefined) state.firstFrame = performance.now();
   },
   take: function () { return state.queue.length > 0 ? state.queue.shift() : null; },
   // The program waits until the next input event. Its time limit is not
@@ -175,13 +202,40 @@ export const page = {
     if (state.queue.length > 0 || !state.running) { wakeUp(); return; }
     waker = wakeUp;
     state.waiting = true;
+    if (ms >= 0) {
+      wakeTimer = setTimeout(function () {
+        wakeTimer = null;
+        if (waker !== wakeUp) return;
+        waker = null;
+        state.waiting = false;
+        wakeUp();
+      }, ms);
+    }
     waitSoon();
+    // Once the program sleeps: the sweep's line shows the phase a press left.
+    if (access.scanning()) Promise.resolve().then(function () { access.refresh(window.Module._pembol_web_scan_phase()); });
   },
-  cursor: function (visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
+  cursor: function (visible) {
+    canvas.style.cursor = visible ? 'default' : 'none';
+    access.visible(visible);
+  },
+  pointer: function (x, y) {
+    state.pointer = { x: x, y: y };
+    access.pointer(x, y, window.Module._pembol_web_scan_phase());
+  },
   ended: function (code) {
     state.running = false;
     state.waiting = false;
     waker = null;
+    if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
+    access.visible(false);
+    if (restartAfterEnd) {
+      // Ended only to start again with a new way of clicking.
+      restartAfterEnd = false;
+      state.queue.length = 0;
+      setTimeout(start, 0);
+      return;
+    }
     state.queue.length = 0;
     state.exitCode = code;
     canvas.style.cursor = 'default';

@@ -11,8 +11,9 @@ const line = document.getElementById('status');
 
 // The bar's groups, in their order on the bar. A feature's control goes into
 // one of them: "history" (Back, Again, Keep), "pictures" (Add pictures, My
-// pictures), "more" (what features add: printing, settings, ...) and "screen"
-// (Full screen, always last).
+// pictures), "more" (what features add: printing, settings, ...; folded into
+// a panel behind "More" where the bar is short of room) and "screen" (Full
+// screen, always last).
 const GROUPS = ['history', 'pictures', 'more', 'screen'];
 const groups = {};
 for (const name of GROUPS) {
@@ -22,7 +23,43 @@ for (const name of GROUPS) {
   controls.appendChild(span);
   groups[name] = span;
 }
-for (const button of controls.querySelectorAll('button[data-group]')) groups[button.dataset.group].appendChild(button);
+// A control a plain script (access.js) put straight into the bar joins the
+// "more" group.
+for (const el of Array.from(bar.children)) {
+  if (el !== controls && el !== line && el.tagName !== 'INPUT') groups.more.appendChild(el);
+}
+
+// Where the bar is short of room (fit.js decides), the "more" group folds
+// into a panel that a "More" button opens; a press elsewhere or Esc closes it.
+const moreButton = document.createElement('button');
+moreButton.type = 'button';
+moreButton.id = 'more-open';
+moreButton.textContent = 'More\u2026';
+moreButton.title = 'More controls and settings';
+moreButton.setAttribute('aria-expanded', 'false');
+groups.more.id = 'more';
+moreButton.setAttribute('aria-controls', 'more');
+controls.insertBefore(moreButton, groups.more);
+function showMore(open) {
+  document.body.classList.toggle('more-open', open);
+  moreButton.setAttribute('aria-expanded', String(open));
+}
+moreButton.addEventListener('click', function (e) {
+  e.currentTarget.blur();
+  showMore(!document.body.classList.contains('more-open'));
+});
+document.addEventListener('pointerdown', function (e) {
+  if (document.body.classList.contains('more-open') && !groups.more.contains(e.target) && e.target !== moreButton) showMore(false);
+}, true);
+document.addEventListener('keydown', function (e) {
+  if (e.key === 'Escape' && document.body.classList.contains('more-open')) showMore(false);
+});
+
+// fit.js: whether the "more" group is folded into its panel.
+export function foldMore(fold) {
+  document.body.classList.toggle('folded', fold);
+  if (!fold) showMore(false);
+}
 
 const programControls = new Set();
 let programRuns = false;

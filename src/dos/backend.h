@@ -32,8 +32,12 @@ struct InputEvent {
         // the command path (see DeviceHooks::take_command); when that does
         // not take it, it is the key `scancode` (none when 0), like any other.
         Command = 5,
+        // A key was let go; `scancode` is its PC scan code (in the high byte).
+        // The keyboard repeats a held key itself until then, so a backend
+        // hands on no repeats of its window system's own.
+        KeyRelease = 6,
     };
-    static constexpr int kLastKind = 5;
+    static constexpr int kLastKind = 6;
     Kind kind = Kind::Motion;
     std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
     std::uint8_t buttons = 0;        // bit 0 left, bit 1 right
@@ -90,10 +94,17 @@ public:
     // told the code and the program's stack is given up). Returning leaves it
     // to the exit path, which ends the process.
     virtual void end_program(int /*code*/) {}
+    // Milliseconds on a clock that only goes forward (the keyboard's repeat
+    // and the book's scanning are timed by it). A backend with a clock of its
+    // own (a test's) gives that one.
+    virtual std::uint64_t clock_ms() const;
 };
 
 // The backend in use. Set once before the program starts (and afresh by each test).
 void set_backend(Backend* backend);
 Backend* backend();
+
+// The backend's clock, or the system's steady clock when there is no backend.
+std::uint64_t clock_ms();
 
 }  // namespace platform

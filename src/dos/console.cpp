@@ -65,7 +65,7 @@ void con_printf(const char* format, ...) {
 int con_getch() {
     if (!platform::graphics_on()) return terminal_key();
     for (;;) {
-        if (kbd_key_waiting()) return kbd_read_key() & 0xFF;
+        if (kbd_key_waiting()) return platform::keyboard_take_waiting() & 0xFF;
         // Closing the window (or a signal) here counts as the key, so the
         // failure path that is waiting goes on to its own exit code.
         if (platform::input_quit_requested()) return 0;

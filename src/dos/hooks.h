@@ -36,6 +36,9 @@ struct DeviceHooks {
     // took the event; otherwise, or with none, the input pump hands the
     // event's key (if any) to the keyboard.
     std::function<bool(const InputEvent&)> take_command;
+    // The program placed the pointer (mouse function 4: mousekoy, and each
+    // step of the keyboard mode), at this position as the driver holds it.
+    Hook<std::int16_t, std::int16_t> pointer_placed;
     // reset_all put the stand-ins back to their power-on state; features
     // holding state of their own go back to theirs.
     Hook<> platform_reset;

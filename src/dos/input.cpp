@@ -17,20 +17,30 @@ namespace {
 
 bool g_quit = false;
 bool g_click_wait = false;
+std::uint8_t g_buttons = 0;  // the buttons as the last Buttons event left them
 
 // A command is the command path's to take; one it does not take (a picture's
 // command at a key wait after a message) is the key it came from.
 void take_command(const InputEvent& event) {
     const auto& taker = device_hooks().take_command;
     if (taker && taker(event)) return;
-    if (event.scancode != 0) keyboard_push(event.scancode);
+    // The keyboard repeats a held key itself: the window system's repeats go no further.
+    if (event.scancode != 0 && !event.repeat) keyboard_push(event.scancode);
 }
 
 void take(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Motion: mouse_driver_motion(event.x, event.y); break;
-        case InputEvent::Kind::Buttons: mouse_driver_buttons(event.buttons, event.x, event.y); break;
+        case InputEvent::Kind::Buttons: {
+            // A press from no button held may be the keyboard feeder's switch.
+            const bool press = g_buttons == 0 && event.buttons != 0;
+            g_buttons = event.buttons;
+            if (press && keyboard_switch_pressed()) break;
+            mouse_driver_buttons(event.buttons, event.x, event.y);
+            break;
+        }
         case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
+        case InputEvent::Kind::KeyRelease: keyboard_release(event.scancode); break;
         case InputEvent::Kind::Quit: g_quit = true; break;
         case InputEvent::Kind::Expose: mark_frame_dirty(); break;
         case InputEvent::Kind::Command: take_command(event); break;
@@ -57,12 +67,12 @@ void input_pump() {
     while (b->next_event(event, 0)) take(event);
 }
 
-void input_wait() {
+void input_wait(int timeout_ms) {
     Backend* b = backend();
     if (b == nullptr) return;
     show_frame_if_changed(b);
     InputEvent event;
-    if (b->next_event(event, kWaitForEvent)) take(event);
+    if (b->next_event(event, timeout_ms < 0 ? kWaitForEvent : timeout_ms)) take(event);
     input_pump();
     // An exposed window is shown again before the caller looks at input once more.
     show_frame_if_changed(b);
@@ -91,6 +101,9 @@ void input_quit_program() {
     dos_exit(0);
 }
 
-void input_reset() { g_quit = false; }
+void input_reset() {
+    g_quit = false;
+    g_buttons = 0;
+}
 
 }  // namespace platform

@@ -28,8 +28,9 @@ void input_show();
 void input_pump();
 
 // Shows the frame if it changed, then sleeps until the backend has an event
-// and takes it together with any others already waiting.
-void input_wait();
+// (or timeout_ms passed, when it is not negative) and takes it together with
+// any others already waiting.
+void input_wait(int timeout_ms = -1);
 
 // True once the user closed the window or the process was asked to end.
 bool input_quit_requested();

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "dos/backend.h"
+#include "dos/hooks.h"
 #include "dos/input.h"
 
 namespace {
@@ -22,6 +23,9 @@ std::uint8_t g_buttons = 0;
 std::int16_t g_xmin = 0, g_xmax = platform::kScreenWidth - 1;
 std::int16_t g_ymin = 0, g_ymax = platform::kScreenHeight - 1;
 std::deque<ButtonChange> g_changes;
+// The changes kept unread at most: in keyboard mode the program never reads
+// the driver, and clicks then must not pile up without end.
+constexpr std::size_t kMaxChanges = 1024;
 bool g_news = false;  // something happened since the last read
 
 std::int16_t hold(std::int16_t v, std::int16_t lo, std::int16_t hi) { return std::clamp(v, lo, hi); }
@@ -71,6 +75,7 @@ void mouse_set_position(std::int16_t x, std::int16_t y) {
     g_y = hold(y, g_ymin, g_ymax);
     g_news = true;
     if (platform::Backend* b = platform::backend()) b->warp_pointer(g_x, g_y);
+    platform::device_hooks().pointer_placed.publish(g_x, g_y);
 }
 
 void mouse_set_xrange(std::int16_t min, std::int16_t max) {
@@ -106,6 +111,7 @@ void mouse_driver_motion(std::int16_t x, std::int16_t y) {
 void mouse_driver_buttons(std::uint8_t buttons, std::int16_t x, std::int16_t y) {
     mouse_driver_motion(x, y);
     g_buttons = buttons & 0x03;
+    if (g_changes.size() == kMaxChanges) g_changes.pop_front();
     g_changes.push_back({g_buttons, g_x, g_y});
 }
 

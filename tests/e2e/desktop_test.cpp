@@ -75,10 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
     ::testing::Values(
         CommandLine{"Help", {"--help"}, 0,
-                    {"Usage: pembol [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S", "installed pictures are in /"}, {}, 0},
+                    {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S",
+                     "--keyboard", "--scan[=SPEED]", "installed pictures are in /"}, {}, 0},
         CommandLine{"Version", {"--version"}, 0, {"pembol " PEMBOL_VERSION "\n"}, {}, 0},
         CommandLine{"UnknownOption", {"--colour"}, 2, {}, {"unknown option --colour"}, 1},
-        CommandLine{"TwoFolders", {"@", "@"}, 2, {}, {"Usage: pembol [FOLDER]"}, 2},
+        CommandLine{"TwoFolders", {"@", "@"}, 2, {}, {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]"}, 2},
+        CommandLine{"UnknownScanSpeed", {"--scan=quick", "@"}, 2, {}, {"unknown scanning speed \"quick\""}, 1},
         CommandLine{"MissingFolder", {"/nowhere/pictures"}, 2, {}, {"/nowhere/pictures: no such folder"}, 1},
         CommandLine{"NotAFolder", {"@file"}, 2, {}, {"file: not a folder"}, 1}),
     [](const ::testing::TestParamInfo<CommandLine>& info) { return std::string(info.param.name); });

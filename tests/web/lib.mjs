@@ -176,3 +176,19 @@ export async function tap(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
   await settled(page);
 }
+
+// Drops a file named `name` with these bytes on the page, as a drag from the desktop does.
+export async function drop(page, name, bytes) {
+  await page.evaluate(([n, b64]) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const data = new DataTransfer();
+    data.items.add(new File([bytes], n));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, [name, Buffer.from(bytes).toString('base64')]);
+}
+
+// The message line once it says something other than `before`.
+export async function statusAfter(page, before) {
+  await page.waitForFunction((b) => document.getElementById('status').textContent !== b, before);
+  return page.locator('#status').textContent();
+}

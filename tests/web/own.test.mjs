@@ -6,25 +6,11 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serveSite, launch, openSite, assertScreen, click, settled, framesDir } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, click, settled, framesDir, drop, statusAfter } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
 after(async () => { await browser?.close(); await site?.close(); });
-
-async function drop(page, name, bytes) {
-  await page.evaluate(([n, b64]) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const data = new DataTransfer();
-    data.items.add(new File([bytes], n));
-    document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
-  }, [name, Buffer.from(bytes).toString('base64')]);
-}
-
-async function statusAfter(page, before) {
-  await page.waitForFunction((b) => document.getElementById('status').textContent !== b, before);
-  return page.locator('#status').textContent();
-}
 
 test('dropped and picked pictures are kept, refused ones are named, and they stay after a reload', { timeout: 90000 }, async () => {
   const apple = fs.readFileSync(path.join(framesDir, 'apple.sdf'));

@@ -4,7 +4,9 @@
 // program, and the site installable and working offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, settled } from './lib.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serveSite, launch, openSite, assertScreen, settled, siteDir } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -31,8 +33,8 @@ function layout(page) {
     const screen = document.getElementById('screen');
     const c = getComputedStyle(screen);
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
-    const controls = Array.from(document.querySelectorAll('#bar button')).filter((b) => b.offsetParent !== null)
-      .map((b) => ({ name: (b.getAttribute('aria-label') || b.textContent).trim(), ...box(b) }));
+    const controls = Array.from(document.querySelectorAll('#bar button, #bar select')).filter((b) => b.offsetParent !== null)
+      .map((b) => ({ name: (b.getAttribute('aria-label') || (b.tagName === 'SELECT' ? b.title : b.textContent)).trim(), ...box(b) }));
     // false from dispatchEvent: the page turned the browser's own action down.
     const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
     const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
@@ -76,6 +78,14 @@ test('on phones, tablets and laptops the screen fills the space beside the contr
       assert.ok(inside(c, l.view), `${label}: "${c.name}" is not inside the page (${JSON.stringify(c)})`);
       assert.ok(c.width >= 44 && c.height >= 44, `${label}: "${c.name}" is ${c.width} x ${c.height}`);
     }
+    // Controls folded behind "More" come out inside the page too.
+    if (await page.locator('#more-open').isVisible()) {
+      await page.locator('#more-open').click();
+      const more = (await layout(page)).controls.filter((c) => !l.controls.some((k) => k.name === c.name));
+      assert.ok(more.length >= 1, `${label}: "More" shows nothing`);
+      for (const c of more) assert.ok(inside(c, l.view) && c.width >= 44 && c.height >= 44, `${label}: "${c.name}" under More: ${JSON.stringify(c)}`);
+      await page.keyboard.press('Escape');
+    }
     assert.deepEqual(l.page, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
     await assertScreen(page, 'start', `start-${d.viewport.width}x${d.viewport.height}`);
     assert.deepEqual(errors, []);
@@ -113,6 +123,7 @@ test('"Whole pixels" scales by whole device pixels only, and is kept for the nex
   const { page } = await openSite(browser, site.url, { context });
   const width = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
   const smooth = await width();
+  if (await page.locator('#more-open').isVisible()) await page.locator('#more-open').click();
   await page.locator('#whole').click();
   assert.equal(await page.locator('#whole').getAttribute('aria-pressed'), 'true');
   const whole = await width();
@@ -182,4 +193,20 @@ test('the site is installable and starts again without a network once visited', 
   await settled(page);
   await assertScreen(page, 'start', 'offline-start');
   await context.close();
+});
+
+test('the site is at most 350 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+  const files = fs.readdirSync(siteDir);
+  const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
+  console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 350 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  // A server of its own: the offline test has closed the shared one.
+  const own = await serveSite();
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const { page } = await openSite(browser, own.url, { context });
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+  // My pictures and the PNG's compression come when first used.
+  for (const later of ['mine.js', 'keep.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
+  await context.close();
+  await own.close();
 });

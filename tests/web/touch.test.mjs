@@ -2,7 +2,7 @@
 // the picture fills, as the same clicks do on the headless backend.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, tap, settled, expectedFrame } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, tap, settled, expectedFrame, where } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -45,3 +45,31 @@ for (const pointerType of ['touch', 'pen', 'mouse']) {
     assert.deepEqual(errors, []);
   });
 }
+
+// A pinch (two fingers, the first on the picture) fills nothing, whether the
+// second finger comes at once or a little later; a tap there afterwards fills.
+test('a gesture of two fingers on the picture fills nothing', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
+  const cdp = await context.newCDPSession(page);
+  await tap(page, 102, 445);  // the cyan swatch
+  const picked = await page.evaluate(() => window.pembol.presents);
+  const sky = await where(page, 200, 40);
+  const other = await where(page, 400, 200);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  for (const gap of [0, 60]) {
+    await touch('touchStart', [{ x: sky.x, y: sky.y, id: 1 }]);
+    if (gap > 0) await new Promise((r) => setTimeout(r, gap));
+    await touch('touchStart', [{ x: sky.x, y: sky.y, id: 1 }, { x: other.x, y: other.y, id: 2 }]);
+    await touch('touchMove', [{ x: sky.x - 30, y: sky.y, id: 1 }, { x: other.x + 30, y: other.y, id: 2 }]);
+    await touch('touchEnd', [{ x: other.x + 30, y: other.y, id: 2 }]);
+    await touch('touchEnd', []);
+    // Longer than a finger's wait: a press held back would have come by now.
+    await new Promise((r) => setTimeout(r, 300));
+    await settled(page);
+    assert.equal(await page.evaluate(() => window.pembol.presents), picked, `a fill after a pinch (second finger after ${gap} ms)`);
+  }
+  await tap(page, 200, 40);
+  await assertScreen(page, 'tap-fill', 'tap-after-pinch');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

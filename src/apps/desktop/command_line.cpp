@@ -1,5 +1,8 @@
-// The launcher's command line: one optional folder, --help and --version.
+// The launcher's command line: one optional folder, --help, --version, and
+// the ways of clicking without a mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
+
+#include "book/scanning.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +12,7 @@
 namespace launcher {
 
 namespace {
-const char* const kUsageLine = "Usage: pembol [FOLDER]";
+const char* const kUsageLine = "Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]";
 
 Start fail(const std::string& message) {
     Start start;
@@ -22,6 +25,8 @@ Start fail(const std::string& message) {
 Start read_arguments(const std::vector<std::string>& args) {
     std::vector<std::string> folders;
     bool options_over = false;
+    Start::Input input = Start::Input::Mouse;
+    std::string scan_speed = "medium";
     for (const std::string& arg : args) {
         if (!options_over && arg == "--") {
             options_over = true;
@@ -29,6 +34,13 @@ Start read_arguments(const std::vector<std::string>& args) {
             return Start{Start::Action::Help, {}, {}};
         } else if (!options_over && arg == "--version") {
             return Start{Start::Action::Version, {}, {}};
+        } else if (!options_over && arg == "--keyboard") {
+            if (input == Start::Input::Mouse) input = Start::Input::Keyboard;
+        } else if (!options_over && (arg == "--scan" || arg.rfind("--scan=", 0) == 0)) {
+            input = Start::Input::Scan;
+            if (arg.size() > 6) scan_speed = arg.substr(7);
+            if (!platform::scan_speed_named(scan_speed))
+                return fail("pembol: unknown scanning speed \"" + scan_speed + "\" (slow, medium or fast)\n");
         } else if (!options_over && arg.size() > 1 && arg[0] == '-') {
             return fail("pembol: unknown option " + arg + " (pembol --help lists the options)\n");
         } else {
@@ -37,6 +49,8 @@ Start read_arguments(const std::vector<std::string>& args) {
     }
     if (folders.size() > 1) return fail("pembol: one folder at most, not " + std::to_string(folders.size()) + "\n" + kUsageLine + "\n");
     Start start;
+    start.input = input;
+    start.scan_speed = scan_speed;
     if (folders.empty()) return start;
     const std::string& folder = folders[0];
     struct stat st;
@@ -68,8 +82,17 @@ std::string usage_text(const std::string& pictures) {
            "  F11, Alt+Enter        full screen on and off; Esc leaves full screen\n"
            "\n"
            "Options:\n"
-           "  --help     show this help\n"
-           "  --version  show the version\n"
+           "  --keyboard      click with keys alone: the arrow keys move the pointer\n"
+           "                  8 pixels a step (held, they repeat 30 times a second),\n"
+           "                  Space is the left button and Enter the right; mouse\n"
+           "                  clicks are then ignored\n"
+           "  --scan[=SPEED]  one switch is enough: the pointer sweeps across the\n"
+           "                  screen by itself; any key (or a click) stops it, then it\n"
+           "                  sweeps up and down until the next press stops it, and\n"
+           "                  one more press clicks there. SPEED is slow, medium (the\n"
+           "                  default) or fast\n"
+           "  --help          show this help\n"
+           "  --version       show the version\n"
            "\n"
            "The installed pictures are in " + pictures + "\n";
 }

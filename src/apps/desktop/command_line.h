@@ -11,6 +11,10 @@ struct Start {
     enum class Action { Run, Help, Version, Fail } action = Action::Run;
     std::string folder;   // for Run: the folder to change into (empty: stay)
     std::string message;  // for Fail: what goes to standard error (one or two lines)
+    // How a click is made: the mouse, the program's keyboard mode (--keyboard),
+    // or one switch scanning in keyboard mode (--scan), at scan_speed.
+    enum class Input { Mouse, Keyboard, Scan } input = Input::Mouse;
+    std::string scan_speed = "medium";
 };
 
 // Reads the arguments (without the program name). A folder must exist and be

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
 #include "book/features.h"
+#include "book/scanning.h"
 
 namespace {
 
@@ -71,5 +74,13 @@ int main(int argc, char** argv) {
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
     platform::set_backend(platform::sdl_backend());
+    if (start.input != launcher::Start::Input::Mouse) {
+        // The program's own keyboard mode, with the key repeat it sets for it.
+        pembol::kontrol = 2;
+        tushiz();
+        platform::set_keys_lead_pointer(true);
+    }
+    if (start.input == launcher::Start::Input::Scan)
+        platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
     return pembol_main();
 }

@@ -7,6 +7,7 @@
 
 #include "backends/web/web_keys.h"
 #include "book/commands.h"
+#include "book/scanning.h"
 #include "dos/backend.h"
 #include "dos/pc_keys.h"
 
@@ -44,7 +45,8 @@ std::string web_protocol_json() {
                 {"key", kind(InputEvent::Kind::Key)},
                 {"quit", kind(InputEvent::Kind::Quit)},
                 {"expose", kind(InputEvent::Kind::Expose)},
-                {"command", kind(InputEvent::Kind::Command)}});
+                {"command", kind(InputEvent::Kind::Command)},
+                {"keyRelease", kind(InputEvent::Kind::KeyRelease)}});
     out += ",\"commands\":{";
     for (std::size_t i = 0; i < command_count(); ++i) {
         if (i > 0) out += ',';
@@ -63,6 +65,18 @@ std::string web_protocol_json() {
     out += ',';
     // A tap at a key wait is the space bar.
     add_object(out, "keys", {{"space", bios_key(0x2C, KeyModifiers{})}});
+    out += ',';
+    add_object(out, "inputs", {{"mouse", kInputMouse}, {"keyboard", kInputKeyboard}, {"scan", kInputScan}});
+    out += ',';
+    add_object(out, "speeds",
+               {{"slow", static_cast<int>(ScanSpeed::Slow)},
+                {"medium", static_cast<int>(ScanSpeed::Medium)},
+                {"fast", static_cast<int>(ScanSpeed::Fast)}});
+    out += ',';
+    add_object(out, "scanPhases",
+               {{"across", static_cast<int>(ScanPhase::Across)},
+                {"upDown", static_cast<int>(ScanPhase::UpDown)},
+                {"onPoint", static_cast<int>(ScanPhase::OnPoint)}});
     out += ",\"noCommand\":-1}";
     return out;
 }

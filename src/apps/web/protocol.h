@@ -17,6 +17,13 @@ enum WebStatus : int {
     kStatusClickWait = 8,  // the program waits for a click
 };
 
+// How the page's user clicks (pembol_web_set_input).
+enum WebInput : int {
+    kInputMouse = 0,     // the mouse, a pen or a finger
+    kInputKeyboard = 1,  // the program's keyboard mode
+    kInputScan = 2,      // one-switch scanning on the keyboard mode
+};
+
 std::string web_protocol_json();
 
 }  // namespace platform

@@ -33,6 +33,9 @@ mergeInto(LibraryManager.library, {
   pembol_js_cursor: function (visible) {
     Module.pembolPage.cursor(visible !== 0);
   },
+  pembol_js_pointer: function (x, y) {
+    Module.pembolPage.pointer(x, y);
+  },
   pembol_js_ended: function (code) {
     Module.pembolPage.ended(code);
   },

@@ -14,12 +14,14 @@
 #include "backends/web/web_keys.h"
 #include "book/features.h"
 #include "book/history.h"
+#include "book/scanning.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 #include "program/PEMBOL.h"
 
 namespace {
@@ -28,6 +30,20 @@ namespace {
 constexpr const char* kFolder = "/pembol";
 
 std::string g_answer;
+
+// How the page's user clicks (WebInput) and the scanning speed, for the next start.
+int g_input = platform::kInputMouse;
+platform::ScanSpeed g_scan_speed = platform::ScanSpeed::Medium;
+
+// The program's own keyboard mode, with the key repeat it sets for it, and
+// scanning on it when asked for.
+void set_up_input() {
+    platform::stop_scanning();
+    if (g_input == platform::kInputMouse) return;
+    pembol::kontrol = 2;
+    tushiz();
+    if (g_input == platform::kInputScan) platform::start_scanning(g_scan_speed);
+}
 
 }  // namespace
 
@@ -43,7 +59,25 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     pembol_reset();
     platform::reset_all();
     platform::attach_features();
+    set_up_input();
     dos_exit(pembol_main());
+}
+
+// How a click is made from the next start on: the protocol's inputs (mouse,
+// keyboard, scan) and, for scanning, its speeds. Unknown values are refused
+// (0) and change nothing.
+EMSCRIPTEN_KEEPALIVE int pembol_web_set_input(int input, int speed) {
+    if (input != platform::kInputMouse && input != platform::kInputKeyboard && input != platform::kInputScan) return 0;
+    if (speed < 0 || speed > static_cast<int>(platform::ScanSpeed::Fast)) return 0;
+    g_input = input;
+    g_scan_speed = static_cast<platform::ScanSpeed>(speed);
+    return 1;
+}
+
+// Where scanning is (the protocol's scanPhases), or -1 when it is off: the
+// page draws the sweeping line by it.
+EMSCRIPTEN_KEEPALIVE int pembol_web_scan_phase() {
+    return platform::scanning() ? static_cast<int>(platform::scan_phase()) : -1;
 }
 
 // The BIOS key code for a key of the page (KeyboardEvent.code), or 0 for one

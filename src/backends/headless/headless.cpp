@@ -15,7 +15,7 @@ HeadlessBackend& HeadlessBackend::move(int x, int y) {
     e.kind = InputEvent::Kind::Motion;
     e.x = held(x, kScreenWidth);
     e.y = held(y, kScreenHeight);
-    script_.push_back(e);
+    script_.push_back({e});
     return *this;
 }
 
@@ -25,7 +25,7 @@ HeadlessBackend& HeadlessBackend::press(int x, int y, std::uint8_t buttons) {
     e.x = held(x, kScreenWidth);
     e.y = held(y, kScreenHeight);
     e.buttons = buttons;
-    script_.push_back(e);
+    script_.push_back({e});
     return *this;
 }
 
@@ -39,14 +39,27 @@ HeadlessBackend& HeadlessBackend::key(std::uint8_t scancode, std::uint8_t ascii)
     InputEvent e;
     e.kind = InputEvent::Kind::Key;
     e.scancode = static_cast<std::uint16_t>(scancode << 8 | ascii);
-    script_.push_back(e);
+    script_.push_back({e});
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::key_release(std::uint8_t scancode) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyRelease;
+    e.scancode = static_cast<std::uint16_t>(scancode << 8);
+    script_.push_back({e});
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::pause(int ms) {
+    if (ms > 0) script_.push_back({InputEvent{}, ms});
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::quit() {
     InputEvent e;
     e.kind = InputEvent::Kind::Quit;
-    script_.push_back(e);
+    script_.push_back({e});
     return *this;
 }
 
@@ -56,7 +69,7 @@ HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key, bo
     e.command = static_cast<CommandId>(command);
     e.scancode = key;
     e.repeat = repeat;
-    script_.push_back(e);
+    script_.push_back({e});
     return *this;
 }
 
@@ -83,10 +96,24 @@ bool HeadlessBackend::next_event(InputEvent& event, int timeout_ms) {
     // Looking without waiting finds nothing: scripted input arrives one event
     // per wait, so each wait of the program moves the script on by one step.
     if (timeout_ms == 0) return false;
-    if (script_.empty()) throw ScriptRanDry();
-    event = script_.front();
-    script_.pop_front();
-    return true;
+    for (;;) {
+        if (script_.empty()) throw ScriptRanDry();
+        Step& step = script_.front();
+        if (step.pause_ms == 0) {
+            event = step.event;
+            script_.pop_front();
+            return true;
+        }
+        if (timeout_ms > 0 && timeout_ms < step.pause_ms) {
+            step.pause_ms -= timeout_ms;
+            clock_ms_ += static_cast<std::uint64_t>(timeout_ms);
+            return false;
+        }
+        clock_ms_ += static_cast<std::uint64_t>(step.pause_ms);
+        script_.pop_front();
+        // A wait with a time limit ends with the pause; one without sleeps on.
+        if (timeout_ms > 0) return false;
+    }
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The headless backend: keeps the frame it was last shown and takes its input
 // from a script. When the program waits for input and the script has run dry,
-// it throws ScriptRanDry instead of waiting, so a test fails at once.
+// it throws ScriptRanDry instead of waiting, so a test fails at once. Its clock
+// is the script's: it stands still except where the script lets time pass.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,11 @@ public:
     // A move to (x, y), a press and the release.
     HeadlessBackend& click(int x, int y, std::uint8_t buttons = 1);
     HeadlessBackend& key(std::uint8_t scancode, std::uint8_t ascii = 0);
+    HeadlessBackend& key_release(std::uint8_t scancode);
+    // Time passes: a wait with a time limit takes its limit off the pause
+    // (and finds no event while the pause lasts); a wait without one sleeps
+    // through it to the next event.
+    HeadlessBackend& pause(int ms);
     HeadlessBackend& quit();
     // A command key (Ctrl+Z and the like), with the key code it came from.
     HeadlessBackend& command(Command command, std::uint16_t key, bool repeat = false);
@@ -38,8 +44,9 @@ public:
     void close_display() override;
     void present(const std::uint8_t* frame, const Rgb* palette16) override;
     bool next_event(InputEvent& event, int timeout_ms) override;
+    std::uint64_t clock_ms() const override { return clock_ms_; }
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
-    void warp_pointer(int x, int y) override { warps_.push_back({x, y}); }
+    void warp_pointer(int x, int y) override { warps_.push_back({x, y, clock_ms_}); }
     void show_notice(const std::string& text) override { notices_.push_back(text); }
     // The display starts as a window; set_full_screen puts it in full screen.
     void set_full_screen(bool full) { full_screen_ = full; }
@@ -60,14 +67,21 @@ public:
     std::size_t events_left() const { return script_.size(); }
     // The frame as last shown (empty before the first present).
     const std::vector<std::uint8_t>& shown() const { return shown_; }
-    struct Point { int x, y; };
+    // Where the pointer was placed, and at what time of the clock.
+    struct Point { int x, y; std::uint64_t at_ms = 0; };
     const std::vector<Point>& warps() const { return warps_; }
     const std::vector<std::string>& notices() const { return notices_; }
     int left_full_screen() const { return left_full_screen_; }
     int toggled_full_screen() const { return toggled_full_screen_; }
 
 private:
-    std::deque<InputEvent> script_;
+    // One step of the script: an event, or (pause_ms > 0) time passing.
+    struct Step {
+        InputEvent event;
+        int pause_ms = 0;
+    };
+    std::deque<Step> script_;
+    std::uint64_t clock_ms_ = 1000;
     std::string open_failure_;
     std::string title_;
     bool open_ = false;

@@ -9,7 +9,9 @@
 // through that scale and the borders into screen pixels and held at the
 // screen's edges. Every button press and release becomes one event with the
 // whole new button state, in the order they came, so the mouse driver above
-// sees each change of a quick click. Keys are handed over as PC scan codes.
+// sees each change of a quick click. Keys are handed over as PC scan codes,
+// and their releases; SDL's own repeats are dropped (the keyboard stand-in
+// repeats a held key at the PC's rate).
 // The system cursor is the pointer. While the program waits for input the
 // backend sleeps until the window system has an event or a notice in the
 // title is due to go.
@@ -93,6 +95,7 @@ public:
     bool full_screen() const override;
     void toggle_full_screen() override;
     void leave_full_screen() override;
+    void set_keys_lead_pointer(bool on) { keys_lead_pointer_ = on; }
 
 private:
     // Where the screen lies in the window's pixels: its top left and its
@@ -116,6 +119,7 @@ private:
     int x_socket_ = -1;
     sigset_t mask_in_wait_{};
     bool cursor_visible_ = false;
+    bool keys_lead_pointer_ = false;
     std::uint8_t buttons_ = 0;
     // The frame as last shown, and its 16 colours in the window's pixel format.
     std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
@@ -390,6 +394,13 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
             to_screen(in.button.x, in.button.y, out.x, out.y);
             return true;
         }
+        case SDL_KEYUP: {
+            const std::uint8_t scan = pc_scan_code(in.key.keysym.scancode);
+            if (scan == 0) return false;
+            out.kind = InputEvent::Kind::KeyRelease;
+            out.scancode = static_cast<std::uint16_t>(scan << 8);
+            return true;
+        }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
             if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
@@ -399,6 +410,8 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                 out.repeat = in.key.repeat != 0;
                 return true;
             }
+            // The keyboard stand-in repeats a held key at its own rate.
+            if (in.key.repeat != 0) return false;
             const std::uint16_t code = bios_key(sym);
             if (code == 0) return false;
             out.kind = InputEvent::Kind::Key;
@@ -478,8 +491,9 @@ void SdlBackend::set_cursor_visible(bool visible) {
 void SdlBackend::warp_pointer(int x, int y) {
     if (window_ == nullptr) return;
     // Only a pointer that is ours to move: the window has the focus and the
-    // cursor is inside it. Elsewhere the user's cursor stays where it is.
-    if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+    // cursor is inside it (or, in keyboard mode, the keys move it). Elsewhere
+    // the user's cursor stays where it is.
+    if (SDL_GetKeyboardFocus() != window_ || (!keys_lead_pointer_ && SDL_GetMouseFocus() != window_)) return;
     const Placement p = placement();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -491,11 +505,15 @@ void SdlBackend::warp_pointer(int x, int y) {
                           static_cast<int>(oh > 0 ? py * wh / oh : py));
 }
 
+SdlBackend& the_backend() {
+    static SdlBackend backend;
+    return backend;
+}
+
 }  // namespace
 
-Backend* sdl_backend() {
-    static SdlBackend backend;
-    return &backend;
-}
+Backend* sdl_backend() { return &the_backend(); }
+
+void set_keys_lead_pointer(bool on) { the_backend().set_keys_lead_pointer(on); }
 
 }  // namespace platform

@@ -9,6 +9,12 @@ namespace platform {
 // The one window backend of the process, ready to be handed to set_backend.
 Backend* sdl_backend();
 
+// In the program's keyboard mode the keys lead the pointer: each placement
+// brings the system pointer into the window whenever the window has the
+// keyboard focus, wherever the pointer was. Otherwise (the default) only a
+// pointer already inside the focused window is moved.
+void set_keys_lead_pointer(bool on);
+
 // The largest whole scale at which the 640 x 480 screen fits into an area of
 // the given size; at least 1.
 int whole_scale(int width, int height);

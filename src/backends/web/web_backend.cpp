@@ -1,9 +1,10 @@
 // The browser backend. The page's script keeps a queue of input events already
 // in the PC's terms (screen pixels, driver button bits, BIOS key codes); this
 // side takes them one at a time. A wait hands the processor back to the
-// browser until the next event comes. Unlike the desktop's, it has no time
-// limit: on the page only input can give the program something to do, so an
-// idle page runs no code at all. The frame is turned into RGBA here and put on the canvas in one go.
+// browser until the next event comes, or until its time limit when it has one
+// (only the keyboard's repeat of a held key and scanning set one): otherwise
+// on the page only input can give the program something to do, so an idle
+// page runs no code at all. The frame is turned into RGBA here and put on the canvas in one go.
 #include "backends/web/web_backend.h"
 
 #include <emscripten.h>
@@ -48,7 +49,7 @@ public:
 
     bool next_event(InputEvent& event, int timeout_ms) override {
         if (take(event)) return true;
-        // 0 only looks; any other wait (kWaitForEvent too) sleeps until the page has input.
+        // 0 only looks; any other wait sleeps until the page has input (or the time is up).
         if (timeout_ms == 0) return false;
         pembol_js_wait(timeout_ms);
         return take(event);
@@ -57,8 +58,9 @@ public:
     void set_cursor_visible(bool visible) override { pembol_js_cursor(visible ? 1 : 0); }
 
     // A page cannot move the user's pointer; the program's idea of where it is
-    // moves all the same (the mouse driver keeps it).
-    void warp_pointer(int /*x*/, int /*y*/) override {}
+    // moves all the same (the mouse driver keeps it), and the page draws a
+    // pointer of its own there in keyboard mode.
+    void warp_pointer(int x, int y) override { pembol_js_pointer(x, y); }
 
     void show_notice(const std::string& text) override { pembol_js_notice(text.c_str()); }
     bool full_screen() const override { return pembol_js_full_screen() != 0; }

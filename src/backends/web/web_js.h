@@ -12,10 +12,13 @@ void pembol_js_present(const std::uint32_t* rgba);
 // Takes the oldest queued input event into fields (kind, x, y, buttons, BIOS
 // key code, command, repeat); 0 when the queue is empty.
 int pembol_js_take(int* fields);
-// Gives the browser its turn until an input event is queued (ms is not kept:
-// nothing but input can end a wait of the program on the page).
+// Gives the browser its turn until an input event is queued, or ms passed
+// when ms is not negative (the keyboard's repeat and scanning); a wait
+// without a time limit sets no timer at all.
 void pembol_js_wait(int ms);
 void pembol_js_cursor(int visible);
+// The program placed the pointer at screen pixel (x, y): the page draws it there in keyboard mode.
+void pembol_js_pointer(int x, int y);
 // The program has ended with this exit code.
 void pembol_js_ended(int code);
 // A one-line notice for the page's status line.

@@ -1,0 +1,55 @@
+// The names the user's own pictures get (web/names.js), without a browser:
+// they fit the chooser's box of 12 characters, in ASCII, and never repeat a
+// name that is taken.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fitName, isPictureName, MAX_NAME } from '../../web/names.js';
+
+test('names are made to fit: transliterated, shortened, in the chooser\'s characters', () => {
+  const cases = [
+    ['cat.sdf', 'cat.sdf'],
+    ['playgrnd.sdf', 'playgrnd.sdf'],
+    ['Rocket.SDF', 'rocket.sdf'],
+    ['my cat with yarn.sdf', 'my-cat-w.sdf'],
+    ['Kätzchen.sdf', 'katzchen.sdf'],
+    ['Straße.sdf', 'strasse.sdf'],
+    ['çiçek ağacı.sdf', 'cicek-ag.sdf'],
+    ['Ærø Øst.sdf', 'aero-ost.sdf'],
+    [' -- odd -- name --.sdf', 'odd-name.sdf'],
+    ['日本の猫.sdf', 'picture.sdf'],
+    ['.sdf', 'picture.sdf'],
+    ['a....b.sdf', 'a-b.sdf'],
+    ['abcdefg-ij.sdf', 'abcdefg.sdf'],  // no dash left at the end of a cut name
+    ['..\\..\\evil.sdf', 'evil.sdf'],
+    ['x'.repeat(300) + '.sdf', 'xxxxxxxx.sdf'],
+  ];
+  for (const [given, wanted] of cases) {
+    const name = fitName(given, []);
+    assert.equal(name, wanted, given);
+    assert.ok(name.length <= MAX_NAME && /^[a-z0-9][a-z0-9_-]*\.sdf$/.test(name), name);
+  }
+});
+
+test('a taken name gives way to a free one of the same length rules, without regard to case', () => {
+  assert.equal(fitName('cat.sdf', ['cat.sdf']), 'cat-2.sdf');
+  assert.equal(fitName('cat.sdf', ['CAT.SDF', 'cat-2.sdf']), 'cat-3.sdf');
+  assert.equal(fitName('dinosaur.sdf', ['dinosaur.sdf']), 'dinosa-2.sdf');
+  assert.equal(fitName('my cat with yarn.sdf', ['my-cat-w.sdf']), 'my-cat-2.sdf');
+  // "my-cat-" cut for "-10" leaves no dash before the number's own.
+  const taken = ['my-cat-w.sdf'];
+  for (let n = 2; n <= 9; n++) taken.push(`my-cat-${n}.sdf`);
+  assert.equal(fitName('my cat with yarn.sdf', taken), 'my-ca-10.sdf');
+  // Many of one name: each new name is free and fits.
+  const names = new Set();
+  for (let i = 0; i < 300; i++) {
+    const name = fitName('picture.sdf', names);
+    assert.ok(name !== null && name.length <= MAX_NAME && !names.has(name), String(name));
+    names.add(name);
+  }
+});
+
+test('only .sdf files are pictures', () => {
+  for (const [name, is] of [['a.sdf', true], ['A.SDF', true], ['a.png', false], ['sdf', false], ['a.sdf.png', false]]) {
+    assert.equal(isPictureName(name), is, name);
+  }
+});
