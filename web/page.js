@@ -51,7 +51,7 @@ addControl({ id: 'mine-open', label: 'My pictures', group: 'pictures',
   title: 'The pictures you have added, to remove them',
   onClick: function () { later('mine.js').then(function (m) { return m.open(); }); } });
 // A photo or an image made into a page (makepage.js, loaded when first asked for).
-addControl({ id: 'make', label: 'Make a page', group: 'pictures',
+addControl({ id: 'make', label: 'Make a page', group: 'more',
   title: 'Make a page to colour from a photo of a drawing, or from an image',
   onClick: function () {
     later('makepage.js').then(function (m) { m.open(); }, function () {
