@@ -55,7 +55,7 @@ for ext in js wasm data; do
   program_files+=("$program.$ext")
 done
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
-sed -i -e "s|@PROGRAM@|$program|" -e "s|@PROGRAM_BYTES@|$program_bytes|" "$out/index.html"
+sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" "$out/index.html"
 
 # The page-maker's two files ("Make a page"), the same way: the page loads
 # them only when a page is made.

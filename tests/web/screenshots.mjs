@@ -1,0 +1,32 @@
+// The README's screenshots of the site: docs/web-phone.png (a phone held
+// upright, 390 x 844 CSS pixels) and docs/web-tablet.png (a tablet on its
+// side, 1024 x 768), the start-up page with a few regions coloured by taps.
+//
+//   node tests/web/screenshots.mjs [SITE] [DOCS]    (SITE: the built site, see lib.mjs)
+import path from 'node:path';
+import { serveSite, launch, openSite, tap } from './lib.mjs';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const docs = process.argv[3] || path.resolve(here, '../../docs');
+const shots = [
+  { file: 'web-phone.png', viewport: { width: 390, height: 844 }, dpr: 2 },
+  { file: 'web-tablet.png', viewport: { width: 1024, height: 768 }, dpr: 1 },
+];
+// Swatch, then region: the sky cyan, the wall red, the roof's window yellow.
+const taps = [[102, 445], [200, 40], [127, 445], [240, 320], [352, 445], [340, 200]];
+
+const site = await serveSite(process.argv[2] || undefined);
+const browser = await launch();
+try {
+  for (const s of shots) {
+    const context = await browser.newContext({ viewport: s.viewport, deviceScaleFactor: s.dpr, hasTouch: true, isMobile: true });
+    const { page } = await openSite(browser, site.url, { context });
+    for (const [x, y] of taps) await tap(page, x, y);
+    await page.screenshot({ path: path.join(docs, s.file) });
+    console.log(`${path.join(docs, s.file)}: ${s.viewport.width} x ${s.viewport.height} CSS pixels at ${s.dpr}`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
