@@ -25,15 +25,25 @@ async function fetchFile(url, progress) {
     throw new Error('the page-maker could not be fetched: there is no connection to the site');
   }
   if (!response.ok) throw new Error('the page-maker could not be fetched: the site answered ' + response.status);
-  const reader = response.body.getReader();
-  const blocks = [];
-  for (;;) {
-    const part = await reader.read();
-    if (part.done) break;
-    blocks.push(part.value);
-    progress(part.value.length);
+  let bytes;
+  try {
+    if (response.body && response.body.getReader) {
+      const reader = response.body.getReader();
+      const blocks = [];
+      for (;;) {
+        const part = await reader.read();
+        if (part.done) break;
+        blocks.push(part.value);
+        progress(part.value.length);
+      }
+      bytes = new Uint8Array(await new Blob(blocks).arrayBuffer());
+    } else {
+      bytes = new Uint8Array(await response.arrayBuffer());
+      progress(bytes.length);
+    }
+  } catch (err) {
+    throw new Error('the page-maker could not be fetched: the connection broke off');
   }
-  let bytes = new Uint8Array(await new Blob(blocks).arrayBuffer());
   if (bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
     bytes = new Uint8Array(await new Response(stream).arrayBuffer());
