@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::int16_t ilk = p.ConsumeIntegralInRange<std::int16_t>(0, 300);
-    const std::uint8_t secim = p.ConsumeIntegral<std::uint8_t>();
+    const std::int16_t secim = p.ConsumeIntegralInRange<std::int16_t>(0, 400);
     if (chdir(list.c_str()) == 0) {
         try {
             dosyaadi(ilk, secim);
-            dosyaadi(static_cast<std::int16_t>(ilk + 9), static_cast<std::uint8_t>(secim / 2));
+            dosyaadi(static_cast<std::int16_t>(ilk + 9), static_cast<std::int16_t>(secim / 2));
         } catch (const fuzz::ProgramEnded&) {
         }
         if (chdir(fuzz::folder().c_str()) != 0) std::abort();

@@ -19,8 +19,10 @@ set -euo pipefail
 packages=(
   cmake g++ make
   googletest libgtest-dev
-  libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev zlib1g-dev
+  libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev libcups2-dev zlib1g-dev
   poppler-utils
+  # the printing tests' print server: cupsd with a cups-pdf printer
+  cups cups-client printer-driver-cups-pdf
   xvfb xdotool x11-utils libx11-dev
   openbox desktop-file-utils appstream man-db groff-base dpkg-dev
 )

@@ -12,6 +12,7 @@ let touchId = null;   // the finger that acts as the left button
 // At each start: no button, finger or key held.
 export function resetInput() {
   heldKey = 0;
+  offScreen = 0;
   buttons = 0;
   touchId = null;
   dropPending();
@@ -25,8 +26,12 @@ function toScreen(e) {
   const r = canvas.getBoundingClientRect();
   const x = Math.floor((e.clientX - r.left) * W / r.width);
   const y = Math.floor((e.clientY - r.top) * H / r.height);
-  return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)) };
+  return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)), on: x >= 0 && x < W && y >= 0 && y < H };
 }
+// Buttons pressed off the screen (the pointer held by the canvas and taken
+// out of it): no press at all, so that the black around the screen never
+// acts as the button nearest to it; their release is none either.
+let offScreen = 0;
 
 function buttonBit(e) {
   // Touch and a pen's tip are the left button; a pen's barrel button is the right.
@@ -137,8 +142,11 @@ canvas.addEventListener('pointermove', function (e) {
   const p = toScreen(e);
   // A button pressed or released without a pointerdown or pointerup of its own
   // (another button already held) arrives as a move with new buttons.
-  const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+  let now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
   push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
+  offScreen &= now;
+  if (!p.on) offScreen |= now & ~buttons;
+  now &= ~offScreen;
   if (e.pointerType === 'mouse' && e.button >= 0 && now !== buttons) {
     buttons = now;
     sendButtons(e);

@@ -27,19 +27,22 @@ const redoButton = addControl({ id: 'redo', label: '\u21B7 Again', title: 'Put b
   onClick: function () { command('redo'); } });
 const keepButton = addControl({ id: 'keep', label: 'Keep', title: 'Keep the picture: download it as a PNG file',
   group: 'history', onClick: function () { command('keep'); } });
+// What it does is print.js's.
+const printButton = addControl({ id: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history' });
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
   keepButton.disabled = (can & S.keep) === 0;
+  printButton.disabled = keepButton.disabled;  // the same screen, the same picture
 }
 on('wait', refreshHistory);
 on('start', function () {
   resetInput();
-  undoButton.disabled = redoButton.disabled = keepButton.disabled = true;
+  undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true;
 });
-on('end', function () { undoButton.disabled = redoButton.disabled = keepButton.disabled = true; });
+on('end', function () { undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true; });
 
 // ---- the user's own pictures --------------------------------------------------------
 

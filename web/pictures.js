@@ -161,7 +161,10 @@ export async function takeFiles(files) {
 }
 
 // The pictures kept from earlier visits (or added meanwhile in another tab)
-// go into the folder; those already there are left as they are.
+// go into the folder; those already there are left as they are. One whose
+// name the site's pictures now use, or kept by an earlier version of the
+// page under a name that does not fit the chooser, moves to a fitting free
+// name.
 export async function restorePictures() {
   let records;
   try {
@@ -170,16 +173,25 @@ export async function restorePictures() {
     return;
   }
   records.sort(function (a, b) { return a.added - b.added; });
+  const stored = records.map(function (r) { return r.name; });
   for (const record of records) {
     if (own.has(record.name)) continue;
     const bytes = record.bytes instanceof Uint8Array ? record.bytes : new Uint8Array(record.bytes);
-    const result = addToFolder(record.name, bytes);
-    if (result.ok) own.add(result.name);
-    if (result.ok && result.name !== record.name) {
-      // A picture of the site now has this name: the kept one moves aside.
+    const inFolder = folderNames();
+    const clash = inFolder.some(function (n) { return n.toLowerCase() === record.name.toLowerCase(); });
+    let name = record.name;
+    if (clash || fitName(record.name, []) !== record.name) {
+      name = fitName(record.name, inFolder.concat(stored));
+      if (name === null) continue;
+    }
+    const result = addToFolder(name, bytes);
+    if (!result.ok) continue;
+    own.add(result.name);
+    if (result.name !== record.name) {
+      stored.push(result.name);
       try {
         await store.rename(record.name, { name: result.name, bytes: bytes, added: record.added });
-      } catch (ignored) { /* kept under its old name, renamed again next time */ }
+      } catch (ignored) { /* kept under its old name, moved again next time */ }
     }
   }
 }

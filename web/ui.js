@@ -52,7 +52,8 @@ document.addEventListener('pointerdown', function (e) {
   if (document.body.classList.contains('more-open') && !groups.more.contains(e.target) && e.target !== moreButton) showMore(false);
 }, true);
 document.addEventListener('keydown', function (e) {
-  if (e.key === 'Escape' && document.body.classList.contains('more-open')) showMore(false);
+  // Esc closes the panel and goes no further (not to the program).
+  if (e.key === 'Escape' && document.body.classList.contains('more-open')) { e.stopPropagation(); showMore(false); }
 });
 
 // fit.js: whether the "more" group is folded into its panel.

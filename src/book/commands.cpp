@@ -5,6 +5,7 @@
 
 #include "book/history.h"
 #include "book/keep.h"
+#include "book/print.h"
 #include "dos/frame.h"
 #include "dos/input.h"
 #include "format/palette.h"
@@ -26,6 +27,12 @@ bool undo_or_redo(bool undo) {
 bool keep() {
     // The chooser's screen is no picture to keep.
     if (history().on_colouring_screen()) keep_picture(frame(), sdfformat::kPalette.data());
+    return true;
+}
+
+bool print() {
+    // Like keeping: the chooser's screen is no picture to print.
+    if (history().on_colouring_screen()) print_picture(frame());
     return true;
 }
 
@@ -55,6 +62,7 @@ constexpr CommandRow kCommands[] = {
     {Command::Keep, "keep", true, false, keep},
     {Command::ToggleFullScreen, "toggle_full_screen", false, false, toggle_full_screen},
     {Command::LeaveFullScreen, "leave_full_screen", true, false, leave_full_screen},
+    {Command::Print, "print", true, false, print},
 };
 
 constexpr bool rows_in_enum_order() {
@@ -67,6 +75,8 @@ static_assert(rows_in_enum_order(), "kCommands has one row for each Command, in 
 }  // namespace
 
 std::string_view command_name(Command command) { return kCommands[static_cast<std::size_t>(command)].name; }
+
+bool command_offered(Command command) { return command != Command::Print || printing_offered(); }
 
 std::size_t command_count() { return std::size(kCommands); }
 

@@ -21,10 +21,14 @@ enum class Command : CommandId {
     Keep,              // save the coloured picture as a PNG
     ToggleFullScreen,  // into full screen and out again
     LeaveFullScreen,   // out of full screen, when the display is in it
+    Print,             // print the picture as shown (where a printer is put in, book/print.h)
 };
 
 // A command's name, as the page is told it ("undo", "toggle_full_screen").
 std::string_view command_name(Command command);
+// True when this platform has the command (printing only where a printer is
+// put in): a key of a command not offered is no command key.
+bool command_offered(Command command);
 // Every command, in the order of the enum.
 std::size_t command_count();
 // The command with this number, or nothing for a number that names none.

@@ -1,22 +1,19 @@
 // Keeping the coloured picture as a PNG in the user's pictures folder.
 #include "book/keep.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "book/free_name.h"
 #include "dos/dosfile.h"
 #include "book/history.h"
+#include "book/new_file.h"
 #include "book/png_writer.h"
+#include "book/small_file.h"
 
 namespace platform {
 
@@ -31,15 +28,16 @@ std::string home_folder() {
 // XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
 // path, in double quotes. Empty when the file or the line is not there.
 std::string pictures_from_user_dirs(const std::string& file, const std::string& home) {
-    // Read with stdio: the browser build links this file too, and iostreams
-    // would more than double the size of its program.
-    std::FILE* in = std::fopen(file.c_str(), "r");
-    if (in == nullptr) return {};
-    std::string text;
-    char block[4096];
-    // A settings file of a few lines; anything past 64 KiB is not one.
-    for (std::size_t n; text.size() < 65536 && (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
-    std::fclose(in);
+    // The file is a few lines long; anything that is not a small regular file
+    // (a FIFO, a link to /dev/zero, a huge file) counts as no file at all.
+    constexpr std::size_t kUserDirsLimit = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int error_number = 0;
+    if (!read_small_file(file, kUserDirsLimit, bytes, error, error_number)) return {};
+    // Split by hand, not with a string stream: the browser build links this
+    // file too, and iostreams would more than double the size of its program.
+    const std::string text(bytes.begin(), bytes.end());
     std::size_t next = 0;
     while (next < text.size()) {
         const std::size_t end = std::min(text.find('\n', next), text.size());
@@ -84,27 +82,6 @@ std::string time_stamp(std::time_t when) {
     return stamp;
 }
 
-// Makes the folder when it is missing. Empty on success, else why not.
-std::string make_folder(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return "";
-    return "cannot make the folder " + path + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, const std::vector<std::uint8_t>& data) {
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const ssize_t n = write(fd, data.data() + at, data.size() - at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        at += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string pictures_folder() {
@@ -118,51 +95,16 @@ std::string pictures_folder() {
 
 KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
                            const std::uint8_t* frame, const Rgb* palette16) {
-    KeepResult result;
-    const std::size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) {
-        if (std::string why = make_folder(folder.substr(0, slash)); !why.empty()) {
-            result.error = why;
-            return result;
-        }
-    }
-    if (std::string why = make_folder(folder); !why.empty()) {
-        result.error = why;
-        return result;
-    }
-    const std::vector<std::uint8_t> png =
-        png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16);
+    return write_new_file(folder, kept_base_name(picture_file, when), ".png",
+                          png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16));
+}
 
-    const std::string base = folder + "/" + picture_stem(picture_file) + "-" + time_stamp(when);
-    const std::string path = first_free_name(base, ".png", [&](const std::string& candidate) {
-        // O_EXCL: never over a file that is there, even one made meanwhile.
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) return NameAttempt::Taken;
-            result.error = "cannot write " + candidate + ": " + std::strerror(errno);
-            return NameAttempt::Failed;
-        }
-        const bool written = write_all(fd, png);
-        const int write_errno = errno;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            unlink(candidate.c_str());
-            result.error = "cannot write " + candidate + ": " + std::strerror(written ? errno : write_errno);
-            return NameAttempt::Failed;
-        }
-        return NameAttempt::Done;
-    });
-    if (path.empty()) {
-        if (result.error.empty()) result.error = "too many pictures named " + base + "*.png";
-        return result;
-    }
-    result.ok = true;
-    result.path = path;
-    return result;
+std::string kept_base_name(const std::string& picture_file, std::time_t when) {
+    return picture_stem(picture_file) + "-" + time_stamp(when);
 }
 
 std::string kept_file_name(const std::string& picture_file, std::time_t when) {
-    return picture_stem(picture_file) + "-" + time_stamp(when) + ".png";
+    return kept_base_name(picture_file, when) + ".png";
 }
 
 namespace {
@@ -174,12 +116,12 @@ namespace {
 std::string next_taken_name(const std::string& picture_file, std::time_t when) {
     static std::string last_base;
     static int last_n = 0;
-    const std::string base = kept_file_name(picture_file, when);
+    const std::string base = kept_base_name(picture_file, when);
     last_n = base == last_base ? last_n + 1 : 1;
     last_base = base;
-    if (last_n == 1) return base;
-    std::string name = base.substr(0, base.size() - 4);
-    return name.append("-").append(std::to_string(last_n)).append(".png");
+    std::string name = base;
+    if (last_n > 1) name.append("-").append(std::to_string(last_n));
+    return name.append(".png");
 }
 
 }  // namespace

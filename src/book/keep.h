@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "book/new_file.h"
 #include "dos/backend.h"
 
 namespace platform {
@@ -15,16 +16,12 @@ namespace platform {
 // $XDG_CONFIG_HOME, else ~/.config), else ~/Pictures.
 std::string pictures_folder();
 
-struct KeepResult {
-    bool ok = false;
-    std::string path;   // the file written
-    std::string error;  // why nothing was written
-};
+using KeepResult = NewFile;
 
 // Writes the PNG into `folder` (made when missing, with its parent), named
 // `<picture>-YYYYMMDD-HHMMSS.png` after the picture file's name without its
-// extension and the local time `when`; "-2", "-3" ... when that name is taken.
-// On a failure no file is left behind.
+// extension and the local time `when`; "-2", "-3" ... when that name is taken
+// (write_new_file). On a failure no file is left behind.
 KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
                            const std::uint8_t* frame, const Rgb* palette16);
 
@@ -32,6 +29,9 @@ KeepResult keep_picture_in(const std::string& folder, const std::string& picture
 // the picture file's name without folder and extension (letters, digits, '-'
 // and '_' only; "picture" when nothing is left) and the local time `when`.
 std::string kept_file_name(const std::string& picture_file, std::time_t when);
+// The same name without its extension, for other files named like a kept
+// picture (a printed picture's PDF).
+std::string kept_base_name(const std::string& picture_file, std::time_t when);
 
 // Keeps the picture in <pictures folder>/pembol, named after the picture file
 // the program opened last (unless the backend takes it its own way, see

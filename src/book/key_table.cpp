@@ -19,6 +19,7 @@ constexpr KeyRow kKeys[] = {
     {"z", Held::Yes, Held::No, Held::Yes, Command::Redo},
     {"y", Held::Yes, Held::No, Held::Any, Command::Redo},
     {"s", Held::Yes, Held::No, Held::Any, Command::Keep},
+    {"p", Held::Yes, Held::No, Held::Any, Command::Print},
     {"F11", Held::Any, Held::No, Held::Any, Command::ToggleFullScreen},
     {"Enter", Held::Any, Held::Yes, Held::Any, Command::ToggleFullScreen},
     {"Escape", Held::Any, Held::Any, Held::Any, Command::LeaveFullScreen},
@@ -39,7 +40,7 @@ std::optional<Command> command_for_key(std::string_view meaning, const KeyModifi
     for (const KeyRow& row : kKeys) {
         if (same_meaning(row.meaning, meaning) && holds(row.ctrl, modifiers.ctrl) && holds(row.alt, modifiers.alt) &&
             holds(row.shift, modifiers.shift))
-            return row.command;
+            return command_offered(row.command) ? std::optional<Command>(row.command) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -14,7 +14,8 @@
 
 namespace platform {
 
-// The command a key press gives, or nothing.
+// The command a key press gives, or nothing (also for a command this platform
+// does not offer: in the browser Ctrl+P stays the browser's).
 std::optional<Command> command_for_key(std::string_view meaning, const KeyModifiers& modifiers);
 
 }  // namespace platform

@@ -74,6 +74,10 @@ public:
     // Shows the user a one-line notice for a few seconds (the desktop window
     // puts it into its title).
     virtual void show_notice(const std::string& /*text*/) {}
+    // Shows a notice as show_notice does, but may be called from any thread
+    // (work done in the background tells of its end this way): a wait that
+    // sleeps wakes up to show it.
+    virtual void post_notice(const std::string& /*text*/) {}
     // Whether the display is in full screen; switching it in and out; leaving
     // it, when it is in it.
     virtual bool full_screen() const { return false; }

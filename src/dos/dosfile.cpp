@@ -31,30 +31,15 @@ int open_flags(const char* mode) {
 
 // Only a regular file (or a link to one) opens, as on DOS, where a folder or a
 // device could not be opened as a file: a folder, a FIFO or a device fails like
-// a missing file. The name is opened without blocking (a FIFO with no writer
-// would wait forever) and the opened file itself is examined, so that a file
-// swapped for something else between a check and the opening cannot slip through.
+// a missing file (see open_regular_file).
 std::FILE* open_regular(const char* name, const char* mode) {
     const int flags = open_flags(mode);
     if (flags < 0) {
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = platform::open_regular_file(name, flags);
     if (fd < 0) return nullptr;
-    struct stat st;
-    int why = 0;
-    if (::fstat(fd, &st) != 0)
-        why = errno;
-    else if (!S_ISREG(st.st_mode))
-        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (why != 0) {
-        ::close(fd);
-        errno = why;
-        return nullptr;
-    }
-    // Reads of a regular file never block; the stream works as a plain one.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr) {
         const int error_number = errno;
@@ -105,6 +90,28 @@ int dos_fseek_set(std::FILE* stream, long offset) { return std::fseek(stream, of
 int dos_fseek_end(std::FILE* stream) { return std::fseek(stream, 0, SEEK_END); }
 
 namespace platform {
+// The name is opened without blocking (a FIFO with no writer would wait
+// forever) and the opened file itself is examined, so that a file swapped for
+// something else between a check and the opening cannot slip through.
+int open_regular_file(const char* name, int flags) {
+    const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    int why = 0;
+    if (::fstat(fd, &st) != 0)
+        why = errno;
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (why != 0) {
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    // Reads of a regular file never block; the descriptor works as a plain one.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int dos_open_stream_count() { return static_cast<int>(g_open.size()); }
 const char* last_opened_file() { return g_last_opened.c_str(); }
 void dosfile_reset() {

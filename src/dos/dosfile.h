@@ -28,6 +28,11 @@ void dosfile_reset();
 // there which file was missing and what to do.
 using OpenFailureHandler = void (*)(const char* name, int error_number);
 void set_open_failure_handler(OpenFailureHandler handler);
+// Opens `name` with the open(2) flags `flags` (O_CLOEXEC added) only if it is
+// a regular file or a link to one, without ever blocking on it: a descriptor,
+// or -1 with errno set (EISDIR for a folder, EINVAL for a FIFO, a device or a
+// socket). Every file that is read, the program's and the book's, opens here.
+int open_regular_file(const char* name, int flags);
 // How many streams opened with dos_fopen are still open (for the tests).
 int dos_open_stream_count();
 }  // namespace platform

@@ -52,6 +52,20 @@ Header Header::from_bytes(const std::uint8_t* b) {
     return h;
 }
 
+std::string page_title(const Header& header, const std::string& path) {
+    std::string title;
+    for (std::size_t k = 0; k < header.acikla.size() && header.acikla[k] != 0; ++k)
+        title += static_cast<char>(header.acikla[k]);
+    if (title.find_first_not_of(' ') != std::string::npos) return title;
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() > 4) {
+        std::string ending = name.substr(name.size() - 4);
+        for (char& c : ending) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (ending == ".sdf") name.resize(name.size() - 4);
+    }
+    return name;
+}
+
 std::string field_text(const std::uint8_t* field, std::size_t size) {
     std::string out;
     for (std::size_t k = 0; k < size && field[k] != 0; ++k) {

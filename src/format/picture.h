@@ -64,6 +64,11 @@ std::string field_text(const std::uint8_t* field, std::size_t size);
 // a UTF-8 character), NUL padded. A text that fills the field has no NUL.
 void put_text(std::uint8_t* field, std::size_t size, const std::string& text);
 
+// A page's title, for a printed sheet: the description in its header as it is
+// stored (UTF-8 passes as it is), or for a page without one, the name of its
+// file `path` without the folder and ".sdf".
+std::string page_title(const Header& header, const std::string& path);
+
 // The header our encoder writes for a 320 x 200 picture.
 Header plain_header(const std::string& title);
 

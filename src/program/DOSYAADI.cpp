@@ -2,6 +2,7 @@
 // the visible names and takes the selected one into fit.
 #include "DOSYAADI.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "GLOBALS.h"
@@ -16,13 +17,28 @@ constexpr const char* picture_pattern = "*.sdf";
 constexpr int normal_files = 0;
 
 void take_name(const ffblk& found) {
-    std::strncpy(fit, found.ff_name, fit_size - 1);
-    fit[fit_size - 1] = '\0';
+    const std::size_t length = strnlen(found.ff_name, fit_size - 1);
+    std::memcpy(fit, found.ff_name, length);
+    fit[length] = '\0';
 }
+
+// The list box ends at x 180: a longer name is cut there, so that it runs
+// neither over the box's edge nor over the arrows, and the next list update
+// (which clears the box only) leaves nothing of it.
+constexpr int list_left = 20;
+constexpr int list_chars = (180 - list_left) / 8;
 
 }  // namespace
 
-void dosyaadi(std::int16_t ilk, std::uint8_t secim) {
+void outtext_cut(int left, int top, const char* text, int chars) {
+    char cut[fit_size];
+    const std::size_t length = strnlen(text, static_cast<std::size_t>(std::clamp(chars, 0, fit_size - 1)));
+    std::memcpy(cut, text, length);
+    cut[length] = '\0';
+    outtextxy(left, top, cut);
+}
+
+void dosyaadi(std::int16_t ilk, std::int16_t secim) {
     ffblk found = {};
     std::int16_t count = 0;
     int done = findfirst(picture_pattern, &found, normal_files);
@@ -43,7 +59,7 @@ void dosyaadi(std::int16_t ilk, std::uint8_t secim) {
             // Past the last file the search keeps the name it last delivered,
             // so a selection beyond the end takes the last file.
             if (secim == k && secim > 0 && count > 0) take_name(found);
-            if (done == 0) outtextxy(20, row, found.ff_name);
+            if (done == 0) outtext_cut(list_left, row, found.ff_name, list_chars);
             row = static_cast<std::int16_t>(row + 15);
         }
         if (done == 0) done = findnext(&found);

@@ -189,8 +189,10 @@ void resimsec() {
         }
     }
     dosyasira = static_cast<std::int16_t>((ust - 240) / 15 + sayac);
-    // The list takes the low 8 bits of the index: from 256 on it wraps.
-    dosyaadi(sayac, static_cast<std::uint8_t>(dosyasira));
+    // Mended: the list once took only the low 8 bits of the index, so from
+    // entry 256 on the box moved but the first file was chosen. It takes the
+    // whole index now, and every listed entry can be chosen.
+    dosyaadi(sayac, dosyasira);
     if (ust > 230 && ust < 375) {
         cerceve2(sol, ust, sag, alt);
         if (x < 210) ornekciz();
@@ -213,7 +215,9 @@ void temiz(std::int16_t sol_, std::int16_t ust_, std::int16_t sag_, std::int16_t
 void ornekciz() {
     temiz(0, 0, 320, 22);
     cerceve(2, 2, 320, 15);
-    outtextxy(120, 5, fit);
+    // The title is cut at the cleared strip's edge (x 320, 25 characters from
+    // x 120), so that a long name leaves no tail behind a shorter one.
+    outtext_cut(120, 5, fit, (320 - 120) / 8);
     cerceve(2, 22, 320, 200);
     dosyaac(fit);
     // Not blanked first: the new picture overwrites the old one pixel for pixel.

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLine{"Help", {"--help"}, 0,
                     {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S",
-                     "--keyboard", "--scan[=SPEED]", "installed pictures are in /"}, {}, 0},
+                     "Ctrl+P", "--keyboard", "--scan[=SPEED]", "installed pictures are in /"}, {}, 0},
         CommandLine{"Version", {"--version"}, 0, {"pembol " PEMBOL_VERSION "\n"}, {}, 0},
         CommandLine{"UnknownOption", {"--colour"}, 2, {}, {"unknown option --colour"}, 1},
         CommandLine{"TwoFolders", {"@", "@"}, 2, {}, {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]"}, 2},
@@ -171,22 +171,7 @@ protected:
     ::testing::AssertionResult key(const std::string& name) {
         return pembol_->key(name) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "xdotool key " << name;
     }
-    // Waits for the window title to contain `text`.
-    bool title_has(const std::string& text, Clock::duration limit = 5s) {
-        const auto end = Clock::now() + limit;
-        do {
-            if (pembol_->info().title.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (Clock::now() < end);
-        return false;
-    }
-    std::vector<std::string> kept(const std::string& folder) const {
-        std::vector<std::string> files;
-        if (fs::is_directory(folder))
-            for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> kept(const std::string& folder) const { return files_in(folder); }
 
     std::unique_ptr<TempFolder> home_;
     Screen want_;
@@ -385,34 +370,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnwritableTest,
 
 class WindowManagerTest : public DesktopTest {
 protected:
-    // Starts openbox in the test's server and waits until it manages windows.
-    void start_window_manager() {
-        Child::Options o = x_->client_options();
-        o.env["HOME"] = home_->path();
-        o.env["XDG_CONFIG_HOME"] = std::nullopt;
-        wm_ = Child({"openbox", "--sm-disable"}, o);
-        const auto end = Clock::now() + 10s;
-        while (Clock::now() < end) {
-            CommandResult r = run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, x_->client_options());
-            if (r.code == 0 && r.out.find("window id") != std::string::npos) return;
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "openbox did not start";
-    }
+    void start_window_manager() { start_openbox(home_->path()); }
     std::string normal_hints() {
         return run_command({"xprop", "-id", std::to_string(pembol_->window()), "WM_NORMAL_HINTS"}, x_->client_options())
             .out;
-    }
-    // The window's size, as the window manager left it.
-    std::pair<int, int> settled_size() {
-        std::pair<int, int> last{-1, -1};
-        for (int i = 0; i < 40; ++i) {
-            std::this_thread::sleep_for(100ms);
-            const WindowInfo w = pembol_->info();
-            if (std::make_pair(w.width, w.height) == last) return last;
-            last = {w.width, w.height};
-        }
-        return last;
     }
     // The colour of one window pixel, as 0xRRGGBB.
     std::uint32_t window_pixel(int x, int y) {
@@ -422,7 +383,6 @@ protected:
         XDestroyImage(image);
         return c;
     }
-    Child wm_;
 };
 
 // Room around a window at scale 2 for openbox's frame: a window reaching off

@@ -1,5 +1,5 @@
 // Quitting is heard at once, also while a picture is being drawn: closing the
-// window, SIGTERM and SIGINT end the program, with exit code 0 as at any click
+// window, SIGTERM, SIGINT and SIGHUP end the program, with exit code 0 as at any click
 // wait, within 200 ms of the request, whatever the picture. The picture here is
 // one that used to keep the window black for hours: 103 bytes whose data end
 // after one run byte of one pixel (the read buffer is then walked round and
@@ -105,6 +105,8 @@ const Way kWays[] = {
     {"WindowClosed", [](Pembol& p) { p.close_window(); }},
     {"Sigterm", [](Pembol& p) { p.process().signal(SIGTERM); }},
     {"Sigint", [](Pembol& p) { p.process().signal(SIGINT); }},
+    // A hang-up (the terminal or the session gone) ends it as SIGTERM does.
+    {"Sighup", [](Pembol& p) { p.process().signal(SIGHUP); }},
 };
 const When kWhens[] = {{"AtOnce", false}, {"AfterTheDrawing", true}};
 

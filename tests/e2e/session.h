@@ -35,10 +35,21 @@ protected:
     ::testing::AssertionResult shows(const Screen& want, Clock::duration limit = 10s);
     ::testing::AssertionResult click(const std::vector<std::pair<int, int>>& points);
     std::optional<int> exit_code(Clock::duration limit = 10s) { return pembol_->process().wait(limit); }
+    // Waits for the window title to contain `text`.
+    bool title_has(const std::string& text, Clock::duration limit = 5s);
+    // Starts openbox in the server (with `home` as its home) and waits until
+    // it manages windows.
+    void start_openbox(const std::string& home);
+    // The window's size once it stops changing (as a window manager left it).
+    std::pair<int, int> settled_size();
 
     TempFolder folder_;
     std::unique_ptr<XServer> x_;
     std::unique_ptr<Pembol> pembol_;
+    Child wm_;
 };
+
+// The paths of the entries of a folder, sorted (none when it is not there).
+std::vector<std::string> files_in(const std::string& folder);
 
 }  // namespace e2e

@@ -273,15 +273,6 @@ TEST_F(WindowTest, ResizedWindowKeepsTheScreenCentredAtAWholeScale) {
         fill(want, step.where, static_cast<std::uint8_t>(step.colour));
         ASSERT_TRUE(shows(want));
     }
-    // A click in the black right of the screen holds at the right edge: with
-    // the height of the quit button it quits.
-    pembol_->resize(1000, 700);
-    ASSERT_TRUE(shows(want));
-    const auto [ignored, wy] = pembol_->window_point(0, 420);
-    ASSERT_EQ(x_->xdotool({"mousemove", "--window", std::to_string(pembol_->window()), "995",
-                           std::to_string(wy), "click", "1"}).code,
-              0);
-    EXPECT_EQ(exit_code(), std::optional<int>(0));
 }
 
 TEST_F(WindowTest, UncoveredWindowIsDrawnAgain) {

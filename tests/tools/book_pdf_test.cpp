@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 #include "printing/book_pdf.h"
 #include "support/cases.h"
 #include "tool_run.h"
@@ -82,9 +82,9 @@ TEST_P(PageTitle, IsShownInItsLine) {
     TempDir dir;
     const Page page = fixtures::good_page();
     fixtures::write_bytes(dir / "page.pdf", one_page_pdf(page, GetParam().title));
-    EXPECT_EQ(GetParam().shown, fixtures::pdf_text(dir / "page.pdf", 1));
+    EXPECT_EQ(GetParam().shown, support::pdf_text(dir / "page.pdf", 1));
     const auto layout = printing::page_layout(Paper::a4, page.width, page.height);
-    EXPECT_EQ("", fixtures::sheet_mismatch(fixtures::pdf_raster(dir / "page.pdf", 1, 72), layout, page,
+    EXPECT_EQ("", support::sheet_mismatch(support::pdf_raster(dir / "page.pdf", 1, 72), layout, page,
                                            !GetParam().shown.empty()));
 }
 
@@ -103,12 +103,12 @@ TEST(Printing, TooLongATitleIsCutShortWithDots) {
     TempDir dir;
     const Page page = fixtures::good_page();
     fixtures::write_bytes(dir / "page.pdf", one_page_pdf(page, kLong + kLong + kLong));
-    const std::string shown = fixtures::pdf_text(dir / "page.pdf", 1);
+    const std::string shown = support::pdf_text(dir / "page.pdf", 1);
     EXPECT_EQ(0u, shown.rfind("A very long title", 0)) << shown;
     EXPECT_EQ("...", shown.substr(shown.size() - 3)) << shown;
     EXPECT_LT(shown.size(), kLong.size() * 3);
     const auto layout = printing::page_layout(Paper::a4, page.width, page.height);
-    EXPECT_EQ("", fixtures::sheet_mismatch(fixtures::pdf_raster(dir / "page.pdf", 1, 72), layout, page, true));
+    EXPECT_EQ("", support::sheet_mismatch(support::pdf_raster(dir / "page.pdf", 1, 72), layout, page, true));
 }
 
 // A long cover title is broken into lines between its words: all of it is
@@ -124,12 +124,12 @@ TEST(Printing, LongCoverTitleBreaksIntoLinesInsideTheMargin) {
         book.finish();
     }
     fixtures::write_bytes(dir / "book.pdf", pdf);
-    std::string text = fixtures::pdf_text(dir / "book.pdf", 1);
+    std::string text = support::pdf_text(dir / "book.pdf", 1);
     EXPECT_NE(std::string::npos, text.find('\n')) << text;
     for (char& c : text)
         if (c == '\n') c = ' ';
     EXPECT_EQ(kLong, text);
-    const auto raster = fixtures::pdf_raster(dir / "book.pdf", 1, 72);
+    const auto raster = support::pdf_raster(dir / "book.pdf", 1, 72);
     const int margin = static_cast<int>(printing::kMarginPt) - 1;
     int ink = 0, stray = 0;
     for (int y = 0; y < raster.height; ++y)
@@ -152,7 +152,7 @@ TEST(Printing, DoubledPictureGivesTheSameSheet) {
     doubled.paste(page, 0, 0, 2);
     fixtures::write_bytes(dir / "page.pdf", one_page_pdf(doubled, "Boxes"));
     const auto layout = printing::page_layout(Paper::a4, page.width, page.height);
-    EXPECT_EQ("", fixtures::sheet_mismatch(fixtures::pdf_raster(dir / "page.pdf", 1, 100), layout, page, true));
+    EXPECT_EQ("", support::sheet_mismatch(support::pdf_raster(dir / "page.pdf", 1, 100), layout, page, true));
 }
 
 TEST(Printing, WritesToAFileDescriptor) {
@@ -168,10 +168,10 @@ TEST(Printing, WritesToAFileDescriptor) {
         book.finish();
     }
     EXPECT_EQ(0, ::close(fd));
-    const auto sizes = fixtures::pdf_page_sizes(dir / "book.pdf");
+    const auto sizes = support::pdf_page_sizes(dir / "book.pdf");
     ASSERT_EQ(2u, sizes.size());
     EXPECT_EQ(792, sizes[1].width);
-    EXPECT_EQ("Page", fixtures::pdf_text(dir / "book.pdf", 2));
+    EXPECT_EQ("Page", support::pdf_text(dir / "book.pdf", 2));
     // A print queue names the job after the cover.
     EXPECT_NE(std::string::npos, fixtures::run_program({"pdfinfo", dir / "book.pdf"}).out.find("Title:           Cover\n"));
 }

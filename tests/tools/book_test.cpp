@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 #include "picture_format.h"
 #include "support/cases.h"
 #include "tool_run.h"
@@ -90,7 +90,7 @@ TEST_P(Book, HasOneSheetAPageEachShowingItAsTheProgramDoes) {
     EXPECT_EQ("", r.out + r.err);
 
     const int first = c.cover.empty() ? 1 : 2;
-    const auto sizes = fixtures::pdf_page_sizes(dir / "book.pdf");
+    const auto sizes = support::pdf_page_sizes(dir / "book.pdf");
     ASSERT_EQ(static_cast<std::size_t>(first - 1 + 3), sizes.size());
     const printing::Size sheet = printing::sheet_size(c.paper);
     for (const auto& s : sizes) {
@@ -98,15 +98,15 @@ TEST_P(Book, HasOneSheetAPageEachShowingItAsTheProgramDoes) {
         EXPECT_NEAR(sheet.height, s.height, 0.01);
     }
     if (!c.cover.empty()) {
-        EXPECT_EQ(c.cover, fixtures::pdf_text(dir / "book.pdf", 1));
+        EXPECT_EQ(c.cover, support::pdf_text(dir / "book.pdf", 1));
     }
     for (std::size_t k = 0; k < pages.size(); ++k) {
         SCOPED_TRACE(pages[k].file);
         const int sheet_number = first + static_cast<int>(k);
-        EXPECT_EQ(pages[k].shown_title, fixtures::pdf_text(dir / "book.pdf", sheet_number));
+        EXPECT_EQ(pages[k].shown_title, support::pdf_text(dir / "book.pdf", sheet_number));
         const Page want = decoded(paths[k], dir);
         const auto layout = printing::page_layout(c.paper, want.width, want.height);
-        EXPECT_EQ("", fixtures::sheet_mismatch(fixtures::pdf_raster(dir / "book.pdf", sheet_number, 100), layout, want,
+        EXPECT_EQ("", support::sheet_mismatch(support::pdf_raster(dir / "book.pdf", sheet_number, 100), layout, want,
                                                true));
     }
     // Nothing but the book is left beside the pages.
@@ -134,7 +134,7 @@ TEST(Book, PixelsAreSharpAtEveryResolution) {
     const auto layout = printing::page_layout(printing::Paper::a4, want.width, want.height);
     for (int dpi : {72, 150, 300}) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi");
-        EXPECT_EQ("", fixtures::sheet_mismatch(fixtures::pdf_raster(dir / "book.pdf", 1, dpi), layout, want, true));
+        EXPECT_EQ("", support::sheet_mismatch(support::pdf_raster(dir / "book.pdf", 1, dpi), layout, want, true));
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "errors.h"
 #include "files.h"
-#include "pending_file.h"
+#include "pending/pending_file.h"
 #include "fixtures.h"
 
 namespace {
@@ -92,7 +92,7 @@ class Pending : public ::testing::TestWithParam<bool> {};
 TEST_P(Pending, IsPlacedWholeUnderAFreeNameOrReplacesAFile) {
     TempDir dir;
     fixtures::write_bytes(dir / "taken", kOld);
-    psdf::PendingFile file;
+    pending::PendingFile file;
     ASSERT_EQ(0, file.open(dir.path(), "taken", 0644, GetParam()));
     ASSERT_EQ(GetParam(), file.unnamed());
     ASSERT_EQ(4, ::write(file.fd(), kNew.data(), kNew.size()));
@@ -102,7 +102,7 @@ TEST_P(Pending, IsPlacedWholeUnderAFreeNameOrReplacesAFile) {
     EXPECT_EQ(kNew, fixtures::read_bytes(dir / "free"));
     EXPECT_EQ(kOld, fixtures::read_bytes(dir / "taken"));
 
-    psdf::PendingFile over;
+    pending::PendingFile over;
     ASSERT_EQ(0, over.open(dir.path(), "taken", 0644, GetParam()));
     ASSERT_EQ(4, ::write(over.fd(), kNew.data(), kNew.size()));
     EXPECT_EQ(0, over.replace());
@@ -116,7 +116,7 @@ TEST_P(Pending, TakesTheLongestNamesAFolderHolds) {
     for (std::size_t length : {244u, 255u}) {
         const std::string name(length, 'n');
         for (bool existing : {false, true}) {
-            psdf::PendingFile file;
+            pending::PendingFile file;
             ASSERT_EQ(0, file.open(dir.path(), name, 0644, GetParam())) << length;
             ASSERT_EQ(4, ::write(file.fd(), kNew.data(), kNew.size()));
             EXPECT_EQ(0, existing ? file.replace() : file.place_new(name)) << length;
@@ -124,7 +124,7 @@ TEST_P(Pending, TakesTheLongestNamesAFolderHolds) {
         EXPECT_EQ(kNew, fixtures::read_bytes(dir / name));
     }
     EXPECT_EQ(2u, dir.entries().size());
-    EXPECT_EQ(255u, psdf::hidden_pattern(std::string(300, 'n')).size());
+    EXPECT_EQ(255u, pending::hidden_pattern(std::string(300, 'n')).size());
 }
 
 TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
@@ -134,7 +134,7 @@ TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            psdf::PendingFile file;
+            pending::PendingFile file;
             if (file.open(dir.path(), "old.sdf", 0644, GetParam()) != 0) _exit(3);
             if (::write(file.fd(), kNew.data(), kNew.size()) != 4) _exit(4);
             std::raise(signal_number);
@@ -149,7 +149,7 @@ TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
     // A folder took the name meanwhile: the rename fails, and the file goes.
     TempDir dir;
     {
-        psdf::PendingFile file;
+        pending::PendingFile file;
         ASSERT_EQ(0, file.open(dir.path(), "taken", 0644, GetParam()));
         ASSERT_EQ(0, mkdir((dir / "taken").c_str(), 0700));
         EXPECT_EQ(EISDIR, file.replace());

@@ -6,21 +6,17 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "support/run.h"
 
 namespace fixtures {
 
-struct ToolRun {
-    int code = -1;  // the exit code, or 128 + the signal that ended it
-    std::string out, err;
-    long peak_kib = 0;  // the most memory the run held (its peak resident set)
-};
+using ToolRun = support::ProgramRun;
 
 // Runs the built tool with these arguments, standard input from /dev/null;
 // its output goes through files.
 ToolRun tool(const std::vector<std::string>& args);
-// Runs another program the same way: `argv[0]` is its path, or its name to
-// look up in PATH.
-ToolRun run_program(std::vector<std::string> argv);
+// Runs another program the same way.
+using support::run_program;
 
 // `s` with every "@" standing for the folder's path.
 std::string at(const std::string& s, const TempDir& dir);

@@ -37,7 +37,7 @@ void draw_preview(support::Image& img, const std::string& name, std::uint8_t mar
     img.outline(0, 0, 324, 19, WHITE);
     img.outline(0, 20, 324, 224, WHITE);
     img.paste(page(mark), 2, 23);
-    img.text(120, 5, name, WHITE);
+    img.text(120, 5, name.substr(0, 25), WHITE);  // cut at the strip's edge, x 320
 }
 
 support::Image chooser_screen(const std::vector<std::string>& names, const View& v) {
@@ -50,7 +50,7 @@ support::Image chooser_screen(const std::vector<std::string>& names, const View&
     if (v.box_row != kNoBox) img.outline(20, 240 + 15 * v.box_row, 120, 255 + 15 * v.box_row, WHITE);
     draw_preview(img, names[v.preview], mark_of(v.preview));
     for (int r = 0; r < 9; ++r)
-        if (v.first + r < static_cast<int>(names.size())) img.text(20, 245 + 15 * r, names[v.first + r], WHITE);
+        if (v.first + r < static_cast<int>(names.size())) img.text(20, 245 + 15 * r, names[v.first + r].substr(0, 20), WHITE);
     return img;
 }
 

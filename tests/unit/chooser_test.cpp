@@ -271,7 +271,19 @@ TEST_P(ChooserClickTest, MovesTheBoxTheListAndThePreview) {
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ChooserClickTest, ::testing::ValuesIn(chooser_cases()), support::named_by_what);
 
-// 260 files scrolled down to entries 250 to 258; a click on one row.
+// A folder of numbered pictures, "p000.sdf" on.
+std::vector<std::string> numbered_book(int count) {
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.sdf", n);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// 260 files scrolled down to entries 250 to 258; a click on one row. Every
+// entry is chosen, also those from 256 on (where an 8-bit index once wrapped).
 struct FarCase {
     const char* what;
     int row;
@@ -283,15 +295,9 @@ void PrintTo(const FarCase& c, std::ostream* os) { *os << c.what; }
 
 class ChooserFarDownTest : public ChooserTest, public ::testing::WithParamInterface<FarCase> {};
 
-TEST_P(ChooserFarDownTest, FromIndex256OnFilesAreListedButNotChosen) {
+TEST_P(ChooserFarDownTest, EveryEntryFarDownIsChosen) {
     const FarCase& c = GetParam();
-    std::vector<std::string> names;
-    for (int n = 0; n < 260; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "p%03d.sdf", n);
-        names.push_back(name);
-    }
-    write_book(names);
+    write_book(numbered_book(260));
     ASSERT_NO_FATAL_FAILURE(choose(times(250, kDown) + std::vector<Click>{row(c.row)}));
     EXPECT_TRUE(shows(c.view));
     EXPECT_STREQ(pembol::fit, c.fit);
@@ -301,11 +307,22 @@ TEST_P(ChooserFarDownTest, FromIndex256OnFilesAreListedButNotChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ChooserFarDownTest,
-    ::testing::Values(FarCase{"entry 255 is chosen", 5, {250, 5, 255}, "p255.sdf"},
-                      FarCase{"entry 256 gets the box, but fit and the preview are the first file", 6, {250, 6, 0},
-                              "p000.sdf"},
-                      FarCase{"entry 258 too", 8, {250, 8, 0}, "p000.sdf"}),
+    ::testing::Values(FarCase{"entry 255", 5, {250, 5, 255}, "p255.sdf"},
+                      FarCase{"entry 256", 6, {250, 6, 256}, "p256.sdf"},
+                      FarCase{"entry 258", 8, {250, 8, 258}, "p258.sdf"}),
     support::named_by_what);
+
+// A name longer than the list box and the preview's title strip is cut at
+// their edges; the shorter name previewed next leaves nothing of it.
+TEST_F(ChooserTest, ALongNameIsCutAndLeavesNoTraceAfterAShorterOne) {
+    const std::string longest = std::string(35, 'a') + ".sdf";  // 39 characters, the longest listed
+    write_book({longest, "kisa.sdf"});
+    ASSERT_NO_FATAL_FAILURE(choose({row(0), row(1)}));
+    EXPECT_TRUE(shows({0, 1, 1}));
+    EXPECT_STREQ(pembol::fit, "kisa.sdf");
+    // Right of the title strip and of the list box, over the arrows: only the artwork.
+    EXPECT_EQ(count_not(325, 0, W - 1, 19, BLACK), 0);
+}
 
 // ---- From the colouring screen and back ---------------------------------
 
@@ -355,6 +372,22 @@ TEST_F(ChooserProgramTest, ScrollingTheChoiceAwayColoursTheFirstFile) {
     EXPECT_STREQ(pembol::fit, "ari.sdf");
     ASSERT_NO_FATAL_FAILURE(bring_back_shown());
     EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(0), GREEN)));
+}
+
+TEST_F(ChooserProgramTest, TheLastOf300PicturesIsColouredItself) {
+    // 300 pictures: the start-up picture and 299 more.
+    std::vector<std::string> book = numbered_book(299);
+    book.insert(book.begin(), "default.sdf");
+    write_book(book);
+    // The list scrolled to its lowest position (entries 292 to 299 and an
+    // empty row), then the row of entry 299, the 300th picture.
+    script({kChooseButton});
+    script(times(292, kDown) + std::vector<Click>{row(7), kReturn, kLeftRoom});
+    screen().quit();
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_STREQ(pembol::fit, "p298.sdf");
+    ASSERT_NO_FATAL_FAILURE(bring_back_shown());
+    EXPECT_TRUE(test::screen_matches("colouring", colouring_picture(mark_of(299), GREEN)));
 }
 
 TEST_F(ChooserProgramTest, AMissingArtworkEndsTheProgram) {

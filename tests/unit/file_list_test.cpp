@@ -83,7 +83,7 @@ struct ListCase {
     const char* what;
     std::vector<Entry> entries;
     std::int16_t ilk;
-    std::uint8_t secim;
+    std::int16_t secim;
     std::vector<std::string> rows;  // the names of rows 0 to 8; rows past the end stay empty
     std::string fit;
     std::int16_t disdosya;
@@ -117,10 +117,12 @@ std::vector<ListCase> list_cases() {
          numbered_names(4, 11), numbered(11), 13},
         {"300 files from 250, entry 255 selected", numbered_files(300), 250, 255, numbered_names(250, 258),
          numbered(255), 301},
-        {"300 files from 250, a wrapped selection of 256", numbered_files(300), 250, 0, numbered_names(250, 258),
-         numbered(0), 301},
-        {"300 files from 256, a wrapped selection of 258: entry 2 is not shown", numbered_files(300), 256, 2,
-         numbered_names(256, 264), numbered(0), 301},
+        {"300 files from 250, entry 256 selected", numbered_files(300), 250, 256, numbered_names(250, 258),
+         numbered(256), 301},
+        {"300 files from 291, the last entry selected", numbered_files(300), 291, 299, numbered_names(291, 299),
+         numbered(299), 301},
+        {"300 files from 292, the empty ninth row selected: the last", numbered_files(300), 292, 300,
+         numbered_names(292, 299), numbered(299), 301},
         {"300 files from the first, a selection of 2", numbered_files(300), 0, 2, numbered_names(0, 8), numbered(2),
          301},
         {"pictures among other entries, sorted byte by byte", mixed_folder(), 0, 2, kMixedPictures, "bag.sdf", 8},
@@ -167,7 +169,9 @@ protected:
 // written with the font on the tests' painter, not with the program's text call.
 support::Image rows_showing(const std::vector<std::string>& names, std::uint8_t colour = WHITE) {
     support::Image screen = support::screen();
-    for (std::size_t r = 0; r < names.size(); ++r) screen.text(20, 245 + 15 * static_cast<int>(r), names[r], colour);
+    // Cut at the list box's edge, x 180: twenty characters.
+    for (std::size_t r = 0; r < names.size(); ++r)
+        screen.text(20, 245 + 15 * static_cast<int>(r), names[r].substr(0, 20), colour);
     return screen;
 }
 

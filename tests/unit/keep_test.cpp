@@ -2,6 +2,7 @@
 // user-dirs.dirs or ~/Pictures, names after the picture and the time that
 // never take an existing file, and failures that leave nothing behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,6 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Dirs{"NotQuoted", "XDG_PICTURES_DIR=$HOME/Bilder\n", "Pictures"},
                       Dirs{"Relative", "XDG_PICTURES_DIR=\"Bilder\"\n", "Pictures"}),
     [](const ::testing::TestParamInfo<Dirs>& info) { return std::string(info.param.name); });
+
+// user-dirs.dirs that is no small regular file counts as none: a FIFO (which
+// would hang a plain open), a link to an endless device, a folder, a file
+// too long to be one.
+struct OddUserDirs {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+void PrintTo(const OddUserDirs& d, std::ostream* os) { *os << d.name; }
+
+class OddUserDirsTest : public KeepTest, public ::testing::WithParamInterface<OddUserDirs> {};
+
+TEST_P(OddUserDirsTest, FallsBackToPicturesInTheHome) {
+    fs::create_directories(home_ + "/.config");
+    GetParam().make(home_ + "/.config/user-dirs.dirs");
+    EXPECT_EQ(platform::pictures_folder(), home_ + "/Pictures");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotASmallFile, OddUserDirsTest,
+    ::testing::Values(OddUserDirs{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+                      OddUserDirs{"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+                      OddUserDirs{"Folder", [](const std::string& p) { fs::create_directory(p); }},
+                      OddUserDirs{"TooLong",
+                                  [](const std::string& p) {
+                                      std::ofstream(p) << std::string(100000, '#') << "\nXDG_PICTURES_DIR=\"/srv\"\n";
+                                  }}),
+    [](const ::testing::TestParamInfo<OddUserDirs>& info) { return std::string(info.param.name); });
 
 TEST_F(KeepTest, UserDirsComeFromTheConfigHomeWhenSet) {
     user_dirs(home_ + "/elsewhere", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");

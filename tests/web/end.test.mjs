@@ -25,10 +25,13 @@ test('CIK ends with exit code 0, and the restart button starts afresh', { timeou
   const after = await page.evaluate(() => ({ running: window.pembol.running, waiting: window.pembol.waiting }));
   assert.deepEqual(after, { running: false, waiting: false });
 
+  // A message of the run that ended goes with the restart.
+  await page.evaluate(() => window.pembol.say('a message of the last run', true));
   await page.locator('#restart').click();
   await settled(page);
   assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
   assert.equal(await page.locator('#end').isVisible(), false);
+  assert.equal(await page.locator('#status').textContent(), '');
   // The start-up screen of the default picture, and colouring behaves as on a first start.
   await assertScreen(page, 'start', 'restart-start');
   await click(page, 127, 445);

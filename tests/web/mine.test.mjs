@@ -87,3 +87,30 @@ test('My pictures removes an added picture for good; the site\'s own are not lis
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('pictures kept under names that no longer fit move to fitting free names', { timeout: 60000 }, async () => {
+  const { page, context, errors } = await openSite(browser, site.url);
+  // As an earlier version of the page kept them: a long name, and a name the site's own picture has.
+  await page.evaluate(([a, b]) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('pembol', 1);
+    req.onsuccess = () => {
+      const tx = req.result.transaction('pictures', 'readwrite');
+      const s = tx.objectStore('pictures');
+      s.put({ name: 'our summer holiday.sdf', bytes: Uint8Array.from(atob(a), (c) => c.charCodeAt(0)), added: 1 });
+      s.put({ name: 'cat.sdf', bytes: Uint8Array.from(atob(b), (c) => c.charCodeAt(0)), added: 2 });
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    req.onerror = () => reject(req.error);
+  }), [rocket.toString('base64'), rocket.toString('base64')]);
+  await page.reload();
+  await settled(page);
+  const files = await folder(page);
+  assert.equal(files['our-summ.sdf'], rocket.length);
+  assert.equal(files['cat-2.sdf'], rocket.length);
+  assert.equal(files['cat.sdf'], cat.length, 'the site\'s own cat is there still');
+  assert.equal(files['our summer holiday.sdf'], undefined);
+  assert.deepEqual(await listed(page), ['cat-2.sdf', 'our-summ.sdf']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -73,3 +73,54 @@ test('a gesture of two fingers on the picture fills nothing', { timeout: 60000 }
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// The black around the screen is no button: clicks and taps there, beside
+// and below the colour bar's buttons, change nothing and end nothing, while
+// the screen's own edge pixels are still reached (the last one is CIK's).
+test('clicks and taps on the black around the screen are none', { timeout: 60000 }, async () => {
+  const { page, errors } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
+  // Whole pixels: the screen at 640 x 480, with black all around it.
+  const folded = await page.locator('#more-open').isVisible();
+  if (folded) await page.locator('#more-open').click();
+  await page.locator('#whole').click();
+  if (folded) await page.keyboard.press('Escape');
+  await assertScreen(page, 'start');
+  const r = await page.locator('#screen').boundingBox();
+  const stage = await page.locator('#stage').boundingBox();
+  assert.ok(r.x > 20 && stage.y + stage.height > r.y + r.height + 20, 'no black around the screen');
+  const row = (y) => r.y + (y + 0.5) * r.height / 480;
+  const column = (x) => r.x + (x + 0.5) * r.width / 640;
+  const border = [
+    [r.x + r.width + 2, row(440)],             // just right of CIK
+    [stage.x + stage.width - 2, row(440)],     // the far right
+    [column(460), r.y + r.height + 2],         // just below SIL
+    [column(530), stage.y + stage.height - 2], // below RESIM SEC
+    [r.x + r.width + 2, row(100)],             // right of the picture
+    [r.x - 2, row(445)],                       // left of the bar
+    [stage.x + stage.width - 2, stage.y + stage.height - 2],
+  ];
+  for (const [x, y] of border) {
+    await page.mouse.click(x, y);
+    await page.touchscreen.tap(x, y);
+  }
+  // A button pressed while another is held, with the pointer taken off the
+  // screen (it stays the canvas's), is no press either: pressed on the green
+  // between the swatches and SIL (no button), held and taken out beside CIK,
+  // where the right button is pressed and both are let go.
+  await page.mouse.move(column(425), row(440));
+  await page.mouse.down();
+  await page.mouse.move(r.x + r.width + 10, row(440));
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.up({ button: 'right' });
+  await page.mouse.up();
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
+  assert.equal(await page.evaluate(() => window.pembol.running), true);
+  await assertScreen(page, 'start', 'border-start');
+  // The last pixel of the screen is CIK's.
+  const end = { x: r.x + r.width - 0.5, y: r.y + r.height - 0.5 };
+  await page.mouse.click(end.x, end.y);
+  await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+  assert.deepEqual(errors, []);
+});

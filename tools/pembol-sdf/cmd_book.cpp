@@ -21,18 +21,6 @@ printing::Paper paper_named(const std::string& name) {
     throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
 }
 
-// The description in the page's header, as it is stored (UTF-8 passes as it
-// is); for a page without one, its file name without the folder and ".sdf".
-std::string page_title(const Layout& layout, const std::string& path) {
-    const auto& field = layout.header.acikla;
-    std::string title;
-    for (std::size_t k = 0; k < field.size() && field[k] != 0; ++k) title += static_cast<char>(field[k]);
-    if (title.find_first_not_of(' ') != std::string::npos) return title;
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (names_ending(name, ".sdf")) name.resize(name.size() - 4);
-    return name;
-}
-
 }  // namespace
 
 int run_book(const std::vector<std::string>& args) {
@@ -61,7 +49,7 @@ int run_book(const std::vector<std::string>& args) {
             Layout layout;
             read_picture(input, layout);
             const auto pixels = decode_with_program(input, 1);
-            book.add_page({pixels.data(), kWidth, kHeight, page_title(layout, input)});
+            book.add_page({pixels.data(), kWidth, kHeight, sdfformat::page_title(layout.header, input)});
             pass_on();
         }
         book.finish();

@@ -1,4 +1,4 @@
-// Telling a file that is not a picture at all from a damaged picture.
+// A file's fault in words, naming the image kinds the tool reads.
 #include "file_fault.h"
 
 #include "image_input.h"
@@ -6,61 +6,22 @@
 namespace psdf {
 
 namespace {
-
-bool looks_like_text(const std::vector<std::uint8_t>& bytes) {
-    const std::size_t n = bytes.size() < 512 ? bytes.size() : 512;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint8_t b = bytes[k];
-        // Printable ASCII, tabs and line ends, and the bytes of UTF-8.
-        if (b < 32 && b != '\t' && b != '\n' && b != '\r') return false;
-        if (b == 127) return false;
-    }
-    return true;
+// The name of an image kind the tool reads, or "".
+std::string image_kind_of(const std::vector<std::uint8_t>& bytes) {
+    const ImageKind* kind = image_kind(bytes.data(), bytes.size());
+    return kind != nullptr ? kind->name : "";
 }
-
-bool plausible(std::int32_t size) { return size > 0 && size <= 100000; }
-
 }  // namespace
 
 std::string file_looks_like(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) return "empty";
-    if (const ImageKind* kind = image_kind(bytes.data(), bytes.size())) return kind->name;
+    if (std::string kind = image_kind_of(bytes); !kind.empty()) return kind;
     if (looks_like_text(bytes)) return "text";
     return "";
 }
 
-bool picture_header(const Layout& l) {
-    return l.has_header && l.header.xlong == kWidth && l.header.ylong == kHeight && l.data_start_in_file;
-}
-
 std::string file_fault(const std::vector<std::uint8_t>& bytes, const Layout& l) {
-    if (l.well_formed()) return "";
-    std::string why;
-    if (!l.has_header) {
-        why = "it has " + std::to_string(bytes.size()) + " byte" + (bytes.size() == 1 ? "" : "s") +
-              ", too few for a picture's " + std::to_string(kHeaderSize) + "-byte header";
-    } else if (l.header.xlong != kWidth || l.header.ylong != kHeight) {
-        if (plausible(l.header.xlong) && plausible(l.header.ylong))
-            why = "its header gives a size of " + std::to_string(l.header.xlong) + " x " +
-                  std::to_string(l.header.ylong) + ", a picture is 320 x 200";
-        else
-            why = "its header does not give the size of a picture, 320 x 200";
-    } else if (!l.data_start_in_file) {
-        why = "its header puts the picture data at byte " + std::to_string(l.header.databas) +
-              (l.header.databas < 0 ? ", before the start of the file"
-                                    : ", past the end of the file (" + std::to_string(bytes.size()) + " bytes)");
-    } else {
-        return l.fault;  // a picture file whose data are damaged
-    }
-    const std::string kind = file_looks_like(bytes);
-    std::string line = "not a picture file: " + why;
-    if (kind == "empty")
-        line = "not a picture file: it is empty";
-    else if (kind == "text")
-        line += " (it looks like text)";
-    else if (!kind.empty())
-        line += " (it is " + kind + ": pembol-sdf encode makes a picture of it)";
-    return line;
+    return fault_in_words(bytes, l, image_kind_of(bytes));
 }
 
 }  // namespace psdf

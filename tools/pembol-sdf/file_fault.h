@@ -1,22 +1,16 @@
-// Why a file is not a good picture, in words a parent can act on. A file
-// whose header cannot be a picture's (too short for the header, a width and
-// height other than 320 x 200, or a data start outside the file) is "not a
-// picture file" at all: a README, a PNG image given the wrong name. Its header
-// numbers are then nonsense and are shown only when they look like a size.
-// A picture file whose data are damaged keeps the format's own message.
+// Why a file is not a good picture (format/fault.h), with what the tool knows
+// besides: the image kinds it reads, so that a PNG or JPEG image given a
+// picture's name is named as one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "format/fault.h"
 #include "picture_format.h"
 
 namespace psdf {
-
-// Whether the header can be a picture's: long enough, 320 x 200, its data
-// start inside the file (the data may still be cut short).
-bool picture_header(const Layout& layout);
 
 // `layout` is examine(bytes). Empty when the file is a well-formed picture.
 std::string file_fault(const std::vector<std::uint8_t>& bytes, const Layout& layout);

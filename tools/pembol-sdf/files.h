@@ -1,6 +1,6 @@
 // Reading inputs within a size limit, and writing outputs. An output that is
 // a regular file (or a new name) appears only when it is complete: the bytes
-// go to a pending file in the output's folder (pending_file.h) that then
+// go to a pending file in the output's folder (pending/pending_file.h) that then
 // replaces the output. Until then an existing output stays as it was; on any
 // failure nothing is left behind. An output that is standard output ("-"), a
 // FIFO or a device is written straight through; a symbolic link is followed
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "input.h"
-#include "pending_file.h"
+#include "pending/pending_file.h"
 
 namespace psdf {
 
@@ -72,7 +72,7 @@ private:
     [[noreturn]] void fail(const std::string& what, int error_number);
     std::string path_;
     bool pending_file_ = false, replaces_ = false;
-    PendingFile pending_;
+    pending::PendingFile pending_;
     std::FILE* stream_ = nullptr;
 };
 

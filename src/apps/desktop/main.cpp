@@ -1,6 +1,7 @@
 // pembol on the desktop: reads the command line, enters the folder of
 // pictures, and runs the colouring book in an SDL2 window.
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,12 @@
 #include "program/MOUSE.h"
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
+#include "apps/desktop/start_checks.h"
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
 #include "book/features.h"
+#include "book/print_job.h"
 #include "book/scanning.h"
 
 namespace {
@@ -39,15 +42,36 @@ std::string installed_pictures() {
     return PEMBOL_PICTURES_INSTALLED;
 }
 
-void tell_open_failure(const char* name, int error_number) {
+// A file name as the user can find it: relative names from the current folder.
+std::string full_path(const char* name) {
     std::string full = name;
     if (full.empty() || full[0] != '/') {
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd) != nullptr) full = std::string(cwd) + "/" + full;
     }
-    const std::string hint = launcher::open_failure_hint(full, std::strerror(error_number), installed_pictures());
+    return full;
+}
+
+void tell_open_failure(const char* name, int error_number) {
+    const std::string hint = launcher::open_failure_hint(full_path(name), std::strerror(error_number), installed_pictures());
     std::fputs(hint.c_str(), stderr);
     std::fflush(stderr);
+}
+
+// A hang-up (the terminal closed, the session ended) ends the program as
+// SIGTERM does: handed on as SIGTERM, which the window turns into a quit at
+// its next wait.
+void end_as_terminated(int) { kill(getpid(), SIGTERM); }
+
+void set_up_signals() {
+    // A message to a standard error that nobody reads any more (a closed
+    // pipe) must not end the program and lose the colouring: the write just fails.
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction hang_up {};
+    hang_up.sa_handler = end_as_terminated;
+    sigemptyset(&hang_up.sa_mask);
+    hang_up.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hang_up, nullptr);
 }
 
 }  // namespace
@@ -71,8 +95,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pembol: %s: %s\n", start.folder.c_str(), std::strerror(errno));
         return 2;
     }
+    set_up_signals();
+    // What is wrong with the folder, told before the program shows it.
+    std::string here = full_path("");
+    if (here.size() > 1) here.pop_back();  // the folder's name without its last '/'
+    std::fputs(launcher::unlisted_folder_line(here).c_str(), stderr);
+    std::fputs(launcher::start_picture_line(full_path("default.sdf")).c_str(), stderr);
+    std::fflush(stderr);
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
+    platform::attach_printing();
     platform::set_backend(platform::sdl_backend());
     if (start.input != launcher::Start::Input::Mouse) {
         // The program's own keyboard mode, with the key repeat it sets for it.

@@ -14,7 +14,9 @@
 #include "backends/web/web_keys.h"
 #include "book/features.h"
 #include "book/history.h"
+#include "book/print.h"
 #include "book/scanning.h"
+#include "dos/dosfile.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
@@ -124,6 +126,13 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_status() {
     if (!history().on_colouring_screen()) return kStatusClickWait;
     return (history().undo_steps() > 0 ? kStatusUndo : 0) | (history().redo_steps() > 0 ? kStatusRedo : 0) |
            kStatusKeep | kStatusClickWait;
+}
+
+// The title of the picture shown, for the printed sheet (print.js): its
+// header's description, else its file's name.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
+    g_answer = platform::picture_title(platform::last_opened_file());
+    return g_answer.c_str();
 }
 
 // The protocol's numbers, as a JSON object (see protocol.h).

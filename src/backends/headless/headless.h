@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     void warp_pointer(int x, int y) override { warps_.push_back({x, y, clock_ms_}); }
     void show_notice(const std::string& text) override { notices_.push_back(text); }
+    void post_notice(const std::string& text) override {
+        const std::lock_guard<std::mutex> hold(posted_lock_);
+        posted_.push_back(text);
+    }
     // The display starts as a window; set_full_screen puts it in full screen.
     void set_full_screen(bool full) { full_screen_ = full; }
     bool full_screen() const override { return full_screen_; }
@@ -71,6 +76,11 @@ public:
     struct Point { int x, y; std::uint64_t at_ms = 0; };
     const std::vector<Point>& warps() const { return warps_; }
     const std::vector<std::string>& notices() const { return notices_; }
+    // The notices posted so far, from any thread.
+    std::vector<std::string> posted_notices() const {
+        const std::lock_guard<std::mutex> hold(posted_lock_);
+        return posted_;
+    }
     int left_full_screen() const { return left_full_screen_; }
     int toggled_full_screen() const { return toggled_full_screen_; }
 
@@ -90,6 +100,8 @@ private:
     std::vector<std::uint8_t> shown_;
     std::vector<Point> warps_;
     std::vector<std::string> notices_;
+    mutable std::mutex posted_lock_;
+    std::vector<std::string> posted_;
     int left_full_screen_ = 0;
     int toggled_full_screen_ = 0;
     bool full_screen_ = false;

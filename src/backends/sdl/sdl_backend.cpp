@@ -5,28 +5,37 @@
 // the window, centred, with black around it, every screen pixel a k x k block
 // (nearest neighbour, never smoothed; scaled down to fit a window too small
 // for it). Only the part of the frame that changed since it was last shown is
-// converted and handed to the window system. Mouse positions are mapped back
-// through that scale and the borders into screen pixels and held at the
-// screen's edges. Every button press and release becomes one event with the
-// whole new button state, in the order they came, so the mouse driver above
-// sees each change of a quick click. Keys are handed over as PC scan codes,
-// and their releases; SDL's own repeats are dropped (the keyboard stand-in
-// repeats a held key at the PC's rate).
-// The system cursor is the pointer. While the program waits for input the
-// backend sleeps until the window system has an event or a notice in the
-// title is due to go.
+// converted and handed to the window system. The window's size is the one the
+// X server has (a full screen that no window manager granted leaves it as it
+// was), and the window is held at the size of the largest screen, so that its
+// pixels never take more memory than a full screen's. Mouse positions are
+// mapped back through that scale and the borders into screen pixels and held
+// at the screen's edges; a press on the black around the screen is no click
+// at all (it would act as the nearest button). Every other button press and
+// release becomes one event with the whole new button state, in the order
+// they came, so the mouse driver above sees each change of a quick click.
+// Keys are handed over as PC scan codes, and their releases; SDL's own
+// repeats are dropped (the keyboard stand-in repeats a held key at the PC's
+// rate). The system cursor is the pointer. While the program waits for input
+// the backend sleeps until the window system has an event, a notice is posted
+// from another thread, or a notice in the title is due to go.
 #define SDL_MAIN_HANDLED
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
@@ -92,6 +101,7 @@ public:
     void set_cursor_visible(bool visible) override;
     void warp_pointer(int x, int y) override;
     void show_notice(const std::string& text) override;
+    void post_notice(const std::string& text) override;
     bool full_screen() const override;
     void toggle_full_screen() override;
     void leave_full_screen() override;
@@ -109,9 +119,23 @@ private:
     void draw();
     void draw_area(SDL_Surface* surface, const Placement& p, const ScreenArea& area);
     bool translate(const SDL_Event& in, InputEvent& out);
-    void to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
+    bool to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const;
+    SDL_Surface* window_surface();
+    void learn_window_size();
     void wait_for_window_system(int timeout_ms);
     int until_notice_ends();
+    void show_posted_notices();
+
+    // Notices posted from other threads, until the window's thread shows
+    // them. Never freed: a thread may post while the process ends.
+    struct Posted {
+        std::mutex lock;
+        std::vector<std::string> notices;
+        std::atomic<bool> pending{false};  // notices wait: the looks need not lock
+        bool window_open = false;  // SDL may be woken with an event of its own
+        int wake = -1;             // an eventfd the waits on X sleep on too
+    };
+    Posted* posted_ = new Posted;
 
     SDL_Window* window_ = nullptr;
     // The X connection's socket, where the waits sleep (-1: let SDL wait), and
@@ -121,6 +145,13 @@ private:
     bool cursor_visible_ = false;
     bool keys_lead_pointer_ = false;
     std::uint8_t buttons_ = 0;
+    // Buttons pressed on the black around the screen: their release is no
+    // event either.
+    std::uint8_t ignored_buttons_ = 0;
+    // The window's size in pixels as the X server has it (0: ask SDL), and
+    // the largest size it is let keep: the largest screen's.
+    int real_width_ = 0, real_height_ = 0;
+    int most_width_ = kScreenWidth, most_height_ = kScreenHeight;
     // The frame as last shown, and its 16 colours in the window's pixel format.
     std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
     std::uint32_t colours_[16] = {};
@@ -159,6 +190,15 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
 
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    most_width_ = most_height_ = 0;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0) continue;
+        most_width_ = std::max(most_width_, bounds.w);
+        most_height_ = std::max(most_height_, bounds.h);
+    }
+    most_width_ = std::max(most_width_, kScreenWidth);
+    most_height_ = std::max(most_height_, kScreenHeight);
     const int k = whole_scale(usable.w, usable.h);
     // The smallest window: the screen, or the usable area when that is smaller.
     const WindowSize least = least_window_size(usable.w, usable.h);
@@ -171,7 +211,8 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    real_width_ = real_height_ = 0;
+    const SDL_Surface* surface = window_surface();
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
         error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
                                    : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
@@ -185,6 +226,11 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
     // icon on the window from the start.
     SDL_ShowWindow(window_);
     notice_until_ = 0;
+    {
+        const std::lock_guard<std::mutex> hold(posted_->lock);
+        posted_->window_open = true;
+        if (posted_->wake < 0) posted_->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    }
     // Keys are read one by one as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
@@ -203,6 +249,8 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
         sigdelset(&mask_in_wait_, SIGTERM);
     }
     buttons_ = 0;
+    ignored_buttons_ = 0;
+    learn_window_size();
     shown_.fill(0);
     colours_for_ = nullptr;
     draw();
@@ -212,6 +260,11 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
 void SdlBackend::close_display() {
     notice_until_ = 0;
     if (window_ != nullptr) {
+        {
+            const std::lock_guard<std::mutex> hold(posted_->lock);
+            posted_->window_open = false;
+            posted_->notices.clear();
+        }
         if (x_socket_ >= 0) sigprocmask(SIG_SETMASK, &mask_in_wait_, nullptr);
         x_socket_ = -1;
         SDL_DestroyWindow(window_);
@@ -235,7 +288,7 @@ void SdlBackend::present(const std::uint8_t* frame, const Rgb* palette16) {
     ScreenArea area;
     if (!changed_area(shown_.data(), frame, area)) return;  // nothing changed: nothing to show
     std::memcpy(shown_.data(), frame, shown_.size());
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = window_surface();
     if (surface == nullptr) return;
     const Placement p = placement();
     if (surface != colours_for_ || surface->format->format != colours_format_ || p.width < kScreenWidth) {
@@ -252,7 +305,37 @@ void SdlBackend::present(const std::uint8_t* frame, const Rgb* palette16) {
 void SdlBackend::output_size(int& w, int& h) const {
     w = kScreenWidth;
     h = kScreenHeight;
-    if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (real_width_ > 0 && real_height_ > 0) {
+        w = real_width_;
+        h = real_height_;
+    } else if (window_ != nullptr) {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+}
+
+// Asks the X server for the window's size; SDL's own idea of it where the
+// window is not on X.
+void SdlBackend::learn_window_size() {
+    real_width_ = real_height_ = 0;
+    if (window_ == nullptr) return;
+    int w = 0, h = 0;
+    if (x_window_size(window_, w, h) && w > 0 && h > 0) {
+        real_width_ = w;
+        real_height_ = h;
+    }
+}
+
+// The window's pixels, for a window no larger than the largest screen: a
+// larger one (which only a window system without a window manager allows)
+// is given that size back before SDL makes pixels for it.
+SDL_Surface* SdlBackend::window_surface() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > most_width_ || h > most_height_) {
+        SDL_SetWindowSize(window_, std::min(w, most_width_), std::min(h, most_height_));
+        learn_window_size();
+    }
+    return SDL_GetWindowSurface(window_);
 }
 
 SdlBackend::Placement SdlBackend::placement() const {
@@ -303,7 +386,7 @@ void SdlBackend::draw_area(SDL_Surface* surface, const Placement& p, const Scree
 // The whole window afresh: black around the screen, the last shown frame.
 void SdlBackend::draw() {
     if (window_ == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = window_surface();
     if (surface == nullptr || surface->format->BytesPerPixel != 4) return;  // open() refuses other displays
     if (surface != colours_for_ || surface->format->format != colours_format_) {
         for (int c = 0; c < 16; ++c)
@@ -316,12 +399,14 @@ void SdlBackend::draw() {
     SDL_UpdateWindowSurface(window_);
 }
 
-void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const {
+// The screen pixel at a window position, held at the screen's edges; whether
+// the position lies on the drawn screen.
+bool SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int16_t& y) const {
     // Window coordinates can differ from the window's pixels on screens that
     // scale windows; go through the pixels.
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    output_size(ow, oh);
+    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
     const long px = ww > 0 ? static_cast<long>(window_x) * ow / ww : window_x;
     const long py = wh > 0 ? static_cast<long>(window_y) * oh / wh : window_y;
     const Placement p = placement();
@@ -330,13 +415,16 @@ void SdlBackend::to_screen(int window_x, int window_y, std::int16_t& x, std::int
         long d = v - origin;
         return d >= 0 && drawn > 0 ? d * cells / drawn : -1;
     };
-    x = static_cast<std::int16_t>(std::clamp<long>(cell(px, p.left, p.width, kScreenWidth), 0, kScreenWidth - 1));
-    y = static_cast<std::int16_t>(std::clamp<long>(cell(py, p.top, p.height, kScreenHeight), 0, kScreenHeight - 1));
+    const long cx = cell(px, p.left, p.width, kScreenWidth), cy = cell(py, p.top, p.height, kScreenHeight);
+    x = static_cast<std::int16_t>(std::clamp<long>(cx, 0, kScreenWidth - 1));
+    y = static_cast<std::int16_t>(std::clamp<long>(cy, 0, kScreenHeight - 1));
+    return cx >= 0 && cx < kScreenWidth && cy >= 0 && cy < kScreenHeight;
 }
 
 void SdlBackend::toggle_full_screen() {
     if (window_ == nullptr) return;
     SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    learn_window_size();
     draw();
 }
 
@@ -352,6 +440,39 @@ void SdlBackend::show_notice(const std::string& text) {
     if (window_ == nullptr) return;
     SDL_SetWindowTitle(window_, ("pembol - " + text).c_str());
     notice_until_ = SDL_GetTicks64() + kNoticeMs;
+}
+
+void SdlBackend::post_notice(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(posted_->lock);
+    if (!posted_->window_open) return;
+    posted_->notices.push_back(text);
+    posted_->pending = true;
+    // Wakes the wait: on X it sleeps on the eventfd too, elsewhere in SDL's
+    // own wait, which any event ends (SDL_PushEvent may be called from any
+    // thread). A full counter needs no more writing: the wait wakes anyway.
+    const std::uint64_t one = 1;
+    if (posted_->wake >= 0) {
+        [[maybe_unused]] const ssize_t written = write(posted_->wake, &one, sizeof one);
+    }
+    SDL_Event wake_up{};
+    wake_up.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake_up);
+}
+
+// Shows the last notice posted since the last look, on the window's thread.
+void SdlBackend::show_posted_notices() {
+    if (!posted_->pending) return;
+    std::string last;
+    {
+        const std::lock_guard<std::mutex> hold(posted_->lock);
+        posted_->pending = false;
+        std::uint64_t count = 0;
+        if (posted_->wake >= 0 && read(posted_->wake, &count, sizeof count) < 0) count = 0;
+        if (posted_->notices.empty()) return;
+        last = posted_->notices.back();
+        posted_->notices.clear();
+    }
+    show_notice(last);
 }
 
 // Takes the notice out of the title once its time is over; how long the wait
@@ -387,11 +508,22 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_MOUSEBUTTONUP: {
             const std::uint8_t bit = button_bit(in.button.button);
             if (bit == 0) return false;
-            if (in.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-            else buttons_ &= static_cast<std::uint8_t>(~bit);
+            const bool on_screen = to_screen(in.button.x, in.button.y, out.x, out.y);
+            if (in.type == SDL_MOUSEBUTTONDOWN) {
+                if (!on_screen) {
+                    ignored_buttons_ |= bit;
+                    return false;
+                }
+                buttons_ |= bit;
+            } else {
+                if ((ignored_buttons_ & bit) != 0) {
+                    ignored_buttons_ &= static_cast<std::uint8_t>(~bit);
+                    return false;
+                }
+                buttons_ &= static_cast<std::uint8_t>(~bit);
+            }
             out.kind = InputEvent::Kind::Buttons;
             out.buttons = buttons_;
-            to_screen(in.button.x, in.button.y, out.x, out.y);
             return true;
         }
         case SDL_KEYUP: {
@@ -424,6 +556,7 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    learn_window_size();
                     draw();
                     out.kind = InputEvent::Kind::Expose;
                     return true;
@@ -444,6 +577,7 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
     SDL_Event in;
     for (;;) {
+        show_posted_notices();
         if (timeout_ms == 0) {
             // Only what has come in already: the waits read the window system.
             if (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
@@ -469,17 +603,17 @@ bool SdlBackend::next_event(InputEvent& event, int timeout_ms) {
     }
 }
 
-// Sleeps until the X connection has something to read, a quit signal comes,
-// or timeout_ms passed (never when negative); then takes in what came. SDL's
+// Sleeps until the X connection has something to read, a notice is posted,
+// a quit signal comes, or timeout_ms passed (never when negative); then takes in what came. SDL's
 // own wait is not used on X: it sends itself a wake-up through a second
 // connection, which can reach the window after it is gone and end the
 // program with an X error.
 void SdlBackend::wait_for_window_system(int timeout_ms) {
     SDL_PumpEvents();  // also sends what is still buffered for the X server
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-    pollfd x{x_socket_, POLLIN, 0};
+    pollfd ready[2] = {{x_socket_, POLLIN, 0}, {posted_->wake, POLLIN, 0}};
     timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    ppoll(&x, 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
+    ppoll(ready, posted_->wake >= 0 ? 2 : 1, timeout_ms < 0 ? nullptr : &limit, &mask_in_wait_);
     SDL_PumpEvents();
 }
 
@@ -497,7 +631,7 @@ void SdlBackend::warp_pointer(int x, int y) {
     const Placement p = placement();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    output_size(ow, oh);
+    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
     // The middle of the screen pixel's block, in window coordinates.
     const long px = p.left + (static_cast<long>(std::clamp(x, 0, kScreenWidth - 1)) * 2 + 1) * p.width / (2 * kScreenWidth);
     const long py = p.top + (static_cast<long>(std::clamp(y, 0, kScreenHeight - 1)) * 2 + 1) * p.height / (2 * kScreenHeight);

@@ -1,4 +1,5 @@
-// The X connection's socket, through SDL's window manager information.
+// The X connection's socket and the window's size, through SDL's window
+// manager information.
 #include "backends/sdl/x_socket.h"
 
 #include <SDL.h>
@@ -16,6 +17,24 @@ int x_connection_socket(SDL_Window* window) {
     (void)window;
 #endif
     return -1;
+}
+
+bool x_window_size(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window, &wm) != SDL_TRUE || wm.subsystem != SDL_SYSWM_X11) return false;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &attributes) == 0) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+    return false;
+#endif
 }
 
 }  // namespace platform

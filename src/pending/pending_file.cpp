@@ -1,19 +1,20 @@
 // Writing a file unseen and putting it in place whole: O_TMPFILE and linkat
 // where the file system has them, a hidden temporary name otherwise.
-#include "pending_file.h"
+#include "pending/pending_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
-namespace psdf {
+namespace pending {
 
 namespace {
 
@@ -27,18 +28,39 @@ constexpr int kSlots = 4;
 char g_hidden[kSlots][PATH_MAX];
 std::atomic<bool> g_in_use[kSlots];
 
-void remove_hidden_and_stop(int signal_number) {
+// The signals that remove the hidden names, and what each did before.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+struct sigaction g_before[std::size(kStopSignals)];
+
+void remove_hidden_and_go_on(int signal_number) {
     for (int k = 0; k < kSlots; ++k)
         if (g_in_use[k].load()) ::unlink(g_hidden[k]);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+        if (kStopSignals[k] != signal_number) continue;
+        // A handler of the caller's own (a window's quit, say) is called as
+        // before; otherwise the signal does what it did by default.
+        const struct sigaction& before = g_before[k];
+        if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+            before.sa_handler(signal_number);
+            return;
+        }
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+    }
 }
 
 void install_handlers() {
     static const bool installed = [] {
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-            // A signal the caller chose to ignore stays ignored.
-            if (std::signal(s, remove_hidden_and_stop) == SIG_IGN) std::signal(s, SIG_IGN);
+        for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+            sigaction(kStopSignals[k], nullptr, &g_before[k]);
+            // A signal the caller chose to ignore stays ignored, and one it
+            // handles with SA_SIGINFO is left to it.
+            if (g_before[k].sa_handler == SIG_IGN || (g_before[k].sa_flags & SA_SIGINFO) != 0) continue;
+            struct sigaction ours {};
+            ours.sa_handler = remove_hidden_and_go_on;
+            sigemptyset(&ours.sa_mask);
+            ours.sa_flags = g_before[k].sa_flags & SA_RESTART;
+            sigaction(kStopSignals[k], &ours, nullptr);
         }
         return true;
     }();
@@ -186,7 +208,13 @@ int PendingFile::place_new(const std::string& name) {
     if (unnamed_) {
         if (const int e = link_unnamed(fd_, target)) return e;
     } else {
-        if (::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+#if defined(RENAME_NOREPLACE)
+        const int renamed = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+#else
+        errno = ENOSYS;  // a C library without renameat2 (the browser's)
+        const int renamed = -1;
+#endif
+        if (renamed != 0) {
             if (errno != EINVAL && errno != ENOSYS) return errno;
             // A file system without renameat2's flags: a link fails as well
             // when the name is taken.
@@ -213,4 +241,4 @@ void PendingFile::discard() {
     hidden_.clear();
 }
 
-}  // namespace psdf
+}  // namespace pending

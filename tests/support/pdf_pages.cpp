@@ -1,6 +1,6 @@
 // Reading PDF books back with poppler's tools, and comparing a sheet's raster
 // with its picture.
-#include "pdf_pages.h"
+#include "support/pdf_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,15 @@
 #include <sstream>
 
 #include "format/palette.h"
-#include "tool_run.h"
+#include "support/files.h"
+#include "support/run.h"
 
-namespace fixtures {
+namespace support {
 
 namespace {
 
-ToolRun poppler(const std::vector<std::string>& argv) {
-    ToolRun r = run_program(argv);
+ProgramRun poppler(const std::vector<std::string>& argv) {
+    ProgramRun r = run_program(argv);
     EXPECT_EQ(0, r.code) << argv[0] << " failed (poppler-utils: bash scripts/deps.sh installs it): " << r.err;
     return r;
 }
@@ -31,7 +32,7 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 std::vector<printing::Size> pdf_page_sizes(const std::string& pdf) {
-    const ToolRun r = poppler({"pdfinfo", "-f", "1", "-l", "100000", pdf});
+    const ProgramRun r = poppler({"pdfinfo", "-f", "1", "-l", "100000", pdf});
     std::vector<printing::Size> sizes;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
@@ -70,7 +71,7 @@ Raster pdf_raster(const std::string& pdf, int page, int dpi) {
     return r;
 }
 
-std::string sheet_mismatch(const Raster& raster, const printing::PageLayout& l, const Page& picture, bool titled) {
+std::string sheet_mismatch(const Raster& raster, const printing::PageLayout& l, const Image& picture, bool titled) {
     constexpr int kTolerance = 2;  // rounding in the renderer
     const double pt = 72.0 / raster.dpi;
     const sdfformat::Rgb paper{255, 255, 255};
@@ -149,4 +150,4 @@ std::string sheet_mismatch(const Raster& raster, const printing::PageLayout& l, 
     return faults.str();
 }
 
-}  // namespace fixtures
+}  // namespace support

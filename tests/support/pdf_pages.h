@@ -1,16 +1,16 @@
-// Reading back the PDF books pembol makes, with poppler's command-line tools
-// (pdfinfo, pdftotext, pdftoppm), and holding a sheet's raster against the
-// picture it should show.
+// Reading back the PDFs pembol makes (the tool's books, the desktop's printed
+// sheets), with poppler's command-line tools (pdfinfo, pdftotext, pdftoppm),
+// and holding a sheet's raster against the picture it should show.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
 #include "printing/book_pdf.h"
+#include "support/image.h"
 
-namespace fixtures {
+namespace support {
 
 // The size of every page, in points, as pdfinfo reports it; empty when the
 // file is not a PDF it can read (the test fails then).
@@ -33,7 +33,7 @@ Raster pdf_raster(const std::string& pdf, int page, int dpi);
 // it (paper showing through between two colours is a fault). Around the
 // picture the sheet is white, except for the title line's band, which holds
 // ink when `titled`.
-std::string sheet_mismatch(const Raster& raster, const printing::PageLayout& layout, const Page& picture,
+std::string sheet_mismatch(const Raster& raster, const printing::PageLayout& layout, const Image& picture,
                            bool titled);
 
-}  // namespace fixtures
+}  // namespace support

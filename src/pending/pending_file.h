@@ -1,10 +1,13 @@
 // A file that is written unseen and appears under its name only once it is
 // complete: an unnamed file in the target's folder (O_TMPFILE) where the file
 // system has them, else a hidden temporary name beside the target, removed on
-// every failure and when the run is stopped by SIGINT, SIGTERM or SIGHUP. It
-// is then put in place either over a file (replace) or under a name that must
-// still be free (place_new), so the same writer serves an output that is
-// replaced and one that must never overwrite anything.
+// every failure and on SIGINT, SIGTERM, SIGHUP or SIGPIPE (a handler the
+// process had for one of them is called afterwards as before; without one
+// the signal ends the process as by default). Nothing is left by a SIGKILL
+// of an unnamed file. It is then put in place either over a file (replace)
+// or under a name that must still be free (place_new), so the same writer
+// serves an output that is replaced (the picture tool's) and one that must
+// never overwrite anything (a kept picture).
 //
 // Errors are returned as errno values, not thrown, so that any caller can
 // word them its own way.
@@ -14,7 +17,7 @@
 
 #include <string>
 
-namespace psdf {
+namespace pending {
 
 class PendingFile {
 public:
@@ -56,4 +59,4 @@ private:
 // (255 bytes), however long the final name is.
 std::string hidden_pattern(const std::string& name);
 
-}  // namespace psdf
+}  // namespace pending

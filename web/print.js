@@ -1,0 +1,31 @@
+// Printing from the page: the "Print" button and the browser's own Ctrl+P
+// print the same sheet, the picture rows alone on a landscape page with the
+// picture's title under them (print.css lays the sheet out; the picture is
+// the canvas itself, so the sheet always shows the picture as it is now).
+'use strict';
+
+(function () {
+  const titleLine = document.getElementById('print-title');
+  const printButton = document.getElementById('print');
+  const pageTitle = document.title;
+
+  // The picture's title, from the program: its header's description, or its
+  // file's name. The document's title names the printed file and the job.
+  function prepare() {
+    const M = window.Module;
+    let title = '';
+    if (window.pembol && window.pembol.ready && M && M._pembol_web_picture_title) {
+      title = M.UTF8ToString(M._pembol_web_picture_title());
+    }
+    titleLine.textContent = title;
+    document.title = title ? 'pembol - ' + title : pageTitle;
+  }
+
+  window.addEventListener('beforeprint', prepare);
+  window.addEventListener('afterprint', function () { document.title = pageTitle; });
+  printButton.addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    prepare();
+    window.print();
+  });
+})();
