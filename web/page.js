@@ -16,6 +16,7 @@ import { resetInput } from './input.js';
 import './fit.js';
 import { takeFiles, restorePictures } from './pictures.js';
 import { loadProgram } from './loader.js';
+import { restoreColourings, keepColouring, addForgetControl } from './colourings-page.js';
 
 // ---- take back, put back, keep --------------------------------------------------
 
@@ -29,9 +30,14 @@ const keepButton = addControl({ id: 'keep', label: 'Keep', title: 'Keep the pict
   group: 'history', onClick: function () { command('keep'); } });
 // What it does is print.js's.
 const printButton = addControl({ id: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history' });
+const undoLabel = undoButton.textContent;
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
+  // A kept colouring waits for the first take-back: the button says so.
+  const waiting = (can & S.colouringWaiting) !== 0;
+  undoButton.textContent = waiting ? '\u21B6 Back to your colouring' : undoLabel;
+  undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
   keepButton.disabled = (can & S.keep) === 0;
@@ -53,6 +59,7 @@ addControl({ id: 'add', label: 'Add pictures', group: 'pictures',
 addControl({ id: 'mine-open', label: 'My pictures', group: 'pictures',
   title: 'The pictures you have added, to remove them',
   onClick: function () { later('mine.js').then(function (m) { return m.open(); }); } });
+addForgetControl();
 // A photo or an image made into a page (makepage.js, loaded when first asked for).
 addControl({ id: 'make', label: 'Make a page', group: 'more',
   title: 'Make a page to colour from a photo of a drawing, or from an image',
@@ -95,7 +102,9 @@ state.say = function (text, bad) { say(text, { bad: !!bad }); };
 
 // ---- the program --------------------------------------------------------------------
 
-loadProgram(moduleSettings(restorePictures));
+const settings = moduleSettings(function () { return Promise.all([restorePictures(), restoreColourings()]); });
+settings.pembolPage.keepColouring = keepColouring;
+loadProgram(settings);
 
 // ---- the service worker and updates ---------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "book/colouring_store.h"
 #include "book/history.h"
 #include "book/keep.h"
 #include "book/print.h"
@@ -21,6 +22,7 @@ bool undo_or_redo(bool undo) {
     std::uint8_t* rows = frame_for_writing();
     if (undo) history().undo(rows);
     else history().redo(rows);
+    colouring_store().keep_up();
     return true;
 }
 

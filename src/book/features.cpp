@@ -1,8 +1,10 @@
 // The book's features subscribed to the device's hooks.
 #include "book/features.h"
 
+#include "book/colouring_store.h"
 #include "book/commands.h"
 #include "book/history.h"
+#include "dos/dosfile.h"
 #include "dos/hooks.h"
 
 namespace platform {
@@ -15,9 +17,20 @@ void attach_features() {
     // The history tells the chooser's screen from the colouring screen by
     // these clears alone: two for each chooser visit (history.h).
     hooks.screen_cleared.subscribe([] { history().screen_cleared(); });
-    hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) { history().at_click_wait(shown); });
+    // The first click wait of a picture drawn fresh is where the store learns
+    // which picture it is and brings back its kept colouring; every click wait
+    // after the frame is shown keeps what changed.
+    hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) {
+        const bool fresh = history().on_colouring_screen() && !history().has_start();
+        history().at_click_wait(shown);
+        if (fresh) colouring_store().picture_drawn(last_opened_file());
+        colouring_store().keep_up();
+    });
     hooks.take_command = take_command;
-    hooks.platform_reset.subscribe([] { history().reset(); });
+    hooks.platform_reset.subscribe([] {
+        history().reset();
+        colouring_store().reset();
+    });
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The book's features beyond the old program, joined to the device: the
 // history follows whole-screen clears and click waits, command keys reach the
-// command path, and a platform reset empties the history. Whoever wires a
+// command path, the store of colourings keeps the history as it changes and
+// brings it back, and a platform reset empties the history. Whoever wires a
 // backend to the program (the apps, the tests) attaches them once.
 #pragma once
 

@@ -24,6 +24,12 @@
 // (the colour bar) stay as they are. A new step after an undo drops the steps
 // that were taken back. Steps are stored as run-length coded differences,
 // typically a few hundred bytes for a fill of a line drawing.
+//
+// A colouring kept from an earlier run (colouring_store.h) can be put before
+// the fresh picture's starting state: its steps, then one step from the state
+// it was left in to the fresh picture. The first undo then brings that
+// colouring back, further undos go into its steps, and a new fill simply
+// follows, as after any step.
 #pragma once
 
 #include <cstddef>
@@ -68,6 +74,25 @@ public:
     // Back to the start of the program: the colouring screen, empty.
     void reset();
 
+    // True once the first click wait of this history took its starting state.
+    bool has_start() const { return has_state_; }
+    // The picture rows as they are now (kPictureBytes, valid once has_start()).
+    const std::vector<std::uint8_t>& state() const { return state_; }
+    // The steps in effect, oldest first (what a kept record holds), valid
+    // until the history changes.
+    std::vector<const std::vector<std::uint8_t>*> steps_in_effect() const;
+    // Counts every new step, undo and redo: what is kept is up to date while
+    // it has not changed.
+    std::uint64_t revision() const { return revision_; }
+
+    // Puts an earlier colouring (`rows`, left after `steps`) before the fresh
+    // starting state, so that the first undo brings it back exactly. Only
+    // right after the starting state was taken (no step yet); false otherwise.
+    bool bring_back(const std::vector<std::uint8_t>& rows, std::vector<std::vector<std::uint8_t>> steps);
+    // True from bring_back until the next step, undo or redo: the first undo
+    // would bring the earlier colouring back.
+    bool colouring_waiting() const { return waiting_; }
+
 private:
     void drop_oldest();
 
@@ -77,7 +102,20 @@ private:
     std::deque<std::vector<std::uint8_t>> steps_;   // run-length coded differences
     std::size_t done_ = 0;                          // steps_[0, done_) are in effect
     std::size_t step_bytes_ = 0;
+    std::uint64_t revision_ = 0;
+    bool waiting_ = false;
 };
+
+// A step as the history stores it: the difference that turns `from` into `to`
+// (kPictureBytes each), empty when they are equal.
+std::vector<std::uint8_t> step_between(const std::uint8_t* from, const std::uint8_t* to);
+// The same step appended to `out`.
+void append_step_between(std::vector<std::uint8_t>& out, const std::uint8_t* from, const std::uint8_t* to);
+// Applies a step of outside bytes to `rows` (kPictureBytes) if it is well
+// formed: every number complete, every run inside the rows, and every byte it
+// touches a colour index (0 to 15) afterwards. False, with `rows` left in an
+// unspecified state, when it is not.
+bool apply_step_checked(const std::uint8_t* step, std::size_t size, std::uint8_t* rows);
 
 // The history of the running program, fed through the device's hooks (features.cpp).
 History& history();

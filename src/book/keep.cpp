@@ -1,7 +1,6 @@
 // Keeping the coloured picture as a PNG in the user's pictures folder.
 #include "book/keep.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,17 +12,12 @@
 #include "book/history.h"
 #include "book/new_file.h"
 #include "book/png_writer.h"
+#include "book/home.h"
 #include "book/small_file.h"
 
 namespace platform {
 
 namespace {
-
-std::string home_folder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return "/";
-}
 
 // XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
 // path, in double quotes. Empty when the file or the line is not there.

@@ -63,14 +63,17 @@ std::vector<std::uint8_t> stored_stream(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
-std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& raw) {
+std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& raw, PngDeflate deflate) {
 #ifdef PEMBOL_PNG_ZLIB
+    if (deflate == PngDeflate::Stored) return stored_stream(raw);
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> z(size);
     if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) == Z_OK) {
         z.resize(size);
         return z;
     }
+#else
+    (void)deflate;
 #endif
     return stored_stream(raw);
 }
@@ -94,7 +97,7 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size, std::uint32_t 
 }
 
 std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int height, std::size_t stride,
-                                      const Rgb* palette, int colours, int transparent) {
+                                      const Rgb* palette, int colours, int transparent, PngDeflate deflate) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || colours < 1 || colours > 256) return {};
     const int depth = colours <= 16 ? 4 : 8;
 
@@ -116,7 +119,7 @@ std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int
         }
     }
 
-    std::vector<std::uint8_t> z = zlib_stream(raw);
+    std::vector<std::uint8_t> z = zlib_stream(raw, deflate);
 
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

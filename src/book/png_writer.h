@@ -18,8 +18,12 @@ namespace platform {
 // are taken as they are; each must be below `colours`. Empty for a size out of
 // range (width or height 0 or above 65535) or a palette size out of range.
 // A `transparent` index (0 to colours - 1) is fully transparent; -1 for none.
+// `Stored` leaves the image data uncompressed even where zlib is there (as
+// the browser build always does).
+enum class PngDeflate { Best, Stored };
 std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int height, std::size_t stride,
-                                      const Rgb* palette, int colours, int transparent = -1);
+                                      const Rgb* palette, int colours, int transparent = -1,
+                                      PngDeflate deflate = PngDeflate::Best);
 
 // The checksums, exposed for the tests.
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);

@@ -57,6 +57,7 @@ TEST_P(CommandLineTest, AnswersWithoutADisplay) {
     Child::Options o;
     o.env["DISPLAY"] = std::nullopt;
     o.env["WAYLAND_DISPLAY"] = std::nullopt;
+    o.env["XDG_STATE_HOME"] = folder.path();
     o.err_file = logs.file("err");
     const CommandResult r = run_command(argv, o);
     const std::string err = read_file(logs.file("err"));
@@ -76,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLine{"Help", {"--help"}, 0,
                     {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]", "Ctrl+Z", "Ctrl+Y", "Ctrl+S",
-                     "Ctrl+P", "--keyboard", "--scan[=SPEED]", "installed pictures are in /"}, {}, 0},
+                     "Ctrl+P", "--keyboard", "--scan[=SPEED]", "installed pictures are in /", "--forget",
+                     "/pembol\n(at most 32 MiB"},
+                    {}, 0},
+        CommandLine{"ForgetWithNothingKept", {"--forget"}, 0, {"pembol: removed 0 kept colourings from /"}, {}, 0},
         CommandLine{"Version", {"--version"}, 0, {"pembol " PEMBOL_VERSION "\n"}, {}, 0},
         CommandLine{"UnknownOption", {"--colour"}, 2, {}, {"unknown option --colour"}, 1},
         CommandLine{"TwoFolders", {"@", "@"}, 2, {}, {"Usage: pembol [--keyboard | --scan[=SPEED]] [FOLDER]"}, 2},

@@ -2,6 +2,8 @@
 // and the X server.
 #include "window.h"
 
+#include <sys/stat.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +27,13 @@ Pembol::Pembol(const XServer& x, const std::string& folder,
                const std::vector<std::string>& args)
     : x_(x), out_(logs_.file("stdout")) {
     Child::Options o = x.client_options();
+    // Kept colourings go to a folder of this run's own unless the test names
+    // one (to start pembol again on the same store), never to the real home.
+    // Open to every user: some tests run pembol as another user than root.
+    o.env["XDG_STATE_HOME"] = logs_.file("state");
+    ::mkdir(logs_.file("state").c_str(), 0777);
+    ::chmod(logs_.file("state").c_str(), 0777);
+    ::chmod(logs_.path().c_str(), 0711);
     for (const auto& [k, v] : env) o.env[k] = v;
     o.cwd = folder;
     o.out_file = out_;

@@ -1,5 +1,6 @@
 // The PNG writer, read back with libpng: sizes and strides, 16 and more
-// colours, transparency, files spanning several stored blocks; and its checksums.
+// colours, transparency, compressed with zlib and in stored blocks (the
+// browser build's, files spanning several of them); and its checksums.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -70,28 +71,31 @@ TEST_P(PngWriter, ReadsBackWithLibpngPixelForPixel) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) px[y * stride + x] = static_cast<std::uint8_t>(rng() % c.colours);
 
-    const std::vector<std::uint8_t> file =
-        platform::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent);
-    const Decoded d = decode(file);
-    ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.width, c.width);
-    EXPECT_EQ(d.height, c.height);
-    EXPECT_TRUE(d.colour_mapped);
-    EXPECT_EQ(d.colormap_entries, static_cast<unsigned>(c.colours));
-    int wrong = 0;
-    for (int y = 0; y < c.height && wrong < 5; ++y)
-        for (int x = 0; x < c.width && wrong < 5; ++x) {
-            const std::uint8_t i = px[y * stride + x];
-            const std::uint8_t* got = &d.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
-            const bool clear = i == c.transparent;
-            // A transparent pixel only needs to be transparent.
-            const std::uint8_t want[4] = {palette[i].r, palette[i].g, palette[i].b, clear ? std::uint8_t{0} : std::uint8_t{255}};
-            if (clear ? got[3] != 0 : std::memcmp(got, want, 4) != 0) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") index " << int(i) << " reads " << int(got[0]) << ","
-                              << int(got[1]) << "," << int(got[2]) << "," << int(got[3]);
-                ++wrong;
+    for (const platform::PngDeflate deflate : {platform::PngDeflate::Best, platform::PngDeflate::Stored}) {
+        SCOPED_TRACE(deflate == platform::PngDeflate::Best ? "compressed" : "stored");
+        const std::vector<std::uint8_t> file =
+            platform::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent, deflate);
+        const Decoded d = decode(file);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_TRUE(d.colour_mapped);
+        EXPECT_EQ(d.colormap_entries, static_cast<unsigned>(c.colours));
+        int wrong = 0;
+        for (int y = 0; y < c.height && wrong < 5; ++y)
+            for (int x = 0; x < c.width && wrong < 5; ++x) {
+                const std::uint8_t i = px[y * stride + x];
+                const std::uint8_t* got = &d.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
+                const bool clear = i == c.transparent;
+                // A transparent pixel only needs to be transparent.
+                const std::uint8_t want[4] = {palette[i].r, palette[i].g, palette[i].b, clear ? std::uint8_t{0} : std::uint8_t{255}};
+                if (clear ? got[3] != 0 : std::memcmp(got, want, 4) != 0) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") index " << int(i) << " reads " << int(got[0]) << ","
+                                  << int(got[1]) << "," << int(got[2]) << "," << int(got[3]);
+                    ++wrong;
+                }
             }
-        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TransparentFirstEntry", 10, 10, 0, 16, 0},
                       Case{"AllTheIndexes", 512, 300, 0, 256, -1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A colouring page compresses to a small share of its stored rows.
+TEST(PngWriterCompression, AFewFlatRegionsTakeAFewKilobytes) {
+    std::vector<std::uint8_t> px(640 * 400, 15);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (x % 97 == 0 || y % 61 == 0) px[y * 640 + x] = 0;  // black lines
+            else if ((x / 97 + y / 61) % 3 == 0) px[y * 640 + x] = 4;
+        }
+    const Rgb pal[16] = {};
+    const auto best = platform::png_indexed(px.data(), 640, 400, 640, pal, 16);
+    const auto stored = platform::png_indexed(px.data(), 640, 400, 640, pal, 16, -1, platform::PngDeflate::Stored);
+    EXPECT_GT(stored.size(), 128000u);
+    EXPECT_LT(best.size(), 8000u) << "compressed " << best.size() << " bytes";
+}
 
 TEST(PngWriterLimits, RefusesSizesAndPalettesOutOfRange) {
     const std::uint8_t px[4] = {};

@@ -90,14 +90,17 @@ test('clicks and taps on the black around the screen are none', { timeout: 60000
   assert.ok(r.x > 20 && stage.y + stage.height > r.y + r.height + 20, 'no black around the screen');
   const row = (y) => r.y + (y + 0.5) * r.height / 480;
   const column = (x) => r.x + (x + 0.5) * r.width / 640;
+  // Halfway down the black below the screen: a tap near the controls' bar
+  // would be taken for its nearest button (the browser's touch adjustment).
+  const below = (r.y + r.height + stage.y + stage.height) / 2;
   const border = [
     [r.x + r.width + 2, row(440)],             // just right of CIK
     [stage.x + stage.width - 2, row(440)],     // the far right
     [column(460), r.y + r.height + 2],         // just below SIL
-    [column(530), stage.y + stage.height - 2], // below RESIM SEC
+    [column(530), below],                      // below RESIM SEC
     [r.x + r.width + 2, row(100)],             // right of the picture
     [r.x - 2, row(445)],                       // left of the bar
-    [stage.x + stage.width - 2, stage.y + stage.height - 2],
+    [stage.x + stage.width - 2, below],
   ];
   for (const [x, y] of border) {
     await page.mouse.click(x, y);

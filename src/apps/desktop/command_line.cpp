@@ -1,5 +1,5 @@
-// The launcher's command line: one optional folder, --help, --version, and
-// the ways of clicking without a mouse (--keyboard, --scan).
+// The launcher's command line: one optional folder, --help, --version,
+// --forget, and the ways of clicking without a mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
 
 #include "book/scanning.h"
@@ -34,6 +34,8 @@ Start read_arguments(const std::vector<std::string>& args) {
             return Start{Start::Action::Help, {}, {}};
         } else if (!options_over && arg == "--version") {
             return Start{Start::Action::Version, {}, {}};
+        } else if (!options_over && arg == "--forget") {
+            return Start{Start::Action::Forget, {}, {}};
         } else if (!options_over && arg == "--keyboard") {
             if (input == Start::Input::Mouse) input = Start::Input::Keyboard;
         } else if (!options_over && (arg == "--scan" || arg.rfind("--scan=", 0) == 0)) {
@@ -64,7 +66,7 @@ Start read_arguments(const std::vector<std::string>& args) {
     return start;
 }
 
-std::string usage_text(const std::string& pictures) {
+std::string usage_text(const std::string& pictures, const std::string& colourings) {
     return std::string(kUsageLine) +
            "\n"
            "A colouring book for children: pick a colour from the bar, click into the\n"
@@ -84,6 +86,10 @@ std::string usage_text(const std::string& pictures) {
            "                        saved as a PDF beside the kept pictures\n"
            "  F11, Alt+Enter        full screen on and off; Esc leaves full screen\n"
            "\n"
+           "Every picture's colouring is kept as it happens, in " + colourings + "\n"
+           "(at most 32 MiB in all, the oldest go first): when the picture is drawn\n"
+           "fresh again, also after a restart, Ctrl+Z brings the colouring back.\n"
+           "\n"
            "Options:\n"
            "  --keyboard      click with keys alone: the arrow keys move the pointer\n"
            "                  8 pixels a step (held, they repeat 30 times a second),\n"
@@ -96,6 +102,7 @@ std::string usage_text(const std::string& pictures) {
            "                  default) or fast\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
+           "  --forget        remove every kept colouring, then end\n"
            "\n"
            "The installed pictures are in " + pictures + "\n";
 }

@@ -8,7 +8,7 @@
 namespace launcher {
 
 struct Start {
-    enum class Action { Run, Help, Version, Fail } action = Action::Run;
+    enum class Action { Run, Help, Version, Forget, Fail } action = Action::Run;
     std::string folder;   // for Run: the folder to change into (empty: stay)
     std::string message;  // for Fail: what goes to standard error (one or two lines)
     // How a click is made: the mouse, the program's keyboard mode (--keyboard),
@@ -21,8 +21,9 @@ struct Start {
 // a folder; it is not entered here.
 Start read_arguments(const std::vector<std::string>& args);
 
-// The --help text, naming the installed pictures folder.
-std::string usage_text(const std::string& pictures);
+// The --help text, naming the installed pictures folder and the folder where
+// colourings are kept.
+std::string usage_text(const std::string& pictures, const std::string& colourings);
 
 // The line for standard error when a picture file cannot be opened.
 std::string open_failure_hint(const std::string& full_path, const std::string& reason, const std::string& pictures);

@@ -18,8 +18,10 @@
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
+#include "book/colouring_store.h"
 #include "book/features.h"
 #include "book/print_job.h"
+#include "book/state_folder.h"
 #include "book/scanning.h"
 
 namespace {
@@ -80,8 +82,19 @@ int main(int argc, char** argv) {
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
-            std::fputs(launcher::usage_text(installed_pictures()).c_str(), stdout);
+            std::fputs(launcher::usage_text(installed_pictures(), platform::state_folder()).c_str(), stdout);
             return 0;
+        case launcher::Start::Action::Forget: {
+            const std::string folder = platform::state_folder();
+            const platform::Forgotten forgotten = platform::forget_colourings(folder);
+            std::printf("pembol: removed %d kept colouring%s from %s\n", forgotten.removed,
+                        forgotten.removed == 1 ? "" : "s", folder.c_str());
+            if (!forgotten.error.empty()) {
+                std::fprintf(stderr, "pembol: %s\n", forgotten.error.c_str());
+                return 1;
+            }
+            return 0;
+        }
         case launcher::Start::Action::Version:
             std::printf("pembol %s\n", PEMBOL_VERSION);
             return 0;
@@ -105,6 +118,10 @@ int main(int argc, char** argv) {
     platform::set_open_failure_handler(tell_open_failure);
     platform::attach_features();
     platform::attach_printing();
+    // Static: what is still being written is written when the program ends,
+    // by its return or by the program's own exit.
+    static platform::FolderStorage colourings(platform::state_folder());
+    platform::colouring_store().use(&colourings);
     platform::set_backend(platform::sdl_backend());
     if (start.input != launcher::Start::Input::Mouse) {
         // The program's own keyboard mode, with the key repeat it sets for it.

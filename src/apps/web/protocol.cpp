@@ -57,7 +57,8 @@ std::string web_protocol_json() {
     }
     out += "},";
     add_object(out, "status",
-               {{"undo", kStatusUndo}, {"redo", kStatusRedo}, {"keep", kStatusKeep}, {"clickWait", kStatusClickWait}});
+               {{"undo", kStatusUndo}, {"redo", kStatusRedo}, {"keep", kStatusKeep}, {"clickWait", kStatusClickWait},
+                {"colouringWaiting", kStatusColouringWaiting}});
     out += ',';
     add_object(out, "modifiers",
                {{"shift", kWebShift}, {"ctrl", kWebCtrl}, {"alt", kWebAlt}, {"capsLock", kWebCapsLock},

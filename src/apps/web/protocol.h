@@ -15,6 +15,7 @@ enum WebStatus : int {
     kStatusRedo = 2,       // something to put back
     kStatusKeep = 4,       // a picture to keep
     kStatusClickWait = 8,  // the program waits for a click
+    kStatusColouringWaiting = 16,  // the next undo brings back a kept colouring
 };
 
 // How the page's user clicks (pembol_web_set_input).

@@ -57,4 +57,7 @@ mergeInto(LibraryManager.library, {
   pembol_js_download: function (name, bytes, size) {
     Module.pembolPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
   },
+  pembol_js_keep_colouring: function (key, bytes, size) {
+    Module.pembolPage.keepColouring(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
+  },
 });

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/web/browser_storage.h"
 #include "apps/web/picture_check.h"
 #include "apps/web/picture_folder.h"
 #include "apps/web/protocol.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_keys.h"
+#include "book/colouring_store.h"
 #include "book/features.h"
 #include "book/history.h"
 #include "book/print.h"
@@ -32,6 +34,12 @@ namespace {
 constexpr const char* kFolder = "/pembol";
 
 std::string g_answer;
+
+// The colourings kept in this browser, for every run of the page.
+platform::BrowserStorage& colourings() {
+    static platform::BrowserStorage storage;
+    return storage;
+}
 
 // How the page's user clicks (WebInput) and the scanning speed, for the next start.
 int g_input = platform::kInputMouse;
@@ -61,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     pembol_reset();
     platform::reset_all();
     platform::attach_features();
+    platform::colouring_store().use(&colourings());
     set_up_input();
     dos_exit(pembol_main());
 }
@@ -125,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_status() {
     if (!at_click_wait() || !graphics_on()) return 0;
     if (!history().on_colouring_screen()) return kStatusClickWait;
     return (history().undo_steps() > 0 ? kStatusUndo : 0) | (history().redo_steps() > 0 ? kStatusRedo : 0) |
-           kStatusKeep | kStatusClickWait;
+           (history().colouring_waiting() ? kStatusColouringWaiting : 0) | kStatusKeep | kStatusClickWait;
 }
 
 // The title of the picture shown, for the printed sheet (print.js): its
@@ -134,6 +143,17 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
     g_answer = platform::picture_title(platform::last_opened_file());
     return g_answer.c_str();
 }
+
+// A colouring the page read from the browser's storage, under its key, before
+// the program starts.
+EMSCRIPTEN_KEEPALIVE void pembol_web_add_colouring(const char* key, const std::uint8_t* bytes, int size) {
+    if (key == nullptr || bytes == nullptr || size <= 0) return;
+    colourings().add(key, bytes, static_cast<std::size_t>(size));
+}
+
+// The page has cleared the browser's colourings: none is brought back from now
+// on. How many the program held.
+EMSCRIPTEN_KEEPALIVE int pembol_web_forget_colourings() { return static_cast<int>(colourings().forget()); }
 
 // The protocol's numbers, as a JSON object (see protocol.h).
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_protocol() {

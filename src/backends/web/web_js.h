@@ -31,4 +31,7 @@ void pembol_js_leave_full_screen();
 void pembol_js_refused(const char* text);
 // Offers the bytes to the user as a download named `name`.
 void pembol_js_download(const char* name, const std::uint8_t* bytes, int size);
+// Keeps a colouring's record under `key` in the browser's storage (IndexedDB),
+// in place of the one there; the page writes it after this call returns.
+void pembol_js_keep_colouring(const char* key, const std::uint8_t* bytes, int size);
 }
