@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serveSite, launch, openSite, click, settled, screenRgb, siteDir, W } from './lib.mjs';
+import { serveSite, launch, openSite, click, settled, screenRgb, siteDir, reveal, W } from './lib.mjs';
 import { AREAS, drawingPng, turnedJpeg } from './images.mjs';
 
 let site, browser;
@@ -20,6 +20,7 @@ after(async () => { await browser?.close(); await site?.close(); });
 const PW = 320, PH = 200, BLACK = 0;
 
 async function openMaker(page) {
+  await reveal(page, '#make');
   await page.click('#make');
   await page.waitForSelector('#makepage:not([hidden]) #make-start:not([hidden])');
 }
