@@ -31,7 +31,7 @@ if [ "$jobs" -gt 8 ]; then jobs=8; fi
 mkdir -p "$build"
 emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --target pembol-web -j "$jobs"
+cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
@@ -42,7 +42,7 @@ for f in "$here"/web/*; do
   name=${f##*/}
   [ "$name" = sw.js ] || site_files+=("$name")
 done
-rm -f "$out"/pembol.* "$out"/pembol-*
+rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-*
 for f in "${site_files[@]}"; do cp "$here/web/$f" "$out/$f"; done
 
 # The program's three files carry their version in their names, so that the
@@ -57,6 +57,17 @@ done
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
 sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" "$out/index.html"
 
+# The page-maker's two files ("Make a page"), the same way: the page loads
+# them only when a page is made.
+maker_dir=$build/src/apps/pagemaker_web
+pagemaker=pagemaker-$(cat "$maker_dir"/pagemaker.js "$maker_dir"/pagemaker.wasm | sha256sum | cut -c1-12)
+for ext in js wasm; do
+  gzip -9 -n -c "$maker_dir/pagemaker.$ext" >"$out/$pagemaker.$ext"
+  program_files+=("$pagemaker.$ext")
+done
+pagemaker_bytes=$(cd "$out" && cat "$pagemaker.js" "$pagemaker.wasm" | wc -c)
+sed -i -e "s|@PAGEMAKER@|$pagemaker|" -e "s|@PAGEMAKER_BYTES@|$pagemaker_bytes|" "$out/index.html"
+
 # The service worker keeps every file; its version follows their contents.
 kept=(./ "${site_files[@]}" "${program_files[@]}")
 version=$(cd "$out" && cat "${site_files[@]}" "${program_files[@]}" | sha256sum | cut -c1-16)
@@ -65,4 +76,4 @@ list=${list%, }
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$here/web/sw.js" >"$out/sw.js"
 
 total=$(cd "$out" && cat "${site_files[@]}" sw.js "${program_files[@]}" | wc -c)
-echo "pembol site in $out: $(( (total + 1023) / 1024 )) KiB in $(( ${#site_files[@]} + 4 )) files"
+echo "pembol site in $out: $(( (total + 1023) / 1024 )) KiB in $(( ${#site_files[@]} + ${#program_files[@]} + 1 )) files"

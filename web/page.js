@@ -60,6 +60,14 @@ addControl({ id: 'mine-open', label: 'My pictures', group: 'pictures',
   title: 'The pictures you have added, to remove them',
   onClick: function () { later('mine.js').then(function (m) { return m.open(); }); } });
 addForgetControl();
+// A photo or an image made into a page (makepage.js, loaded when first asked for).
+addControl({ id: 'make', label: 'Make a page', group: 'more',
+  title: 'Make a page to colour from a photo of a drawing, or from an image',
+  onClick: function () {
+    later('makepage.js').then(function (m) { m.open(); }, function () {
+      say('"Make a page" could not be loaded: there is no connection to the site', { bad: true });
+    });
+  } });
 picker.addEventListener('change', function () {
   const files = Array.from(picker.files || []);
   picker.value = '';

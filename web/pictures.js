@@ -111,7 +111,7 @@ function addToFolder(name, bytes) {
 }
 
 // Adds one file; resolves to { line, bad }.
-async function takeFile(file) {
+export async function takeFile(file) {
   if (!isPictureName(file.name)) {
     return { line: file.name + ': not added: its name is not one the chooser lists (a picture\'s name ends in .sdf)', bad: true };
   }

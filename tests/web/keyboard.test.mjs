@@ -5,7 +5,7 @@
 // the drawn line sweeps by itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, settled, screenRgb, click, where } from './lib.mjs';
+import { serveSite, launch, openSite, settled, screenRgb, click, where, reveal } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -24,6 +24,7 @@ async function press(page, key, n = 1) {
 // starts afresh with it at once.
 async function choose(page, value) {
   const starts = await page.evaluate(() => window.pembol.starts);
+  await reveal(page, '#input');
   await page.selectOption('#input', value);
   await page.waitForFunction((n) => window.pembol.starts > n, starts);
   await settled(page);

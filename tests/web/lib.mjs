@@ -192,3 +192,12 @@ export async function statusAfter(page, before) {
   await page.waitForFunction((b) => document.getElementById('status').textContent !== b, before);
   return page.locator('#status').textContent();
 }
+
+// Brings a control of the bar into view: where the bar has folded its
+// further controls behind "More", that panel is opened first.
+export async function reveal(page, selector) {
+  if (!(await page.locator(selector).isVisible()) && (await page.locator('#more-open').isVisible())) {
+    await page.click('#more-open');
+    await page.locator(selector).waitFor({ state: 'visible' });
+  }
+}
