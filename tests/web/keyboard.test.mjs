@@ -20,6 +20,23 @@ async function press(page, key, n = 1) {
   for (let i = 0; i < n; i++) await page.keyboard.press(key);
 }
 
+// Walks the program's pointer to (x, y) an arrow at a time, each press once
+// the last one has moved it: the keyboard holds 15 keys, as the PC's did, so
+// a burst of presses faster than a loaded machine runs the program would lose
+// some.
+async function moveTo(page, x, y) {
+  for (;;) {
+    const p = await page.evaluate(() => window.pembol.pointer);
+    if (p.x === x && p.y === y) return;
+    const key = p.x < x ? 'ArrowRight' : p.x > x ? 'ArrowLeft' : p.y < y ? 'ArrowDown' : 'ArrowUp';
+    await page.keyboard.press(key);
+    await page.waitForFunction((old) => {
+      const q = window.pembol.pointer;
+      return q.x !== old.x || q.y !== old.y;
+    }, p);
+  }
+}
+
 // Chooses a way of clicking in the bar; with nothing coloured the program
 // starts afresh with it at once.
 async function choose(page, value) {
@@ -55,13 +72,11 @@ test('the keyboard setting: keys colour as clicks do, the pointer is drawn, and 
   await click(page, ROOM.x, ROOM.y);
   assert.ok((await screenRgb(page)).equals(before), 'a mouse click coloured in keyboard mode');
 
-  await press(page, 'ArrowRight', SWATCH.x / 8);
-  await press(page, 'ArrowDown', SWATCH.y / 8);
+  await moveTo(page, SWATCH.x, SWATCH.y);
   await settled(page);
   await pointerIsDrawnAt(page, SWATCH.x, SWATCH.y);
   await press(page, 'Space');
-  await press(page, 'ArrowLeft', (SWATCH.x - ROOM.x) / 8);
-  await press(page, 'ArrowUp', (SWATCH.y - ROOM.y) / 8);
+  await moveTo(page, ROOM.x, ROOM.y);
   await press(page, 'Space');
   await settled(page);
   assert.ok((await screenRgb(page)).equals(byMouse), 'the keys did not colour what the clicks coloured');
