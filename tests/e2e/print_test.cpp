@@ -249,6 +249,14 @@ protected:
     }
     // Waits for the printer's next PDF after `before` of them, all of it written.
     std::string next_delivered(PrintServer& s, std::size_t before) {
+        // The job may not be with the server yet (the program hands it over
+        // from a child of its own, which a slow machine may still be making
+        // the sheet in): wait for its file first, then for every job's end.
+        const auto end = Clock::now() + 60s;
+        while (s.delivered().size() <= before && Clock::now() < end) {
+            s.completed_jobs(1s);
+            std::this_thread::sleep_for(100ms);
+        }
         s.completed_jobs();
         const std::vector<std::string> now = s.delivered();
         return now.size() == before + 1 ? now.back() : "";
