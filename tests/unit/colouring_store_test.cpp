@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Empty", damaged([](auto& b) { b.clear(); }), "not a colouring"},
         Damage{"OtherMagic", damaged([](auto& b) { b[0] = 'X'; }), "not a colouring"},
         Damage{"ABitFlipped", damaged([](auto& b) { b[b.size() / 2] ^= 4; }), "checksum"},
-        Damage{"CutShort", damaged([](auto& b) { b.resize(b.size() - 20); }), "checksum"},
+        Damage{"CutShort", damaged([](auto& b) { b.erase(b.end() - 20, b.end()); }), "checksum"},
         Damage{"CutShortAndResealed", damaged([](auto& b) { b.erase(b.end() - 30, b.end() - 8); reseal(b); }),
                "cut short"},
         Damage{"BytesAfterItsEnd", damaged([](auto& b) { b.insert(b.end() - 8, 5, 0); reseal(b); }), "after its end"},
