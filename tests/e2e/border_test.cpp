@@ -16,13 +16,7 @@
 namespace e2e {
 namespace {
 
-// A white page with one outlined square (region A, around screen (120, 120)).
-std::vector<std::uint8_t> page() {
-    support::Image p = support::page();
-    p.outline(20, 20, 100, 100, kBlack);
-    return p.px;
-}
-constexpr std::pair<int, int> kInA{120, 120};
+std::vector<std::uint8_t> page() { return one_square_page(); }
 
 class BorderTest : public WindowSession {
 protected:

@@ -20,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> page() {
-    support::Image p = support::page();
-    p.outline(20, 20, 100, 100, kBlack);
-    return p.px;
-}
-constexpr std::pair<int, int> kInA{120, 120};
+std::vector<std::uint8_t> page() { return one_square_page(); }
 
 class KeepSafetyTest : public WindowSession {
 protected:

@@ -19,15 +19,11 @@ namespace e2e {
 namespace {
 
 // A white page with one outlined region, A, at screen (40..200, 40..200).
-std::vector<std::uint8_t> keyboard_picture() {
-    support::Image page = support::page();
-    page.outline(20, 20, 100, 100, kBlack);
-    return page.px;
-}
+std::vector<std::uint8_t> keyboard_picture() { return one_square_page(); }
 
 // Points on the keyboard mode's grid of 8 from its start at (0, 0): inside
 // the swatch of colour 4 (115 to 140) and inside region A.
-constexpr std::pair<int, int> kSwatch4{128, 440}, kInA{120, 120};
+constexpr std::pair<int, int> kSwatch4{128, 440};
 
 class KeyboardTest : public WindowSession {
 protected:
