@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "errors.h"
-#include "files.h"
+#include "pagemaker/errors.h"
+#include "images/files.h"
 #include "pending/pending_file.h"
 #include "fixtures.h"
 
