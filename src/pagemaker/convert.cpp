@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pagemaker/components.h"
 #include "pagemaker/errors.h"
 #include "pagemaker/paper.h"
 #include "pagemaker/photo.h"
@@ -137,28 +138,15 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p)
             }
             return picture[static_cast<std::size_t>(y) * kWidth + x] == kBlack;
         };
-        std::vector<int> piece(static_cast<std::size_t>(length) * depth, -1);
-        std::vector<int> stack;
-        int pieces = 0;
-        for (int start = 0; start < length; ++start) {
-            if (!ink(start, 0) || piece[start] >= 0) continue;
-            // The ink joined to this touch within the strip, through eight neighbours.
-            piece[start] = pieces;
-            stack.push_back(start);
-            while (!stack.empty()) {
-                const int q = stack.back();
-                stack.pop_back();
-                const int a = q % length, i = q / length;
-                for (int di = -1; di <= 1; ++di)
-                    for (int da = -1; da <= 1; ++da) {
-                        const int na = a + da, ni = i + di;
-                        if (na < 0 || ni < 0 || na >= length || ni >= depth || !ink(na, ni)) continue;
-                        if (piece[ni * length + na] < 0) {
-                            piece[ni * length + na] = pieces;
-                            stack.push_back(ni * length + na);
-                        }
-                    }
-            }
+        // The ink within the strip, joined through eight neighbours: the
+        // pieces that touch the edge.
+        std::vector<int> piece;
+        const int count = label_components(length, depth, Joined::kEight, ink, piece);
+        std::vector<std::uint8_t> at_edge(static_cast<std::size_t>(count), 0);
+        for (int a = 0; a < length; ++a)
+            if (piece[a] >= 0) at_edge[static_cast<std::size_t>(piece[a])] = 1;
+        for (int pieces = 0; pieces < count; ++pieces) {
+            if (!at_edge[static_cast<std::size_t>(pieces)]) continue;
             // Where it touches the edge, and where it leaves the strip inward;
             // a stroke that lies along the edge (touching it for longer than
             // the strip is deep) runs beside the edge, not into it.
@@ -176,7 +164,6 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p)
             };
             const int touches = runs_at(0, length), inward = runs_at(depth - 1, length);
             if (inward >= 1 && inward <= touches) crossings += runs_at(0, depth);
-            ++pieces;
         }
     }
     return crossings;

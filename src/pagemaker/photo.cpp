@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "pagemaker/components.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/picture_format.h"
 
@@ -125,38 +126,20 @@ std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& ligh
 }
 
 int clean_specks(std::vector<std::uint8_t>& indexes, int width, int height, int smallest) {
-    const std::size_t n = static_cast<std::size_t>(width) * height;
-    std::vector<std::uint8_t> seen(n, 0);
-    std::vector<std::uint32_t> stack, area;
+    // Ink hangs together through eight neighbours, paper (as the fill sees
+    // it) through four; each kind's small pieces take the other's colour.
+    std::vector<int> label;
     int cleaned = 0;
-    for (std::size_t start = 0; start < n; ++start) {
-        if (seen[start]) continue;
-        const bool ink = indexes[start] == kBlack;
-        stack.assign(1, static_cast<std::uint32_t>(start));
-        area.clear();
-        seen[start] = 1;
-        std::size_t count = 0;
-        while (!stack.empty()) {
-            const std::uint32_t at = stack.back();
-            stack.pop_back();
-            if (++count < static_cast<std::size_t>(smallest)) area.push_back(at);
-            const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dy == 0) || (!ink && dx != 0 && dy != 0)) continue;
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                    const std::size_t next = static_cast<std::size_t>(ny) * width + nx;
-                    if (seen[next] || (indexes[next] == kBlack) != ink) continue;
-                    seen[next] = 1;
-                    stack.push_back(static_cast<std::uint32_t>(next));
-                }
-            }
-        }
-        if (count < static_cast<std::size_t>(smallest)) {
-            for (std::uint32_t at : area) indexes[at] = ink ? kWhite : kBlack;
-            ++cleaned;
-        }
+    for (const bool ink : {true, false}) {
+        const int count = label_components(width, height, ink ? Joined::kEight : Joined::kFour,
+                                           [&](int x, int y) {
+                                               return (indexes[static_cast<std::size_t>(y) * width + x] == kBlack) == ink;
+                                           },
+                                           label);
+        const std::vector<int> size = component_sizes(label, count);
+        for (int s : size) cleaned += s < smallest;
+        for (std::size_t k = 0; k < label.size(); ++k)
+            if (label[k] >= 0 && size[static_cast<std::size_t>(label[k])] < smallest) indexes[k] = ink ? kWhite : kBlack;
     }
     return cleaned;
 }

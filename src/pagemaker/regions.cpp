@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "pagemaker/components.h"
 #include "pagemaker/picture_format.h"
 
 namespace psdf {
@@ -128,38 +129,26 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
     for (int k = 0; k < kPixels; ++k) ++r.colour_count[pixels[k] & 15];
     r.colouring_page = r.colour_count[kBlack] + r.colour_count[kWhite] == kPixels;
 
-    std::vector<int>& label = r.region_of;
-    label.assign(kPixels, -1);
-    std::vector<int> stack;
-    for (int start = 0; start < kPixels; ++start) {
-        if ((pixels[start] & 15) == kBlack || label[start] >= 0) continue;
-        Region region;
-        region.x = start % kWidth;
-        region.y = start / kWidth;
-        const int id = static_cast<int>(r.regions.size());
-        label[start] = id;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            ++region.size;
-            const int x = p % kWidth, y = p / kWidth;
-            if (y == 0) region.top = true;
-            if (y == kHeight - 1) region.bottom = true;
-            if (x == 0) region.left = true;
-            if (x == kWidth - 1) region.right = true;
-            auto visit = [&](int q) {
-                if ((pixels[q] & 15) != kBlack && label[q] < 0) {
-                    label[q] = id;
-                    stack.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x < kWidth - 1) visit(p + 1);
-            if (y > 0) visit(p - kWidth);
-            if (y < kHeight - 1) visit(p + kWidth);
+    const int count = label_components(kWidth, kHeight, Joined::kFour,
+                                       [&](int x, int y) { return (pixels[y * kWidth + x] & 15) != kBlack; },
+                                       r.region_of);
+    r.regions.assign(static_cast<std::size_t>(count), Region{});
+    std::vector<std::uint8_t> started(static_cast<std::size_t>(count), 0);
+    for (int p = 0; p < kPixels; ++p) {
+        const int id = r.region_of[p];
+        if (id < 0) continue;
+        Region& region = r.regions[static_cast<std::size_t>(id)];
+        const int x = p % kWidth, y = p / kWidth;
+        if (!started[static_cast<std::size_t>(id)]) {
+            started[static_cast<std::size_t>(id)] = 1;
+            region.x = x;
+            region.y = y;
         }
-        r.regions.push_back(region);
+        ++region.size;
+        if (y == 0) region.top = true;
+        if (y == kHeight - 1) region.bottom = true;
+        if (x == 0) region.left = true;
+        if (x == kWidth - 1) region.right = true;
     }
 
     mark_thin_regions(r);
