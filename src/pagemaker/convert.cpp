@@ -7,6 +7,7 @@
 
 #include "pagemaker/components.h"
 #include "pagemaker/errors.h"
+#include "pagemaker/light.h"
 #include "pagemaker/paper.h"
 #include "pagemaker/photo.h"
 #include "pagemaker/regions.h"
@@ -118,13 +119,15 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
     return out;
 }
 
-int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p) {
+int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p, unsigned sides) {
     // Ink within `depth` pixels of a side, as (along, in): `along` the side,
     // `in` from the edge inward.
     const int depth = std::max(4, std::min(p.width, p.height) / 16);
     if (std::min(p.width, p.height) < 2 * depth) return 0;
     int crossings = 0;
+    const unsigned side_bit[4] = {kLeftSide, kRightSide, kTopSide, kBottomSide};
     for (int side = 0; side < 4; ++side) {
+        if (!(sides & side_bit[side])) continue;
         const bool vertical = side < 2;
         const int length = vertical ? p.height : p.width;
         auto ink = [&](int along, int in) {
@@ -210,31 +213,40 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     std::vector<std::uint8_t> indexes;
     int width = image.width, height = image.height;
     InkContrast contrast;
+    Sheet sheet;
+    PaperLight light;
     if (options.photo) {
+        // A phone's photo is first shrunk by a whole factor to about
+        // kWorkSide pixels long: far more than the page needs, and a bound
+        // on the work whatever the phone.
+        const int factor = std::max(1, std::max(image.width, image.height) / kWorkSide);
+        const RgbaImage work = shrink_by(image, factor);
         // The sheet, cut out of the photo and straight, when the photo shows
         // the table round it; else the photo, no larger than such a sheet.
-        const Sheet sheet = find_sheet(image);
-        const RgbaImage straight = sheet.found ? straighten(image, sheet) : shrink_to_sheet(image);
+        sheet = find_sheet(work);
+        const RgbaImage straight = sheet.found ? straighten(work, sheet) : shrink_to_sheet(work);
         const RgbaImage* paper = &straight;
-        indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
+        indexes = ink_against_paper(straight, &contrast, &light);
         // Only paper in the photo, turned a little: its rules run aslant.
         // Turned level, the page is taken when rules were found that way.
         RgbaImage level;
         const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        bool levelled = false;
         if (skew != 0) {
             level = rotate(straight, -skew);
             InkContrast level_contrast;
-            auto level_indexes = adaptive_indexes(brightness(level), level.width, level.height, &level_contrast);
-            if (remove_ruling(level_indexes, level) >= kRuledLines) {
+            PaperLight level_light;
+            auto level_indexes = ink_against_paper(level, &level_contrast, &level_light);
+            if (remove_ruling(level_indexes, level_light.evened) >= kRuledLines) {
                 paper = &level;
                 indexes = std::move(level_indexes);
                 contrast = level_contrast;
-            } else {
-                remove_ruling(indexes, *paper);
+                light = std::move(level_light);
+                levelled = true;
             }
-        } else {
-            remove_ruling(indexes, *paper);
         }
+        if (!levelled) remove_ruling(indexes, light.evened);
+        light.evened = RgbaImage{};
         width = paper->width;
         height = paper->height;
         // A speck is what would shrink to less than about two picture
@@ -256,10 +268,38 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         indexes = to_indexes(image, false);
     }
     if (!fit) return indexes;
+    // Line art is fitted by the drawing's own box: the paper round it goes,
+    // so that the drawing and the margin fill the picture. Only where its
+    // ink runs to the image's edge can a line cross the edge.
+    unsigned open_sides = kAllSides;
+    if (lineart && options.crop) {
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = &indexes[static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x)
+                if (row[x] == kBlack) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        if (x1 >= 0 && (x0 > 0 || y0 > 0 || x1 < width - 1 || y1 < height - 1)) {
+            open_sides = (x0 == 0 ? kLeftSide : 0u) | (x1 == width - 1 ? kRightSide : 0u) |
+                         (y0 == 0 ? kTopSide : 0u) | (y1 == height - 1 ? kBottomSide : 0u);
+            const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+            std::vector<std::uint8_t> box(static_cast<std::size_t>(cw) * ch);
+            for (int y = 0; y < ch; ++y)
+                std::copy_n(&indexes[static_cast<std::size_t>(y0 + y) * width + x0], cw, &box[static_cast<std::size_t>(y) * cw]);
+            indexes = std::move(box);
+            width = cw;
+            height = ch;
+        }
+    }
     const int margin = options.margin == kAutoMargin ? kDefaultMargin : options.margin;
     Placement placement = fit_placement(width, height, margin);
     auto fitted = fit_indexes(indexes, width, height, placement);
-    if (lineart && edge_crossings(fitted, placement) >= kSceneCrossings) {
+    if (lineart && edge_crossings(fitted, placement, open_sides) >= kSceneCrossings) {
         // A scene cut by the image's edge: to the picture's edge, unless a
         // margin was asked for, and its cut edges closed.
         if (options.margin == kAutoMargin && margin != 0) {
@@ -274,13 +314,20 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     if (options.photo && warnings) {
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
+        if (!sheet.found && !sheet.only_paper)
+            warnings->push_back("no sheet found: its edge could not be told from the table, so the whole photo was "
+                                "taken as the paper (photograph the sheet with all four edges in view, on a table "
+                                "plainly darker or lighter than it)");
+        if (light.uneven < kUnevenLight)
+            warnings->push_back("the light was very uneven: part of the sheet lies in deep shadow, so lines there "
+                                "may be broken or lost (photograph it in even light, without the phone's shadow)");
         if (ink < kLeastInk)
             warnings->push_back("almost no ink found: the lines are too faint to tell from the paper, or nothing "
                                 "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
                                 "photograph in brighter light)");
         else if (contrast.tenths < kFirmInk)
-            warnings->push_back("the lines are too faint: barely darker than the paper, so parts of them may be "
-                                "lost (draw darker, or photograph in brighter light)");
+            warnings->push_back("the lines are too faint: barely darker than the paper, so lines may be broken "
+                                "(draw darker, or photograph in brighter light)");
     }
     return fitted;
 }

@@ -1,15 +1,24 @@
 // Finding the drawing's sheet in a photo, and the paper's own lines.
 //
-// A parent photographs a drawing lying on a table: the sheet is the large
-// bright shape in the photo, the table the darker rest. Its outline's four
-// corners (the hull's two points farthest apart, then the points farthest
-// from the line between them on either side) give the sheet as it lies; the
-// sheet is cut out and straightened from them (a perspective correction),
-// kSheetInset of its size inside its edge, so the shadow along the edge and
-// the table stay out. A photo with no table round the paper (it shows only
-// paper, or the sheet has no clear edge), or where the bright area meets
-// the photo's border more than it meets the darker rest (paper with a shadow
-// across it, not a sheet on a table), is taken as it is.
+// A parent photographs a drawing lying on a table. The sheet is found by its
+// outline, not by how bright it is: on a small copy of the photo the light
+// is taken without the drawing's lines (a closing, light.h), and the
+// sheet's edge is where that light steps up or down sharply by a third or
+// more: its logarithm changes by kOutlineStep between a pixel's neighbours.
+// That is the paper's shade over the table's, the same in a shadow as in
+// full light, whether the sheet is lighter than the table or darker; the
+// soft edge of a shadow and a lens's fall-off climb far more slowly. The
+// outline encloses areas; the sheet is the one holding the most of the
+// photo's middle, with its holes (a filled-in shape) filled, and its corners
+// are those of the largest quadrilateral inside the hull of it. It must be
+// large and four-cornered (the quadrilateral covers what was found, give or
+// take 15 %); a sheet that runs off the photo is the part in it. The sheet
+// is cut out and straightened from its corners (a perspective correction),
+// kSheetInset of its size inside its edge, so the table stays out. A photo
+// with hardly any outline (only paper, or a sheet on a table of its own
+// shade), or whose area reaches round the photo's border, is paper as it
+// is; one with an outline but no such sheet is taken whole too, and said
+// to be.
 //
 // Ruled and squared paper and a margin line are printed lines, not the
 // child's: once the sheet is straight they run straight across it. A line of
@@ -34,7 +43,7 @@ constexpr double kSheetInset = 0.02;
 constexpr int kRuledLines = 4;
 // The longest side of a straightened sheet, in pixels: plenty for a 320 x
 // 200 page, and a bound on the work for any photo.
-constexpr int kSheetLongest = 2000;
+constexpr int kSheetLongest = 1600;
 
 struct Point {
     double x = 0, y = 0;
@@ -42,15 +51,18 @@ struct Point {
 
 struct Sheet {
     bool found = false;
+    bool only_paper = false;  // not found: the photo shows no table, only paper
     Point corners[4];  // top left, top right, bottom right, bottom left, in the photo
 };
 
-// The sheet in the photo, as described above; `found` is false for a photo
-// that shows only paper.
+// The sheet in the photo, as described above; `found` is false when there
+// is none, and `only_paper` true too when the photo shows only paper.
 Sheet find_sheet(const RgbaImage& photo);
 
 // The sheet cut out of the photo and straightened: the part of it
-// kSheetInset inside its corners, at most kSheetLongest pixels long.
+// kSheetInset inside its corners, at most kSheetLongest pixels long. What
+// lies beyond the photo's edge (a sheet running off it) is clear, which
+// counts as white.
 RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
 
 // A photo of only paper shrunk, each pixel the mean of the pixels it covers,

@@ -2,11 +2,13 @@
 #include "pagemaker/photo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "pagemaker/components.h"
 #include "pagemaker/convert.h"
+#include "pagemaker/light.h"
 #include "pagemaker/picture_format.h"
 
 namespace psdf {
@@ -142,6 +144,153 @@ int clean_specks(std::vector<std::uint8_t>& indexes, int width, int height, int 
             if (label[k] >= 0 && size[static_cast<std::size_t>(label[k])] < smallest) indexes[k] = ink ? kWhite : kBlack;
     }
     return cleaned;
+}
+
+std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast* contrast, PaperLight* light) {
+    const int w = sheet.width, h = sheet.height;
+    const Grey bright = luminance_of(sheet);
+    const int r = std::max(1, (std::max(w, h) + kLightSide / 2) / kLightSide);
+    const Grey small = shrink_by(bright, r);
+    const int sw = small.width, sh = small.height;
+    const int longest = std::max(sw, sh);
+    const Grey near = closing(small, std::max(3, longest / 45) | 1);
+    const Grey wide = closing(small, std::max(5, longest / 5) | 1);
+    // How sharply the near light changes round each pixel: its range over 5 x 5.
+    const Grey top = dilate(near, 5), bottom = erode(near, 5);
+
+    // The dark areas: where the near light is well below the wide one.
+    auto dark = [&](int x, int y) {
+        const int n = near.at(x, y), f = wide.at(x, y);
+        return 5 * n < 4 * f && f - n > 20;
+    };
+    std::vector<int> label;
+    const int areas = label_components(sw, sh, Joined::kEight, dark, label);
+    std::vector<double> depth(static_cast<std::size_t>(areas), 0), sharp(static_cast<std::size_t>(areas), 0);
+    std::vector<long> size(static_cast<std::size_t>(areas), 0), rim(static_cast<std::size_t>(areas), 0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const int l = label[static_cast<std::size_t>(y) * sw + x];
+            if (l < 0) continue;
+            const auto k = static_cast<std::size_t>(l);
+            depth[k] += wide.at(x, y) - near.at(x, y);
+            ++size[k];
+        }
+    for (int k = 0; k < areas; ++k) depth[k] /= std::max(1L, size[k]);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const int l = label[static_cast<std::size_t>(y) * sw + x];
+            if (l < 0) continue;
+            // Its rim, inside the sheet (the sheet's own edge is no edge of it).
+            bool beside = false;
+            if (x > 0 && label[static_cast<std::size_t>(y) * sw + x - 1] != l) beside = true;
+            if (x + 1 < sw && label[static_cast<std::size_t>(y) * sw + x + 1] != l) beside = true;
+            if (y > 0 && label[static_cast<std::size_t>(y - 1) * sw + x] != l) beside = true;
+            if (y + 1 < sh && label[static_cast<std::size_t>(y + 1) * sw + x] != l) beside = true;
+            if (!beside) continue;
+            const auto k = static_cast<std::size_t>(l);
+            ++rim[k];
+            sharp[k] += std::min(1.0, (top.at(x, y) - bottom.at(x, y)) / std::max(1.0, depth[k]));
+        }
+    Grey filled{sw, sh, std::vector<std::uint8_t>(small.v.size(), 0)};
+    int filled_areas = 0;
+    std::vector<std::uint8_t> is_fill(static_cast<std::size_t>(areas), 0);
+    for (int k = 0; k < areas; ++k)
+        if (rim[k] > 0 && sharp[k] >= 0.6 * static_cast<double>(rim[k])) {
+            is_fill[static_cast<std::size_t>(k)] = 1;
+            ++filled_areas;
+        }
+    for (std::size_t p = 0; p < label.size(); ++p)
+        if (label[p] >= 0 && is_fill[static_cast<std::size_t>(label[p])]) filled.v[p] = 255;
+    // A little beyond the filled shape, so its edge is judged by the paper round it.
+    filled = dilate(filled, 5);
+    Grey paper = near;
+    for (std::size_t p = 0; p < paper.v.size(); ++p)
+        if (filled.v[p]) paper.v[p] = wide.v[p];
+    // The closing takes the top of the paper's grain, not its middle: the
+    // paper's light is lower by the median of what it leaves above the
+    // paper (most of a sheet is paper), in levels, as the grain is.
+    std::array<long, 256> above{};
+    for (std::size_t p = 0; p < paper.v.size(); ++p) ++above[static_cast<std::size_t>(std::max(0, paper.v[p] - small.v[p]))];
+    int bias = 0;
+    for (long c = 0; bias < 255 && 2 * (c += above[static_cast<std::size_t>(bias)]) < static_cast<long>(paper.v.size());) ++bias;
+    for (auto& v : paper.v) v = static_cast<std::uint8_t>(std::max(1, v - bias));
+    const Grey light_at = grow_to(paper, r, w, h);
+
+    // The sheet evened: its brightness over its paper's, 255 for the paper itself.
+    std::vector<std::uint8_t> evened(bright.v.size());
+    for (std::size_t k = 0; k < evened.size(); ++k)
+        evened[k] = static_cast<std::uint8_t>(std::min<int>(255, bright.v[k] * 255 / std::max<int>(1, light_at.v[k])));
+    // The grain, as adaptive_indexes measures it: the sensor's noise, in
+    // levels of the photo's own (the same in a shadow, where evening would
+    // magnify it).
+    std::array<std::uint64_t, 256> spread{};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x + 1 < w; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * w + x;
+            ++spread[static_cast<std::size_t>(std::abs(bright.v[k + 1] - bright.v[k]))];
+        }
+    std::uint64_t total = 0, seen = 0;
+    for (auto c : spread) total += c;
+    int mad = 0;
+    for (; mad < 255 && total > 0; ++mad) {
+        seen += spread[mad];
+        if (2 * seen >= total) break;
+    }
+    const long grain = std::lround(3.5 * 1.0483 * mad);
+    std::vector<std::uint8_t> out(evened.size(), kWhite);
+    std::array<std::uint64_t, 256> strength{};
+    long ink = 0;
+    for (std::size_t k = 0; k < evened.size(); ++k) {
+        // Darker than its paper by the grain, or in a shadow (where the
+        // lines are dim too) by 15 % of the paper's light, but never by so
+        // little that the grain itself passes (2.5 spreads of it).
+        const long paper_here = light_at.v[k];
+        const long d = paper_here - bright.v[k];
+        const long threshold =
+            std::max<long>({kFaintest, std::min<long>(grain, (15 * paper_here + 50) / 100), grain * 5 / 7});
+        if (d < threshold) continue;
+        out[k] = kBlack;
+        ++strength[static_cast<std::size_t>(std::min(255L, 10 * d / threshold))];
+        ++ink;
+    }
+    if (contrast) {
+        contrast->ink = ink;
+        contrast->tenths = 0;
+        std::uint64_t count = 0;
+        for (int v = 0; v < 256 && ink > 0; ++v) {
+            count += strength[v];
+            if (2 * count >= static_cast<std::uint64_t>(ink)) {
+                contrast->tenths = v;
+                break;
+            }
+        }
+    }
+    if (light) {
+        light->filled_areas = filled_areas;
+        light->evened.width = w;
+        light->evened.height = h;
+        light->evened.rgba.resize(sheet.rgba.size());
+        for (std::size_t k = 0; k < evened.size(); ++k) {
+            const int l = std::max<int>(1, light_at.v[k]);
+            for (int ch = 0; ch < 3; ++ch)
+                light->evened.rgba[4 * k + ch] =
+                    static_cast<std::uint8_t>(std::min<int>(255, sheet.rgba[4 * k + ch] * 255 / l));
+            light->evened.rgba[4 * k + 3] = 255;
+        }
+        // How uneven the light on the paper is: its darkest against its brightest.
+        std::array<long, 256> levels{};
+        long counted = 0;
+        for (std::size_t p = 0; p < paper.v.size(); ++p)
+            if (!filled.v[p]) {
+                ++levels[paper.v[p]];
+                ++counted;
+            }
+        int lo = 0, hi = 255;
+        for (long c = 0; lo < 255 && (c += levels[lo]) < counted / 20;) ++lo;
+        for (long c = 0; hi > 0 && (c += levels[hi]) < counted / 20;) --hi;
+        light->uneven = hi > 0 ? static_cast<double>(lo) / hi : 1;
+    }
+    return out;
 }
 
 }  // namespace psdf

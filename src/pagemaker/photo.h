@@ -48,6 +48,27 @@ struct InkContrast {
 std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height,
                                            InkContrast* contrast = nullptr);
 
+// Line art from a photographed sheet, against the paper's own light. The
+// paper's brightness across the sheet is estimated on a copy about
+// kLightSide pixels long: a closing a 45th of its length wide takes the
+// lines out and keeps shadows and the light's fall-off, however sharp or
+// soft their edges. A dark area wider than that is a shadow, or a shape
+// filled in with ink: it is ink when its edge is sharp (the light steps
+// across it within a few pixels, as the ink's edge does, where a shadow's
+// edge is soft), judged against a closing a fifth of the sheet wide that
+// sees over it. Each pixel is then evened, its brightness divided by its
+// paper's, and is ink when it is darker than the paper by the threshold
+// adaptive_indexes uses, in evened levels: so a line in a shadow is as dark
+// as in the light, and a filled shape stays filled.
+constexpr int kLightSide = 400;
+struct PaperLight {
+    RgbaImage evened;      // the sheet's colours divided by its paper's light
+    double uneven = 1;     // the darkest paper's light over the brightest's (5th and 95th centiles)
+    int filled_areas = 0;  // dark areas taken for filled-in shapes
+};
+std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast* contrast = nullptr,
+                                            PaperLight* light = nullptr);
+
 // Removes lone specks: black areas (joined through their eight neighbours)
 // and white areas (joined through their four, as the fill sees them) of fewer
 // than `smallest` pixels take the colour around them. Returns how many.

@@ -141,14 +141,17 @@ TEST(FitEdge, LeavesADrawingClearOfItsEdgeAsItWas) {
 }
 
 TEST(FitEdge, AThinBandBesideACutEdgeGoesBlack) {
-    // 320 x 196 fits at full size with bands of 2 rows above and below.
+    // 320 x 196 fits at full size with bands of 2 rows above and below: a
+    // scene of a line from the top edge to the bottom and two across.
     Page p(320, 196, 255);
-    p.fill(159, 0, 161, 195, 0);  // a line from the top edge to the bottom
+    p.fill(159, 0, 161, 195, 0);
+    p.fill(0, 60, 319, 61, 0);
+    p.fill(0, 130, 319, 131, 0);
     const auto px = psdf::to_picture(image_of(p), lineart(true), "x");
     for (int x = 0; x < 320; ++x)
         for (int y : {0, 1, 198, 199}) ASSERT_EQ(0, px[y * 320 + x]) << x << "," << y;
     const auto r = psdf::analyse_page(px);
-    EXPECT_EQ(2u, r.regions.size());
+    EXPECT_EQ(6u, r.regions.size());
     EXPECT_EQ(0, r.small_regions);
 }
 
