@@ -300,7 +300,7 @@ function describe(report) {
   }
   words.classList.toggle('bad', report.faults.length > 0);
   notes.textContent = '';
-  for (const w of report.noticed.concat(report.warnings)) {
+  for (const w of report.noticed.concat(report.advice, report.warnings)) {
     const item = document.createElement('li');
     item.textContent = 'warning: ' + w;
     notes.appendChild(item);

@@ -46,6 +46,57 @@ void mark_thin_regions(PageReport& r) {
     }
 }
 
+// The sides along which black runs kFrameDepth pixels deep for half
+// their length or more, and whether the ink is mostly solid.
+void mark_frame_and_silhouette(const std::vector<std::uint8_t>& pixels, PageReport& r) {
+    auto black = [&](int x, int y) { return (pixels[y * kWidth + x] & 15) == kBlack; };
+    const unsigned bits[4] = {1, 2, 4, 8};  // left, right, top, bottom
+    for (int side = 0; side < 4; ++side) {
+        const bool vertical = side < 2;
+        const int length = vertical ? kHeight : kWidth;
+        int deep = 0;
+        for (int a = 0; a < length; ++a) {
+            bool all = true;
+            for (int d = 0; d < kFrameDepth && all; ++d) {
+                const int x = vertical ? (side == 0 ? d : kWidth - 1 - d) : a;
+                const int y = vertical ? a : (side == 2 ? d : kHeight - 1 - d);
+                all = black(x, y);
+            }
+            deep += all;
+        }
+        if (2 * deep >= length) r.frame_sides |= bits[side];
+    }
+    // Solid black: a pixel whose square kSolidDepth round it is all black.
+    // Summed areas of black count each square at once.
+    std::vector<int> sum(static_cast<std::size_t>(kWidth + 1) * (kHeight + 1), 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            sum[(y + 1) * (kWidth + 1) + x + 1] = sum[y * (kWidth + 1) + x + 1] + sum[(y + 1) * (kWidth + 1) + x] -
+                                                  sum[y * (kWidth + 1) + x] + black(x, y);
+    const int d = kSolidDepth, side = 2 * d + 1;
+    long solid = 0;
+    int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int y = d; y + d < kHeight; ++y)
+        for (int x = d; x + d < kWidth; ++x) {
+            const int n = sum[(y + d + 1) * (kWidth + 1) + x + d + 1] - sum[(y - d) * (kWidth + 1) + x + d + 1] -
+                          sum[(y + d + 1) * (kWidth + 1) + x - d] + sum[(y - d) * (kWidth + 1) + x - d];
+            if (n < side * side) continue;
+            ++solid;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    const long ink = r.colour_count[kBlack];
+    r.silhouette = 100 * solid >= static_cast<long>(kSolidShare) * kPixels || 100 * ink >= static_cast<long>(kMostInk) * kPixels;
+    if (r.silhouette && x1 < 0) {  // black all over, yet nowhere solid: the whole page
+        x0 = y0 = 0;
+        x1 = kWidth - 1;
+        y1 = kHeight - 1;
+    }
+    r.solid_box = {std::max(0, x0 - d), std::max(0, y0 - d), std::min(kWidth - 1, x1 + d), std::min(kHeight - 1, y1 + d)};
+}
+
 std::string where(const Region& g) { return "(" + std::to_string(g.x) + ", " + std::to_string(g.y) + ")"; }
 
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -89,7 +140,7 @@ void judge(PageReport& r) {
                            std::to_string(count) + " regions are too thin or too small to colour");
 
     if (count > 1 && count < kFewestRegions)
-        r.warnings.push_back("only " + std::to_string(count) + " regions: fewer than " +
+        r.advice.push_back("only " + std::to_string(count) + " regions: fewer than " +
                              std::to_string(kFewestRegions) +
                              " leave a child little to colour (or shapes leak into each other)");
     if (count > kMostRegions)
@@ -109,6 +160,41 @@ void judge(PageReport& r) {
         }
         r.warnings.push_back(plural(r.thin_regions, "region") + " too thin to colour (" +
                              std::to_string(kThinBlock - 1) + " pixels wide or less) at " + at);
+    }
+    if (r.little_regions > 0) {
+        std::string at;
+        int named = 0;
+        for (const Region& g : r.regions) {
+            if (g.thin || g.size < kSmallestRegion || g.size >= kColourableRegion) continue;
+            if (named == kLeaksListed) {
+                at += " and " + std::to_string(r.little_regions - named) + " more";
+                break;
+            }
+            at += (named ? ", " : "") + where(g);
+            ++named;
+        }
+        r.warnings.push_back(plural(r.little_regions, "region") + " too small to colour (under " +
+                             std::to_string(kColourableRegion) + " pixels) at " + at);
+    }
+    if (r.frame_sides) {
+        std::string sides;
+        const char* names[4] = {"left", "right", "top", "bottom"};
+        int named = 0, total = 0;
+        for (int k = 0; k < 4; ++k) total += (r.frame_sides >> k) & 1;
+        for (int k = 0; k < 4; ++k) {
+            if (!((r.frame_sides >> k) & 1)) continue;
+            ++named;
+            sides += (named == 1 ? "" : named == total ? " and " : ", ") + std::string(names[k]);
+        }
+        r.warnings.push_back("a frame of ink along the " + sides + (total == 1 ? " edge" : " edges") +
+                             ": the table or the sheet's edge came through (cut the photo closer to the drawing, "
+                             "or photograph the sheet on a plainer table)");
+    }
+    if (r.silhouette) {
+        r.warnings.push_back("mostly black: a silhouette from (" + std::to_string(r.solid_box[0]) + ", " +
+                             std::to_string(r.solid_box[1]) + ") to (" + std::to_string(r.solid_box[2]) + ", " +
+                             std::to_string(r.solid_box[3]) +
+                             ") with nothing inside to colour (fill it in white and keep its outline)");
     }
     if (!necks.empty()) {
         std::string at;
@@ -163,7 +249,10 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
             ++r.small_regions;
         else if (g.thin)
             ++r.thin_regions;
+        else if (g.size < kColourableRegion)
+            ++r.little_regions;
     }
+    mark_frame_and_silhouette(pixels, r);
 
     if (r.colouring_page && !r.regions.empty()) r.leaks = find_leaks(r.region_of);
     if (r.colouring_page) judge(r);

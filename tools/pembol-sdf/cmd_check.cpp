@@ -59,6 +59,8 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 out << " (coloured picture)";
             out << "\n";
             out.flush();
+            // Advice first, as it fails nothing; then the warnings --strict fails.
+            for (const auto& w : r.advice) err << "warning: " << shown_name(path) << ": " << w << "\n";
             for (const auto& w : r.warnings) err << "warning: " << shown_name(path) << ": " << w << "\n";
         } catch (const Error& e) {
             ++bad;
