@@ -314,6 +314,10 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     if (options.photo && warnings) {
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
+        if (sheet.only_paper)
+            warnings->push_back("no edge of the sheet in the photo: the whole photo was taken as the paper (if the "
+                                "drawing comes out aslant, photograph the sheet with its edges in view on a table "
+                                "darker or lighter than it)");
         if (!sheet.found && !sheet.only_paper)
             warnings->push_back("no sheet found: its edge could not be told from the table, so the whole photo was "
                                 "taken as the paper (photograph the sheet with all four edges in view, on a table "

@@ -25,10 +25,10 @@ constexpr int kDarkerInk = 40;
 // The longest side of the small copy the sheet is looked for in.
 constexpr int kLookSide = 500;
 // A step in the light's logarithm this large between a pixel's two
-// neighbours is the sheet's edge: paper a third brighter or darker than the
-// table (grey paper on a white table is that), when a soft shadow's edge
-// climbs a tenth of it.
-constexpr float kOutlineStep = 0.15F;
+// neighbours, and most of the change over three pixels either way, is the
+// sheet's edge: paper a tenth brighter or darker than the table, while a
+// shadow's soft edge or the light's fall-off is a slope, however deep.
+constexpr float kOutlineStep = 0.1F;
 
 double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -170,13 +170,21 @@ Sheet find_sheet(const RgbaImage& photo) {
     for (int v = 0; v < 256; ++v) log_of[v] = std::log(static_cast<float>(v) + 4.0F);
     Grey edge{sw, sh, std::vector<std::uint8_t>(n, 0)};
     long edges = 0;
+    // A step, not a slope: the change across a pixel's two neighbours is
+    // most of the change across three pixels either way.
+    auto step = [&](int a, int b, int far_a, int far_b) {
+        const float near = std::fabs(log_of[static_cast<std::size_t>(b)] - log_of[static_cast<std::size_t>(a)]);
+        const float far = std::fabs(log_of[static_cast<std::size_t>(far_b)] - log_of[static_cast<std::size_t>(far_a)]);
+        return near > kOutlineStep && 10 * near >= 6 * far;
+    };
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x) {
             const int xl = std::max(0, x - 1), xr = std::min(sw - 1, x + 1);
             const int yu = std::max(0, y - 1), yd = std::min(sh - 1, y + 1);
-            const float across = std::fabs(log_of[light.at(xr, y)] - log_of[light.at(xl, y)]);
-            const float down = std::fabs(log_of[light.at(x, yd)] - log_of[light.at(x, yu)]);
-            if (std::max(across, down) > kOutlineStep) {
+            const int xfl = std::max(0, x - 3), xfr = std::min(sw - 1, x + 3);
+            const int yfu = std::max(0, y - 3), yfd = std::min(sh - 1, y + 3);
+            if (step(light.at(xl, y), light.at(xr, y), light.at(xfl, y), light.at(xfr, y)) ||
+                step(light.at(x, yu), light.at(x, yd), light.at(x, yfu), light.at(x, yfd))) {
                 edge.v[static_cast<std::size_t>(y) * sw + x] = 255;
                 ++edges;
             }
@@ -189,7 +197,23 @@ Sheet find_sheet(const RgbaImage& photo) {
     }
     // The outline made whole across a pixel's break, then the areas it
     // encloses; the sheet is the one that holds the most of the photo's middle.
-    const Grey wall = dilate(edge, 3);
+    Grey wall = dilate(edge, 3);
+    // An outline that stops a pixel or two short of the photo's border is
+    // carried on to it, so that the table beyond cannot slip round its end.
+    constexpr int kReach = 4;
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            if (!wall.at(x, y)) continue;
+            auto set = [&](int xx, int yy) { wall.v[static_cast<std::size_t>(yy) * sw + xx] = 255; };
+            if (x < kReach)
+                for (int k = 0; k < x; ++k) set(k, y);
+            if (x >= sw - kReach)
+                for (int k = x + 1; k < sw; ++k) set(k, y);
+            if (y < kReach)
+                for (int k = 0; k < y; ++k) set(x, k);
+            if (y >= sh - kReach)
+                for (int k = y + 1; k < sh; ++k) set(x, k);
+        }
     std::vector<int> label;
     const int count = label_components(sw, sh, Joined::kFour, [&](int x, int y) { return wall.at(x, y) == 0; }, label);
     if (count == 0) return sheet;
@@ -236,10 +260,39 @@ Sheet find_sheet(const RgbaImage& photo) {
     const std::vector<Point> around = hull(std::move(outline));
     Point quad[4];
     if (around.size() < 4 || !largest_quadrilateral(around, quad)) return sheet;
-    const double quad_area = area(quad, 4), found_area = static_cast<double>(covered) * f * f;
     // A sheet, not some other shape: large, and four-cornered (its
-    // quadrilateral covers what was found).
-    if (found_area < 0.12 * w * h || found_area < 0.85 * quad_area || found_area > 1.15 * quad_area) return sheet;
+    // quadrilateral covers what was found), the area itself filling the
+    // quadrilateral, not only its holes (an area that leaked out into the
+    // table through a break in the outline, round a tablecloth's squares,
+    // holds the table in its holes).
+    const double quad_area = area(quad, 4), found_area = static_cast<double>(covered) * f * f;
+    const double own_area = static_cast<double>(component_sizes(label, count)[static_cast<std::size_t>(best)]) * f * f;
+    if (found_area < 0.12 * w * h || own_area < 0.85 * quad_area || found_area > 1.15 * quad_area) return sheet;
+    // Its outline runs along the quadrilateral's sides: an area that
+    // leaked into the table has an outline of notches and spurs.
+    long along = 0, rim = 0;
+    auto inside_area = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return false;
+        const int r = rest[static_cast<std::size_t>(y) * sw + x];
+        return r < 0 || !outside[static_cast<std::size_t>(r)];
+    };
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            if (!inside_area(x, y) || x == 0 || y == 0 || x == sw - 1 || y == sh - 1) continue;
+            if (inside_area(x - 1, y) && inside_area(x + 1, y) && inside_area(x, y - 1) && inside_area(x, y + 1)) continue;
+            ++rim;
+            const Point p{(x + 0.5) * f, (y + 0.5) * f};
+            double nearest = 1e18;
+            for (int k = 0; k < 4; ++k) {
+                const Point a = quad[k], b = quad[(k + 1) % 4];
+                const double dx = b.x - a.x, dy = b.y - a.y, len2 = std::max(1e-9, dx * dx + dy * dy);
+                const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+            }
+            along += nearest <= 3.0 * f;
+        }
+    if (rim == 0 || 100 * along < 85 * rim) return sheet;
+
     // Clockwise on the screen from the corner nearest the photo's top left;
     // each moved out by the outline's own width, which the area lies inside.
     const double mx = (quad[0].x + quad[1].x + quad[2].x + quad[3].x) / 4;

@@ -3,11 +3,12 @@
 // A parent photographs a drawing lying on a table. The sheet is found by its
 // outline, not by how bright it is: on a small copy of the photo the light
 // is taken without the drawing's lines (a closing, light.h), and the
-// sheet's edge is where that light steps up or down sharply by a third or
-// more: its logarithm changes by kOutlineStep between a pixel's neighbours.
-// That is the paper's shade over the table's, the same in a shadow as in
-// full light, whether the sheet is lighter than the table or darker; the
-// soft edge of a shadow and a lens's fall-off climb far more slowly. The
+// sheet's edge is where that light steps up or down by a tenth or more
+// within a pixel or two: its logarithm changes by kOutlineStep between a
+// pixel's neighbours, and that is most of its change over three pixels
+// either way. That is the paper's shade over the table's, the same in a
+// shadow as in full light, whether the sheet is lighter than the table or
+// darker; the soft edge of a shadow and a lens's fall-off are slopes. The
 // outline encloses areas; the sheet is the one holding the most of the
 // photo's middle, with its holes (a filled-in shape) filled, and its corners
 // are those of the largest quadrilateral inside the hull of it. It must be

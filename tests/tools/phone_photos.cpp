@@ -212,7 +212,8 @@ psdf::RgbaImage phone_photo(const PhonePhoto& how, const std::string& dir) {
                     c = {c.r + margin * (215 - c.r), c.g + margin * (80 - c.g), c.b + margin * (90 - c.b)};
                 }
                 const double d = drawing_distance(sx, sy, how.filled_disc);
-                const double cover = std::clamp((half_width(how.pen) - d) / unit_per_px + 0.5, 0.0, 1.0);
+                const double cover =
+                    how.ink_scale * std::clamp((half_width(how.pen) - d) / unit_per_px + 0.5, 0.0, 1.0);
                 if (cover > 0) {
                     if (how.pen == Pen::kPencil) {
                         // Graphite: grey, and patchy along the line.
@@ -232,6 +233,12 @@ psdf::RgbaImage phone_photo(const PhonePhoto& how, const std::string& dir) {
                     }
                     case Table::kDark: c = {48, 44, 42}; break;
                     case Table::kLight: c = {236, 236, 233}; break;
+                    case Table::kPale: c = {196, 204, 212}; break;
+                    case Table::kChecked: {
+                        const int check = static_cast<int>(std::floor(x / (0.06 * W))) + static_cast<int>(std::floor(y / (0.06 * W)));
+                        c = check % 2 ? Rgbf{190, 40, 45} : Rgbf{242, 242, 238};
+                        break;
+                    }
                 }
             }
             // The light: the lens's fall-off, a lamp to the left, the shadows.

@@ -16,7 +16,9 @@
 
 namespace fixtures {
 
-enum class Table { kWood, kDark, kLight };
+// kLight: white, as light as white paper; kPale: a pale grey-blue
+// laminate; kChecked: a red and white tablecloth.
+enum class Table { kWood, kDark, kLight, kPale, kChecked };
 enum class Paper { kWhite, kCream, kGrey, kLined, kSquared };
 enum class Pen { kPen, kFeltTip, kPencil };
 
@@ -43,6 +45,7 @@ struct PhonePhoto {
     Paper paper = Paper::kWhite;
     Pen pen = Pen::kPen;
     bool filled_disc = false;
+    double ink_scale = 1;       // how dark the line is, as a share of its usual darkness
     std::vector<Shadow> shadows;
     double vignette = 0.3;      // the corners this much darker than the middle
     double gradient = 0.1;      // the light this much lower at the right than the left

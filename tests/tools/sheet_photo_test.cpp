@@ -108,13 +108,13 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
         EXPECT_EQ(fixtures::kSheetRegions - 1, r.closed_regions);
         EXPECT_EQ(1, r.edge_regions);
         EXPECT_TRUE(r.faults.empty()) << r.faults.front();
-        // A shadow that takes two thirds of the light is said to be one.
-        if (c.how.shadow) {
-            ASSERT_EQ(1u, m.warnings.size());
-            EXPECT_EQ(0u, m.warnings[0].rfind("the light was very uneven", 0)) << m.warnings[0];
-        } else {
-            EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
-        }
+        // A photo of only paper says the whole photo was taken; a shadow
+        // that takes two thirds of the light is said to be one.
+        std::vector<std::string> said;
+        if (!c.how.table) said.push_back("no edge of the sheet in the photo");
+        if (c.how.shadow) said.push_back("the light was very uneven");
+        ASSERT_EQ(said.size(), m.warnings.size()) << (m.warnings.empty() ? "" : m.warnings.front());
+        for (std::size_t k = 0; k < said.size(); ++k) EXPECT_EQ(0u, m.warnings[k].rfind(said[k], 0)) << m.warnings[k];
         // No border: the table, the sheet's edge and its shadow are gone.
         int border_ink = 0;
         for (int y = 0; y < 200; ++y)

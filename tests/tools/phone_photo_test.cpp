@@ -1,0 +1,186 @@
+// --photo on photos as a phone takes them (phone_photos.h): every kind of
+// paper, table, pen and light, a soft shadow across each edge and corner,
+// each page measured against its clean drawing's page; and a photo whose
+// sheet cannot be found is said to be.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "fixtures.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/regions.h"
+#include "phone_photos.h"
+
+namespace {
+
+using fixtures::Paper;
+using fixtures::Pen;
+using fixtures::PhonePhoto;
+using fixtures::Shadow;
+using fixtures::Table;
+
+// How much of the lines must agree, both ways.
+constexpr double kAgreeing = 0.85;
+
+struct Made {
+    std::vector<std::uint8_t> page, reference;
+    psdf::PageReport report, reference_report;
+    std::vector<std::string> warnings;
+};
+
+Made make(const PhonePhoto& how, const std::string& dir) {
+    Made m;
+    psdf::ConvertOptions photo;
+    photo.photo = true;
+    m.page = psdf::to_picture(fixtures::phone_photo(how, dir), photo, "photo.jpg", &m.warnings);
+    psdf::ConvertOptions drawing;
+    drawing.lineart = true;
+    drawing.fit = true;
+    m.reference = psdf::to_picture(fixtures::clean_drawing(how, 1200), drawing, "drawing.png");
+    m.report = psdf::analyse_page(m.page);
+    m.reference_report = psdf::analyse_page(m.reference);
+    return m;
+}
+
+struct Case {
+    std::string what;
+    PhonePhoto how;
+};
+
+std::vector<Case> kinds() {
+    std::vector<Case> cases;
+    auto add = [&](const std::string& what, auto change) {
+        PhonePhoto how;
+        how.seed = static_cast<std::uint32_t>(cases.size() + 1);
+        change(how);
+        cases.push_back({what, how});
+    };
+    add("white paper on a wood table, pen", [](PhonePhoto&) {});
+    add("cream paper on a dark table, felt-tip", [](PhonePhoto& h) {
+        h.paper = Paper::kCream;
+        h.table = Table::kDark;
+        h.pen = Pen::kFeltTip;
+    });
+    add("grey paper on a white table", [](PhonePhoto& h) {
+        h.paper = Paper::kGrey;
+        h.table = Table::kLight;
+    });
+    add("white paper on a pale table, with vignette", [](PhonePhoto& h) {
+        h.table = Table::kPale;
+        h.vignette = 0.45;
+    });
+    add("lined paper with a red margin", [](PhonePhoto& h) { h.paper = Paper::kLined; });
+    add("squared paper under a gradient", [](PhonePhoto& h) {
+        h.paper = Paper::kSquared;
+        h.gradient = 0.45;
+    });
+    add("squared paper, pencil", [](PhonePhoto& h) {
+        h.paper = Paper::kSquared;
+        h.pen = Pen::kPencil;
+    });
+    add("pencil on white", [](PhonePhoto& h) { h.pen = Pen::kPencil; });
+    add("a disc filled in with felt-tip", [](PhonePhoto& h) {
+        h.filled_disc = true;
+        h.pen = Pen::kFeltTip;
+    });
+    add("a disc filled in with pencil, in a shadow", [](PhonePhoto& h) {
+        h.filled_disc = true;
+        h.pen = Pen::kPencil;
+        h.shadows.push_back({0.55, 1.0, 0.4, 0.3, 0.06});
+    });
+    add("steep perspective, turned", [](PhonePhoto& h) {
+        h.tilt = 28;
+        h.lean = 12;
+        h.turn = -9;
+        h.size = 0.6;
+    });
+    add("the sheet running off the photo", [](PhonePhoto& h) {
+        h.centre_x = 0.6;
+        h.centre_y = 0.58;
+        h.size = 0.8;
+    });
+    add("JPEG quality 60, noisy", [](PhonePhoto& h) {
+        h.jpeg_quality = 60;
+        h.noise = 6;
+    });
+    // Soft shadows 35 to 45 % deep across each edge's middle and each corner.
+    const double places[8][2] = {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const char* names[8] = {"top edge", "right edge", "bottom edge", "left edge",
+                            "top left corner", "top right corner", "bottom right corner", "bottom left corner"};
+    for (int k = 0; k < 8; ++k) {
+        const double strength = 0.35 + 0.05 * (k % 3);
+        add(std::string("a shadow ") + std::to_string(static_cast<int>(strength * 100)) + " % deep across the " + names[k],
+            [&](PhonePhoto& h) {
+                h.shadows.push_back({places[k][0], places[k][1], strength, 0.28, 0.05});
+                if (k % 2) h.paper = Paper::kLined;
+            });
+    }
+    return cases;
+}
+
+TEST(PhonePhoto, EachKindGivesItsDrawingsPageWithNoFrameAndNoGrid) {
+    fixtures::TempDir dir;
+    for (const Case& c : kinds()) {
+        SCOPED_TRACE(c.what);
+        const Made m = make(c.how, dir.path());
+        const fixtures::Agreement a = fixtures::agreement(m.page, m.reference);
+        // The measure, to read: how well the lines agree each way.
+        std::printf("  %-56s page on drawing %5.1f %%, drawing on page %5.1f %%\n", c.what.c_str(),
+                    100 * a.page_on_reference, 100 * a.reference_on_page);
+        EXPECT_GE(a.page_on_reference, kAgreeing) << "stray ink: the table, a frame or the paper's lines";
+        EXPECT_GE(a.reference_on_page, kAgreeing) << "lost lines";
+        // The drawing's regions, each closed, and a page the check passes
+        // without a word (no frame, no silhouette, nothing too small).
+        EXPECT_EQ(m.reference_report.regions.size(), m.report.regions.size());
+        EXPECT_TRUE(m.report.faults.empty()) << m.report.faults.front();
+        EXPECT_TRUE(m.report.warnings.empty()) << m.report.warnings.front();
+        EXPECT_EQ(0u, m.report.frame_sides);
+        EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+    }
+}
+
+TEST(PhonePhoto, APhotoOfTwelveMegapixelsComesOutAsASmallOne) {
+    fixtures::TempDir dir;
+    PhonePhoto big;
+    big.width = 4032;
+    big.height = 3024;
+    big.shadows.push_back({1, 1, 0.4, 0.3, 0.05});
+    const Made m = make(big, dir.path());
+    const fixtures::Agreement a = fixtures::agreement(m.page, m.reference);
+    EXPECT_GE(a.page_on_reference, kAgreeing);
+    EXPECT_GE(a.reference_on_page, kAgreeing);
+    EXPECT_TRUE(m.report.faults.empty()) << m.report.faults.front();
+    EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+}
+
+TEST(PhonePhoto, ADoubtfulPhotoIsNeverASilentGoodPage) {
+    fixtures::TempDir dir;
+    struct Doubt {
+        const char* what;
+        PhonePhoto how;
+        const char* says;  // the conversion's warning begins so
+    };
+    std::vector<Doubt> doubts;
+    PhonePhoto checked;
+    checked.table = Table::kChecked;  // a tablecloth whose white squares run into the paper
+    doubts.push_back({"a sheet on a checked tablecloth", checked, "no sheet found"});
+    PhonePhoto white;
+    white.table = Table::kLight;  // the sheet's own shade: no edge to find
+    doubts.push_back({"white paper on a white table", white, "no edge of the sheet in the photo"});
+    PhonePhoto deep;
+    deep.shadows.push_back({0.8, 0.5, 0.7, 0.35, 0.05});
+    doubts.push_back({"a shadow taking 70 % of the light", deep, "the light was very uneven"});
+    PhonePhoto faint;
+    faint.pen = Pen::kPencil;
+    faint.ink_scale = 0.12;
+    doubts.push_back({"a pencil barely darker than the paper", faint, "the lines are too faint"});
+    for (const Doubt& d : doubts) {
+        SCOPED_TRACE(d.what);
+        const Made m = make(d.how, dir.path());
+        bool said = false;
+        for (const auto& w : m.warnings) said = said || w.rfind(d.says, 0) == 0;
+        EXPECT_TRUE(said) << (m.warnings.empty() ? "no warning" : m.warnings.front());
+    }
+}
+
+}  // namespace
