@@ -14,12 +14,12 @@ import { state } from './program.js';
 import { takeFile } from './pictures.js';
 import { plainStem, MAX_NAME } from './names.js';
 
-// A photo goes to the page-maker at most this long: the page-maker shrinks a
-// sheet to this size itself (the sheet's lines still several pixels thick
-// for a 320 x 200 page), so a larger one would only cost time. A drawing
-// made on a computer is taken up to a larger size, where a line of a pixel
-// still counts.
-const PHOTO_LONGEST = 2000;
+// A photo goes to the page-maker whole, as the phone took it, so that the
+// page is the one `pembol-sdf encode --photo` makes of the same file (the
+// page-maker shrinks it itself first); only a photo beyond what the
+// page-maker takes is shrunk here. A drawing made on a computer is taken up
+// to a size where a line of a pixel still counts.
+const PHOTO_LONGEST = 8192;
 const DRAWING_LONGEST = 4096;
 const STEM_LENGTH = MAX_NAME - '.sdf'.length;
 

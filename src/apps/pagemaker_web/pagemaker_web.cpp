@@ -16,8 +16,9 @@
 
 namespace {
 
-// The largest image taken: the page keeps below it (it shrinks a photo to
-// the converter's size first), so this only guards the memory.
+// The largest image taken: the page keeps below it (it sends a photo whole,
+// as the tool reads it, and shrinks only a larger one), so this only guards
+// the memory.
 constexpr int kLongestSide = 8192;
 constexpr long kMostPixels = 40L * 1000 * 1000;
 
