@@ -32,32 +32,37 @@ encode  Turns a 320 x 200 image into a picture file: the 102-byte header,
                lines; an image with no clear ink gets mid grey, 128
   --threshold N  black below brightness N (0 to 255) instead; 128 is
                "darker than mid grey"
-  --photo      line art from a photo of a drawing on paper: the sheet is
-               found (the large bright shape on a darker table), cut out and
-               straightened from its four corners when it was photographed
-               at a slant, a little inside its edge, so no table and no
-               shadow along the edge stay; each pixel is then compared with
-               the mean brightness around it (a window an eighth of the
-               image's shorter side), so the paper in a shadow stays white,
-               and is ink when darker by more than the paper's grain (pencil
-               down to about 20 grey levels darker than fine-grained paper);
-               the paper's printed lines go (lines across most of the sheet
-               that are coloured, such as blue rules or a red margin, or 4 or
-               more evenly spaced ones, such as grey rules or squares) where
-               no stroke of the drawing crosses them (a photo of only paper
-               whose rules run aslant, up to 8 degrees, is turned level and
-               cut to the part wholly inside it first); lone specks of ink and
-               pinholes of paper, smaller than about two picture pixels, are
-               cleaned away; and the page is fitted as with --fit. A warning
-               says when almost no ink is found or the lines are too faint
-               (barely darker than the paper, so parts may be lost)
+  --photo      line art from a photo of a drawing on paper: the photo is
+               shrunk to about 1800 pixels long and its light evened out
+               (the paper's own brightness across it, estimated without the
+               drawn lines, divides each pixel, so a shadow, the lens's dark
+               corners or light from one side stay paper); the sheet is found
+               by its outline (where that light steps sharply, whether the
+               sheet is lighter or darker than the table, a shadow across its
+               edge or not, running off the photo or not), cut out a little
+               inside its edge and straightened from its four corners, its
+               proportions kept; a pixel is ink when darker than its paper by
+               more than the paper's grain (pencil down to about 20 grey
+               levels), and a dark area with a sharp edge is a filled shape,
+               kept filled; the paper's printed lines go (lines across most of
+               the sheet that are coloured, such as blue rules or a red
+               margin, or 4 or more evenly spaced ones, such as grey rules or
+               squares) where no stroke of the drawing crosses them (a photo
+               of only paper whose rules run aslant, up to 8 degrees, is
+               turned level first); lone specks of ink and pinholes of paper,
+               smaller than about two picture pixels, are cleaned away; and
+               the page is fitted as with --fit. A warning says when no sheet
+               was found, or no edge of it is in the photo (the whole photo is
+               then the paper), when the light was very uneven, and when
+               almost no ink is found or the lines are too faint
   --fit        scales an image of any other size to fit 320 x 200 (same
                proportions, centred, white around it) instead of refusing it,
                inside a white margin; a line even one image pixel thin stays
                unbroken when the image shrinks, so outlines stay closed, and
                lone flecks vanish; with --lineart or --photo, flecks of paper
                under 12 pixels (where lines meet at a sharp angle) turn
-               black. A drawing whose lines cross the image's edge (2 or
+               black, and the drawing's own box (its ink's) is what is
+               fitted. A drawing whose lines cross the image's edge (4 or
                more lines that run on into it: a scene, or the pieces of a
                jigsaw cut by the edge) is a scene: it fills the picture to
                its edge, and where a white band is left beside it a black
@@ -83,8 +88,10 @@ check   Checks every FILE. A good one gets a line "FILE: ok" on standard
         error; the exit code is 1 when any file is bad. A colouring page that
         may colour badly is good, with a line "warning: FILE: ..." on
         standard error saying why: fewer than 8 or more than 150 regions,
-        regions too thin to colour, narrow passages (see below).
-  --strict     such a warning fails the page too
+        regions too thin (no 4 x 4 block inside) or too small (under 64
+        pixels) to colour, a frame of ink along a side, a page mostly solid
+        black (a silhouette), narrow passages (see below).
+  --strict     such a warning fails the page too, all but too few regions
   --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
                with every region in a colour of its own (shapes that fill
                together share a colour), each gap a fill leaks through in red
