@@ -184,3 +184,44 @@ TEST(PhonePhoto, ADoubtfulPhotoIsNeverASilentGoodPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Photos of odd sizes and contents never break the page-maker: a page comes
+// out (a blank or unfindable one says so), whatever is given.
+TEST(PhonePhoto, OddSizesAndContentsStillMakeAPage) {
+    struct Odd {
+        const char* what;
+        int width, height;
+        std::uint8_t r, g, b, a;
+    };
+    const Odd odds[] = {
+        {"one pixel", 1, 1, 255, 255, 255, 255},     {"a single row", 3000, 1, 0, 0, 0, 255},
+        {"a single column", 1, 3000, 255, 255, 255, 255}, {"a thin strip", 17, 4000, 90, 60, 40, 255},
+        {"all black", 640, 480, 0, 0, 0, 255},       {"clear", 800, 600, 0, 0, 0, 0},
+        {"just over the work size", 1801, 1799, 240, 240, 236, 255},
+    };
+    for (const Odd& o : odds) {
+        SCOPED_TRACE(o.what);
+        psdf::RgbaImage img;
+        img.width = o.width;
+        img.height = o.height;
+        img.rgba.resize(4 * static_cast<std::size_t>(o.width) * o.height);
+        for (std::size_t k = 0; k < img.rgba.size(); k += 4) {
+            img.rgba[k] = o.r;
+            img.rgba[k + 1] = o.g;
+            img.rgba[k + 2] = o.b;
+            img.rgba[k + 3] = o.a;
+        }
+        psdf::ConvertOptions photo;
+        photo.photo = true;
+        std::vector<std::string> warnings;
+        const auto page = psdf::to_picture(img, photo, "odd.png", &warnings);
+        EXPECT_EQ(static_cast<std::size_t>(psdf::kPixels), page.size());
+        const auto r = psdf::analyse_page(page);
+        // Nothing to colour is never a good page.
+        EXPECT_FALSE(r.faults.empty() && r.warnings.empty() && warnings.empty());
+    }
+}
+
+}  // namespace
