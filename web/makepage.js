@@ -1,8 +1,8 @@
 // "Make a page": a photo of a drawing (the camera of a tablet or phone) or an
 // image file made into a page to colour, by the picture tool's own
 // page-maker running in a worker (makepage-worker.js). The browser decodes
-// the image, turned upright as its EXIF orientation says, and shrinks a photo
-// to the size the page-maker works at; the page is then shown as the tool's
+// the image, turned upright as its EXIF orientation says, and hands a photo
+// over whole, so that its page is the tool's; the page is then shown as the tool's
 // `check --show` draws it, each region in a colour of its own and gaps
 // ringed, with the check's words. "Add" puts it among the user's own pictures
 // (pictures.js), "Try again" goes back for another photo. Loaded when
