@@ -19,8 +19,11 @@ using fixtures::PhonePhoto;
 using fixtures::Shadow;
 using fixtures::Table;
 
-// How much of the lines must agree, both ways.
+// How much of the lines must agree, both ways; and how much of a page's ink
+// may lie off the drawing's lines at most: a printed rule left across the
+// page would be about a tenth of it.
 constexpr double kAgreeing = 0.85;
+constexpr double kStray = 0.05;
 
 struct Made {
     std::vector<std::uint8_t> page, reference;
@@ -129,6 +132,7 @@ TEST(PhonePhoto, EachKindGivesItsDrawingsPageWithNoFrameAndNoGrid) {
                     100 * a.page_on_reference, 100 * a.reference_on_page);
         EXPECT_GE(a.page_on_reference, kAgreeing) << "stray ink: the table, a frame or the paper's lines";
         EXPECT_GE(a.reference_on_page, kAgreeing) << "lost lines";
+        EXPECT_LE(1 - a.page_on_reference, kStray) << "grid residue, or the table";
         // The drawing's regions, each closed, and a page the check passes
         // without a word (no frame, no silhouette, nothing too small).
         EXPECT_EQ(m.reference_report.regions.size(), m.report.regions.size());
