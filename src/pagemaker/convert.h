@@ -5,8 +5,8 @@
 // index). In line-art mode a pixel is black when its brightness (the luminance
 // 0.299 R + 0.587 G + 0.114 B, 0 to 255) is below a threshold: the one given,
 // or else the one Otsu's method picks from the image's histogram (photo.h).
-// In photo mode the threshold follows the light across the image instead
-// (an adaptive local mean), and lone specks of ink and paper are cleaned
+// In photo mode the ink is judged against the paper's own light across the
+// sheet instead (photo.h), and lone specks of ink and paper are cleaned
 // before the image is fitted.
 //
 // Fitting scales the image by one factor to the largest size that fits 320 x 200,
@@ -74,7 +74,7 @@ constexpr int kAutoMargin = -1;
 struct ConvertOptions {
     bool lineart = false;
     bool fit = false;
-    bool photo = false;    // line art through the adaptive threshold (implies lineart and fit)
+    bool photo = false;    // line art from a photo of a sheet (implies lineart and fit)
     int threshold = -1;    // 0 to 255: black below it; -1: Otsu's method picks it
     bool frame = true;     // close a scene's cut edges beside fitting's bands
     int margin = kAutoMargin;  // 0 to kMostMargin; kAutoMargin: as described above

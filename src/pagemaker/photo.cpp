@@ -56,77 +56,6 @@ int otsu_threshold(const std::array<std::uint64_t, 256>& histogram) {
     return best_t + 1;
 }
 
-std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height,
-                                           InkContrast* contrast) {
-    const int side = std::max(15, std::min(width, height) / 8) | 1;
-    const int r = side / 2;
-    // The grain: how much neighbours differ, which light that changes
-    // slowly across the paper hardly touches, nor do the few lines; its
-    // spread is the median difference as a standard deviation of one pixel
-    // (x 1.4826 / sqrt 2).
-    std::array<std::uint64_t, 256> spread{};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x + 1 < width; ++x) {
-            const std::size_t k = static_cast<std::size_t>(y) * width + x;
-            ++spread[static_cast<std::size_t>(std::abs(light[k + 1] - light[k]))];
-        }
-    std::uint64_t total = 0, seen = 0;
-    for (auto c : spread) total += c;
-    int mad = 0;
-    for (; mad < 255 && total > 0; ++mad) {
-        seen += spread[mad];
-        if (2 * seen >= total) break;
-    }
-    const long grain = std::lround(3.5 * 1.0483 * mad);
-
-    std::vector<std::uint8_t> out(light.size(), kWhite);
-    std::array<std::uint64_t, 256> strength{};  // ink pixels by darkness in tenths of their threshold
-    long ink = 0;
-    // Sums over the window's rows for each column, moved down a row at a time,
-    // then along the row: memory of one row, whatever the image's size.
-    std::vector<std::uint32_t> column(width, 0);
-    auto add_row = [&](int y, int sign) {
-        const std::uint8_t* row = &light[static_cast<std::size_t>(y) * width];
-        for (int x = 0; x < width; ++x) column[x] += static_cast<std::uint32_t>(sign * row[x]);
-    };
-    for (int y = 0; y < std::min(r, height); ++y) add_row(y, 1);
-    for (int y = 0; y < height; ++y) {
-        if (y + r < height) add_row(y + r, 1);
-        if (y - r - 1 >= 0) add_row(y - r - 1, -1);
-        const int rows = std::min(height - 1, y + r) - std::max(0, y - r) + 1;
-        std::uint64_t sum = 0;
-        for (int x = 0; x < std::min(r, width); ++x) sum += column[x];
-        for (int x = 0; x < width; ++x) {
-            if (x + r < width) sum += column[x + r];
-            if (x - r - 1 >= 0) sum -= column[x - r - 1];
-            const int cols = std::min(width - 1, x + r) - std::max(0, x - r) + 1;
-            const std::uint64_t n = static_cast<std::uint64_t>(rows) * cols;
-            const long mean = static_cast<long>((sum + n / 2) / n);
-            const long d = mean - light[static_cast<std::size_t>(y) * width + x];
-            // In the light the grain sets the bar; in a shadow, where the
-            // lines are dim too, 15 % of the paper's brightness does.
-            const long threshold = std::max<long>(kFaintest, std::min(grain, (15 * mean + 50) / 100));
-            if (d < threshold) continue;
-            out[static_cast<std::size_t>(y) * width + x] = kBlack;
-            ++strength[static_cast<std::size_t>(std::min(255L, 10 * d / threshold))];
-            ++ink;
-        }
-    }
-    if (contrast) {
-        contrast->ink = ink;
-        contrast->tenths = 0;
-        std::uint64_t count = 0;
-        for (int v = 0; v < 256 && ink > 0; ++v) {
-            count += strength[v];
-            if (2 * count >= static_cast<std::uint64_t>(ink)) {
-                contrast->tenths = v;
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 int clean_specks(std::vector<std::uint8_t>& indexes, int width, int height, int smallest) {
     // Ink hangs together through eight neighbours, paper (as the fill sees
     // it) through four; each kind's small pieces take the other's colour.
@@ -220,9 +149,11 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast*
     std::vector<std::uint8_t> evened(bright.v.size());
     for (std::size_t k = 0; k < evened.size(); ++k)
         evened[k] = static_cast<std::uint8_t>(std::min<int>(255, bright.v[k] * 255 / std::max<int>(1, light_at.v[k])));
-    // The grain, as adaptive_indexes measures it: the sensor's noise, in
-    // levels of the photo's own (the same in a shadow, where evening would
-    // magnify it).
+    // The grain: how much neighbours differ, which light that changes
+    // slowly across the paper hardly touches, nor do the few lines; its
+    // spread is the median difference as a standard deviation of one pixel
+    // (x 1.4826 / sqrt 2), in the photo's own levels (the same in a shadow,
+    // where evening would magnify it).
     std::array<std::uint64_t, 256> spread{};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x + 1 < w; ++x) {

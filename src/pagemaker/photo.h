@@ -1,5 +1,5 @@
 // Black and white from photos and scans: a threshold picked from the image
-// (Otsu's method), an adaptive threshold that evens out uneven light, and
+// (Otsu's method), ink against a photographed sheet's own evened paper, and
 // cleaning the lone specks of ink and paper a photo leaves.
 #pragma once
 
@@ -27,26 +27,22 @@ std::vector<std::uint8_t> threshold_indexes(const std::vector<std::uint8_t>& lig
 constexpr int kLeastContrast = 32;
 int otsu_threshold(const std::array<std::uint64_t, 256>& histogram);
 
-// Line art from a photo: a pixel is ink when it is darker than the mean of
-// the pixels around it (in a square window an eighth of the image's shorter
-// side, at least 15 pixels) by a threshold: 3.5 times the paper's grain
-// (the spread of its brightness, measured over the whole image), but no more
-// than 15 % of the mean (lines in a shadow are dim too) and no less than
-// kFaintest levels. So the paper in a shadow stays paper and, on paper with
-// fine grain, a pencil line 20 levels darker than its paper is still a line.
+// How much darker than its paper a pixel of a photo is, at least, to be
+// ink: 3.5 times the paper's grain (the spread of its brightness, measured
+// over the whole image), but no more than 15 % of the paper's light (lines
+// in a shadow are dim too, though never by less than 2.5 spreads of the
+// grain) and no less than kFaintest levels. So on paper with fine grain a
+// pencil line 20 levels darker than its paper is still a line.
 constexpr int kFaintest = 10;
 
 // How firm the ink found is: the median of the ink pixels' darkness against
-// their surroundings, in tenths of their threshold (10: just dark enough).
-// Lines barely darker than the paper lose pieces to the grain.
+// their paper, in tenths of their threshold (10: just dark enough). Lines
+// barely darker than the paper lose pieces to the grain.
 constexpr int kFirmInk = 16;
 struct InkContrast {
     int tenths = 0;  // 0 when no ink was found
     long ink = 0;    // ink pixels
 };
-
-std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& light, int width, int height,
-                                           InkContrast* contrast = nullptr);
 
 // Line art from a photographed sheet, against the paper's own light. The
 // paper's brightness across the sheet is estimated on a copy about
@@ -56,10 +52,11 @@ std::vector<std::uint8_t> adaptive_indexes(const std::vector<std::uint8_t>& ligh
 // filled in with ink: it is ink when its edge is sharp (the light steps
 // across it within a few pixels, as the ink's edge does, where a shadow's
 // edge is soft), judged against a closing a fifth of the sheet wide that
-// sees over it. Each pixel is then evened, its brightness divided by its
-// paper's, and is ink when it is darker than the paper by the threshold
-// adaptive_indexes uses, in evened levels: so a line in a shadow is as dark
-// as in the light, and a filled shape stays filled.
+// sees over it. A pixel is ink when it is darker than its own paper's light
+// by the threshold above: so a line in a shadow is judged against the
+// shadowed paper, and a filled shape stays filled. The sheet evened (its
+// colours divided by its paper's light) is what the paper's printed lines
+// are then looked for in.
 constexpr int kLightSide = 400;
 struct PaperLight {
     RgbaImage evened;      // the sheet's colours divided by its paper's light
