@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "pembol-sdf/cli.h"
 #include "fuzz_common.h"
 
 namespace {

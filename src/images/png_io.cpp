@@ -12,9 +12,12 @@
 
 #include "pagemaker/errors.h"
 #include "images/input.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

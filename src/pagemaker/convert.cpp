@@ -12,6 +12,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int nearest_colour(Rgb c) {
     int best = 0;
     long best_distance = -1;

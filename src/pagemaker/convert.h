@@ -47,7 +47,8 @@
 
 #include "pagemaker/regions.h"
 #include "pagemaker/rgba_image.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
 
@@ -79,10 +80,10 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& pl
 // black line just outside the image's edge, as described above; returns how many.
 int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& placement);
 
-int nearest_colour(Rgb c);
+int nearest_colour(sdfformat::Rgb c);
 // An RGBA pixel laid over white.
-Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-bool is_dark(Rgb c);
+sdfformat::Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+bool is_dark(sdfformat::Rgb c);
 
 // The image's pixels as colour indexes, same size; line art with the fixed
 // mid-grey threshold (black below brightness 128).

@@ -8,9 +8,12 @@
 
 #include "pagemaker/convert.h"
 #include "pagemaker/photo.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

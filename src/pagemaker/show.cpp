@@ -6,9 +6,12 @@
 #include <set>
 
 #include "pagemaker/leaks.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/regions.h"
 #include "sheet_photos.h"
 #include "tool_run.h"
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> tinted(const Page& grey) {
 }
 
 psdf::PageReport regions_of(const std::string& sdf) {
-    return psdf::analyse_page(psdf::expand_runs(fixtures::read_bytes(sdf)));
+    return psdf::analyse_page(sdfformat::expand_runs(fixtures::read_bytes(sdf)));
 }
 
 struct PhotoSize {
@@ -88,8 +89,8 @@ TEST(Cli, LineArtPicksItsThresholdUnlessGivenOne) {
     EXPECT_EQ(1, blank.code);
     EXPECT_NE(std::string::npos, blank.err.find("no drawing found: almost no ink")) << blank.err;
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold=220", dir / "light.png", dir / "high.sdf"}).code);
-    EXPECT_EQ(psdf::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
-              psdf::expand_runs(fixtures::read_bytes(dir / "high.sdf")));
+    EXPECT_EQ(sdfformat::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
+              sdfformat::expand_runs(fixtures::read_bytes(dir / "high.sdf")));
 }
 
 TEST(Cli, AJpegIsTurnedTheWayUpItsOrientationSays) {
@@ -103,7 +104,7 @@ TEST(Cli, AJpegIsTurnedTheWayUpItsOrientationSays) {
     fixtures::write_jpeg(dir / "upright.jpg", 200, 320, stored.px, 1, 95, 6);
     const auto r = tool({"encode", "--lineart", dir / "upright.jpg", dir / "p.sdf"});
     ASSERT_EQ(0, r.code) << r.err;
-    const auto px = psdf::expand_runs(fixtures::read_bytes(dir / "p.sdf"));
+    const auto px = sdfformat::expand_runs(fixtures::read_bytes(dir / "p.sdf"));
     EXPECT_EQ(0, px[20 * 320 + 20]);
     EXPECT_EQ(15, px[180 * 320 + 20]);
     EXPECT_EQ(15, px[20 * 320 + 300]);

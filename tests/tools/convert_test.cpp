@@ -10,7 +10,7 @@
 
 namespace {
 
-using psdf::Rgb;
+using sdfformat::Rgb;
 
 psdf::RgbaImage image_of(int w, int h, Rgb colour, std::uint8_t alpha = 255) {
     psdf::RgbaImage img;
@@ -47,7 +47,7 @@ psdf::ConvertOptions edge_to_edge(bool lineart) {
 }
 
 TEST(Convert, EveryDisplayColourIsItsOwnNearest) {
-    for (int c = 0; c < 16; ++c) EXPECT_EQ(c, psdf::nearest_colour(psdf::kPalette[c])) << c;
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(c, psdf::nearest_colour(sdfformat::kPalette[c])) << c;
 }
 
 TEST(Convert, NearestColourOfColoursInBetween) {

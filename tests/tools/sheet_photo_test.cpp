@@ -29,7 +29,7 @@ Made photo_page(const SheetPhoto& how) {
     return m;
 }
 
-int ink_of(const Made& m) { return m.report.colour_count[psdf::kBlack]; }
+int ink_of(const Made& m) { return m.report.colour_count[sdfformat::kBlack]; }
 
 SheetPhoto at_a_slant() {
     SheetPhoto s;
@@ -113,7 +113,7 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
         int border_ink = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
-                if ((x < 4 || y < 4 || x >= 316 || y >= 196) && m.page[y * 320 + x] == psdf::kBlack) ++border_ink;
+                if ((x < 4 || y < 4 || x >= 316 || y >= 196) && m.page[y * 320 + x] == sdfformat::kBlack) ++border_ink;
         EXPECT_EQ(0, border_ink);
         // No printed lines: about as much ink as the drawing on plain paper
         // (a ruled line across the page alone is 300 pixels).

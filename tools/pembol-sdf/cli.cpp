@@ -16,6 +16,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 bool names_ending(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size()) return false;
     std::string end = path.substr(path.size() - ending.size());

@@ -11,6 +11,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 namespace {
 
 printing::Paper paper_named(const std::string& name) {

@@ -14,6 +14,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 namespace {
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -8,6 +8,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int run_decode(const std::vector<std::string>& args) {
     const Parsed p = parse("decode", args, {"--x2", "--force"});
     need_files("decode", p, 2, "IN.sdf and OUT.png");

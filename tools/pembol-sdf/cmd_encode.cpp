@@ -9,6 +9,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int run_encode(const std::vector<std::string>& args, std::ostream& err) {
     const Parsed p = parse("encode", args,
                            {"--lineart", "--photo", "--threshold", "--fit", "--margin", "--no-frame", "--title",

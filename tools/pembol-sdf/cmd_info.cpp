@@ -13,6 +13,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 namespace {
 
 std::string quoted_field(const std::uint8_t* field, std::size_t size) {

@@ -10,6 +10,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int run_sheet(const std::vector<std::string>& args) {
     const Parsed p = parse("sheet", args, {"--columns", "--force"});
     if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};

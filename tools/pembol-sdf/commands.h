@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cli.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
 
@@ -35,6 +36,6 @@ bool names_ending(const std::string& path, const std::string& ending);
 
 // Reads a picture file and insists that it is well-formed; throws Error
 // naming the file otherwise.
-std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout);
+std::vector<std::uint8_t> read_picture(const std::string& path, sdfformat::Layout& layout);
 
 }  // namespace psdf

@@ -10,13 +10,16 @@
 #include "program/GLOBALS.h"
 #include "program/PARCACIZ.h"
 #include "pagemaker/errors.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "dos/graphics.h"
 #include "dos/reset.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
