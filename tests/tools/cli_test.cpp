@@ -255,10 +255,8 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     const ToolRun r = tool({"--help"});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
-    for (const char* part : {"encode [--lineart [--threshold N] | --photo]", "[--fit] [--margin N] [--no-frame]",
-                             "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
-                             "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
-                             "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
+    // The synopsis is the table's (docs_test.cpp); here what it explains.
+    for (const char* part : {"touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
                              "Otsu's method", "--no-frame", "write-protected", "no drawing found",
                              "too thin to colour", "too detailed for\n  320 x 200", "narrow passage"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;

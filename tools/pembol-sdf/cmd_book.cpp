@@ -25,8 +25,9 @@ printing::Paper paper_named(const std::string& name) {
 
 }  // namespace
 
-int run_book(const std::vector<std::string>& args) {
-    const Parsed p = parse("book", args, {"--paper", "--title", "--force"});
+int run_book(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+             std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     const printing::Paper paper = paper_named(p.paper);
     if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
