@@ -100,7 +100,7 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
 
 // The whole conversion. Without fitting an image other than 320 x 200 is
 // refused with an Error naming `name`. A photo (options.photo) is always
-// fitted: the sheet found in it is cut out, straightened and freed of its
+// fitted: the paper found in it is cut out, straightened and freed of its
 // printed lines first (paper.h). What the conversion noticed that may spoil
 // the page (a photo's lines too faint, almost no ink) goes to `warnings`.
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,

@@ -11,7 +11,7 @@
 #include "format/palette.h"
 #include "format/picture.h"
 #include "pagemaker/regions.h"
-#include "sheet_photos.h"
+#include "paper_photos.h"
 #include "tool_run.h"
 
 namespace {
@@ -160,34 +160,34 @@ TEST(Cli, ImagesComeThroughAPipe) {
 }
 
 // The photo as a phone stores it: RGB samples of a JPEG.
-void write_photo(const std::string& path, const fixtures::SheetPhoto& how) {
-    const psdf::RgbaImage img = fixtures::sheet_photo(how);
+void write_photo(const std::string& path, const fixtures::PaperPhoto& how) {
+    const psdf::RgbaImage img = fixtures::paper_photo(how);
     std::vector<std::uint8_t> rgb;
     rgb.reserve(3 * static_cast<std::size_t>(img.width) * img.height);
     for (std::size_t k = 0; k < img.rgba.size(); k += 4) rgb.insert(rgb.end(), {img.rgba[k], img.rgba[k + 1], img.rgba[k + 2]});
     fixtures::write_jpeg(path, img.width, img.height, rgb, 3, 88);
 }
 
-TEST(Cli, APhotoOfASheetAtASlantBecomesAPageThatPasses) {
+TEST(Cli, APhotoOfPaperAtASlantBecomesAPageThatPasses) {
     TempDir dir;
-    fixtures::SheetPhoto slant;
+    fixtures::PaperPhoto slant;
     slant.ruled = 28;
     slant.margin_line = true;
     const double corners[4][2] = {{130, 50}, {830, 90}, {790, 600}, {70, 560}};
     std::copy(&corners[0][0], &corners[0][0] + 8, &slant.corners[0][0]);
     write_photo(dir / "drawing.jpg", slant);
-    // No --fit needed: the sheet is fitted whatever the photo's size.
+    // No --fit needed: the paper is fitted whatever the photo's size.
     const auto made = tool({"encode", "--photo", dir / "drawing.jpg", dir / "drawing.sdf"});
     ASSERT_EQ(0, made.code) << made.err;
     EXPECT_EQ("", made.err);
     const auto checked = tool({"check", dir / "drawing.sdf"});
     EXPECT_EQ(0, checked.code) << checked.err;
-    EXPECT_EQ(static_cast<std::size_t>(fixtures::kSheetRegions), regions_of(dir / "drawing.sdf").regions.size());
+    EXPECT_EQ(static_cast<std::size_t>(fixtures::kPaperPhotoRegions), regions_of(dir / "drawing.sdf").regions.size());
 }
 
 TEST(Cli, ABlankPhotoIsSaidToHaveNoInkAndFailsTheCheck) {
     TempDir dir;
-    fixtures::SheetPhoto blank;
+    fixtures::PaperPhoto blank;
     blank.drawing = false;
     write_photo(dir / "blank.jpg", blank);
     const auto made = tool({"encode", "--photo", dir / "blank.jpg", dir / "blank.sdf"});

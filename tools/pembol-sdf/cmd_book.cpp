@@ -1,5 +1,5 @@
 // pembol-sdf book: a colouring book as a PDF, one picture to a landscape
-// sheet with its title under it, each drawn as the program shows it.
+// page with its title under it, each drawn as the program shows it.
 #include <cctype>
 
 #include "commands.h"
@@ -37,7 +37,7 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
     refuse_same_file(p.files[0], inputs);
     OutputFile output(p.files[0], p.force);
 
-    // The PDF goes on to the output file sheet by sheet, so a long book does
+    // The PDF goes on to the output file page by page, so a long book does
     // not pile up in memory.
     std::vector<std::uint8_t> pdf;
     printing::Book book(pdf, paper);

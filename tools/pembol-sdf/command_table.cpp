@@ -24,7 +24,7 @@ const std::vector<Command>& commands() {
                lines; an image with no clear ink gets mid grey, 128
   --threshold N  black below brightness N (0 to 255) instead; 128 is
                "darker than mid grey"
-  --photo      line art from a photo of a drawing on paper: the sheet is
+  --photo      line art from a photo of a drawing on paper: the paper is
                found (the large bright shape on a darker table), cut out and
                straightened from its four corners when it was photographed
                at a slant, a little inside its edge, so no table and no
@@ -33,7 +33,7 @@ const std::vector<Command>& commands() {
                image's shorter side), so the paper in a shadow stays white,
                and is ink when darker by more than the paper's grain (pencil
                down to about 20 grey levels darker than fine-grained paper);
-               the paper's printed lines go (lines across most of the sheet
+               the paper's printed lines go (lines across most of the paper
                that are coloured, such as blue rules or a red margin, or 4 or
                more evenly spaced ones, such as grey rules or squares) where
                no stroke of the drawing crosses them (a photo of only paper
@@ -115,7 +115,7 @@ const std::vector<Command>& commands() {
          "[--paper a4|letter] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
          {"--paper", "--title", "--force"},
          R"(Makes a colouring book to print: a PDF (its name, first, must end in
-        .pdf) with one landscape sheet for each PAGE, in the order given,
+        .pdf) with one landscape page for each PAGE, in the order given,
         drawn as the program shows it (as decode does). The picture is as
         large as a 10 mm margin allows, pixels square and sharp at any
         printer resolution, with the page's title (the description in its
@@ -124,7 +124,7 @@ const std::vector<Command>& commands() {
         is written. Print it with any PDF viewer, or `lp OUT.pdf`.
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
-  --title TEXT a cover sheet first, with TEXT in large letters
+  --title TEXT a cover page first, with TEXT in large letters
 
 )",
          run_book},

@@ -24,7 +24,7 @@ struct Parsed {
     int columns = kSheetDefaultColumns;
     bool strict = false;  // check: too few or too many regions fail the page
     std::string show;     // check: where to draw the page's regions, leaks and flecks
-    std::string paper;    // book: the sheets' paper size as given ("a4", "letter"), empty unless given
+    std::string paper;    // book: the PDF pages' paper size as given ("a4", "letter"), empty unless given
 };
 
 // Splits `args` into options and file names. The options allowed are the
