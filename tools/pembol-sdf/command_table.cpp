@@ -125,7 +125,6 @@ const std::vector<Command>& commands() {
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
   --title TEXT a cover page first, with TEXT in large letters
-
 )",
          run_book},
     };

@@ -14,7 +14,8 @@ constexpr const char* kIntro = R"(pembol-sdf: makes, shows and checks the pictur
 
 // What holds for every command: the picture files, the colouring pages,
 // errors, outputs and inputs.
-constexpr const char* kCommon = R"(A well-formed picture has a whole 102-byte header, a width of 320 and a height
+constexpr const char* kCommon = R"(
+A well-formed picture has a whole 102-byte header, a width of 320 and a height
 of 200, a data start inside the file, and run bytes for at least 64000 pixels.
 A file without such a header (a text file, a PNG image given the wrong name)
 is "not a picture file"; one whose run bytes end too soon is cut short.
@@ -73,8 +74,8 @@ it:
   --force      replaces it all the same (it keeps its permissions)
 Inputs larger than any the tool reads are refused before they are read:
 picture files over 16 MiB, images over 256 MiB or 40 million pixels, and a
-PNG whose data are too few for the size its header claims. A sheet may be at
-most 1 000 000 pixels high (some 4 500 pictures in a column).
+PNG whose data are too few for the size its header claims. A contact sheet
+may be at most 1 000 000 pixels high (some 4 500 pictures in a column).
 )";
 
 // The width of the command names' column in the commands' parts.
