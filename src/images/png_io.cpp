@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "pagemaker/errors.h"
-#include "images/input.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "images/input.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 

@@ -45,10 +45,10 @@
 #include <string>
 #include <vector>
 
-#include "pagemaker/regions.h"
-#include "pagemaker/rgba_image.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/regions.h"
+#include "pagemaker/rgba_image.h"
 
 namespace psdf {
 

@@ -6,10 +6,10 @@
 #include <array>
 #include <cmath>
 
-#include "pagemaker/convert.h"
-#include "pagemaker/photo.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/photo.h"
 
 namespace psdf {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "pagemaker/convert.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/convert.h"
 
 namespace psdf {
 

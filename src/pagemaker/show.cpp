@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "pagemaker/leaks.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/leaks.h"
 
 namespace psdf {
 

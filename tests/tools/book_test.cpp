@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "support/pdf_pages.h"
 #include "format/palette.h"
 #include "format/picture.h"
 #include "support/cases.h"
+#include "support/pdf_pages.h"
 #include "tool_run.h"
 
 namespace {

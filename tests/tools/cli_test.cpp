@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "format/font8x8.h"
-#include "fixtures.h"
-#include "tool_run.h"
 #include "dos/graphics.h"
+#include "fixtures.h"
+#include "format/font8x8.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "tool_run.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // threshold, transparency, and fitting other sizes into 320 x 200.
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "format/palette.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/errors.h"
-#include "fixtures.h"
 #include "pagemaker/regions.h"
 
 namespace {

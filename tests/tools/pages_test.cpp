@@ -13,8 +13,8 @@
 
 #include "format/palette.h"
 #include "format/picture.h"
-#include "pembol-sdf/program_decoder.h"
 #include "pagemaker/regions.h"
+#include "pembol-sdf/program_decoder.h"
 #include "tool_run.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Reading PNG files of every kind, and writing pictures as PNG.
 #include <gtest/gtest.h>
 
-#include "format/palette.h"
-#include "pagemaker/errors.h"
 #include "fixtures.h"
-#include "images/png_io.h"
+#include "format/palette.h"
 #include "format/picture.h"
+#include "images/png_io.h"
+#include "pagemaker/errors.h"
 
 namespace {
 

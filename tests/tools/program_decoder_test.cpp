@@ -3,13 +3,13 @@
 
 #include <sys/stat.h>
 
-#include "program/GLOBALS.h"
-#include "pagemaker/errors.h"
-#include "fixtures.h"
 #include "dos/dosfile.h"
-#include "pembol-sdf/program_decoder.h"
+#include "fixtures.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/errors.h"
+#include "pembol-sdf/program_decoder.h"
+#include "program/GLOBALS.h"
 
 namespace {
 

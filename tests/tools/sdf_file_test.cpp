@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "format/palette.h"
 #include "fixtures.h"
+#include "format/palette.h"
 #include "format/picture.h"
 
 namespace {

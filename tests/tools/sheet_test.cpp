@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "pembol-sdf/cli.h"
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pembol-sdf/cli.h"
 #include "pembol-sdf/sheet.h"
 
 namespace {

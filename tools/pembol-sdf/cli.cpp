@@ -10,10 +10,10 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
 

@@ -4,13 +4,13 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/files.h"
+#include "images/show_png.h"
 #include "options.h"
-#include "program_decoder.h"
+#include "pagemaker/errors.h"
 #include "pagemaker/regions.h"
 #include "pagemaker/show.h"
-#include "images/show_png.h"
+#include "program_decoder.h"
 
 namespace psdf {
 

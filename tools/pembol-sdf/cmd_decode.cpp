@@ -2,8 +2,8 @@
 // code.
 #include "commands.h"
 #include "images/files.h"
-#include "options.h"
 #include "images/png_io.h"
+#include "options.h"
 #include "program_decoder.h"
 
 namespace psdf {

@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/convert.h"
 #include "images/files.h"
 #include "images/image_input.h"
 #include "options.h"
+#include "pagemaker/convert.h"
 
 namespace psdf {
 

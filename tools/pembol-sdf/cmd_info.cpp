@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
-#include "program_decoder.h"
+#include "pagemaker/errors.h"
 #include "pagemaker/regions.h"
+#include "program_decoder.h"
 
 namespace psdf {
 

@@ -3,8 +3,8 @@
 
 #include "commands.h"
 #include "images/files.h"
-#include "options.h"
 #include "images/png_io.h"
+#include "options.h"
 #include "program_decoder.h"
 #include "sheet.h"
 
