@@ -258,9 +258,10 @@ TEST_F(DesktopTest, TakesBackFillsAndWipesAndPutsThemBack) {
     picked(ac, 9);
     fill(ac, kC, 9);
     EXPECT_TRUE(shows(ac));
+    // Nothing is left to redo: the undo after it is the barrier. Keys are taken
+    // in order, and had the redo brought a step back, the undo would take that
+    // step and leave C filled, where here it takes back the fill of C.
     ASSERT_TRUE(key("ctrl+y"));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(shows(ac));
     ASSERT_TRUE(key("ctrl+z"));
     Screen a9 = a;
     picked(a9, 9);  // the colour bar is not the picture: it stays
