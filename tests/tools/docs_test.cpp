@@ -42,13 +42,24 @@ Options help_synopsis(const std::string& help) {
     return out;
 }
 
+// The man page's hyphens ("\-") as plain ones.
+std::string plain_hyphens(const std::string& man) {
+    std::string out;
+    out.reserve(man.size());
+    for (std::size_t i = 0; i < man.size(); ++i) {
+        if (man[i] == '\\' && i + 1 < man.size() && man[i + 1] == '-') ++i;
+        out += man[i];
+    }
+    return out;
+}
+
 // The man page's synopsis: from ".B pembol\-sdf COMMAND" to the next ".br".
 Options man_synopsis(const std::string& man) {
     Options out;
     std::istringstream in(man.substr(man.find(".SH SYNOPSIS"), man.find(".SH DESCRIPTION") - man.find(".SH SYNOPSIS")));
     std::string line, command;
     while (std::getline(in, line)) {
-        for (std::size_t p; (p = line.find("\\-")) != std::string::npos;) line.replace(p, 2, "-");
+        line = plain_hyphens(line);
         static const std::regex start("^\\.B pembol-sdf ([a-z]+)$");
         std::smatch m;
         if (std::regex_match(line, m, start)) {
@@ -88,8 +99,7 @@ TEST(Docs, HelpAndManPageNameTheSameOptionsForEachCommand) {
     }
     // Each option is described below the synopsis: in --help on a line of
     // its own, in the man page after the synopsis.
-    std::string described = man.substr(man.find(".SH DESCRIPTION"));
-    for (std::size_t p; (p = described.find("\\-")) != std::string::npos;) described.replace(p, 2, "-");
+    const std::string described = plain_hyphens(man.substr(man.find(".SH DESCRIPTION")));
     const std::string help_body = help.out.substr(help.out.find("\n\n"));
     for (const auto& [c, options] : from_help)
         for (const auto& o : options) {
