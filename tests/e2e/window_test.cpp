@@ -306,8 +306,10 @@ TEST_P(PointerTest, PlacedPointerMovesTheCursorOnlyWithTheFocus) {
     start_pembol(picture_folder(true, true));
     ASSERT_TRUE(shows(colouring_screen(test_picture())));
     ASSERT_TRUE(click({{100, 100}}));  // the cursor is inside the window
+    // No wait for the focus change: focus() returns once the X server has
+    // made it, so its focus event reaches the program before the events of
+    // the click below, and SDL takes them in that order.
     pembol_->focus(GetParam().focused);
-    std::this_thread::sleep_for(500ms);  // the focus change reaches the program
 
     auto cursor_at = [&](std::pair<int, int> want) {
         const auto end = Clock::now() + 5s;
