@@ -1,5 +1,5 @@
 // The page-maker on a phone's photo: a 4032 x 3024 JPEG of a drawing on a
-// sheet lying aslant on a wooden table, a soft shadow across the sheet's
+// paper lying aslant on a wooden table, a soft shadow across the paper's
 // corner, made into a page (--photo), against decoding the same JPEG with
 // libjpeg in the same run: the least any page from that file costs.
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ double segment_distance(double px, double py, double ax, double ay, double bx, d
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-// The photo, drawn: the sheet turned a little, a house and a sun in pen.
+// The photo, drawn: the paper turned a little, a house and a sun in pen.
 std::vector<std::uint8_t> photo_rgb() {
     std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(kPhotoWidth) * kPhotoHeight);
     const double cx = kPhotoWidth / 2.0, cy = kPhotoHeight / 2.0, turn = 0.06;
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> photo_rgb() {
     std::uint32_t seed = 1;
     for (int y = 0; y < kPhotoHeight; ++y)
         for (int x = 0; x < kPhotoWidth; ++x) {
-            // The sheet's own coordinates, 0 to 1000 across.
+            // The paper's own coordinates, 0 to 1000 across.
             const double dx = x - cx, dy = y - cy;
             const double u = (dx * std::cos(turn) + dy * std::sin(turn) + half_w) / (2 * half_w) * 1000;
             const double v = (-dx * std::sin(turn) + dy * std::cos(turn) + half_h) / (2 * half_w) * 1000;
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> photo_rgb() {
                 const double k = 0.8 + 0.15 * (std::sin((y + 40 * std::sin(x / 300.0)) / 14.0) * 0.5 + 0.5);
                 r = 150 * k, g = 100 * k, b = 62 * k;
             }
-            // A soft shadow across the sheet's bottom right corner, and the lens's fall-off.
+            // A soft shadow across the paper's bottom right corner, and the lens's fall-off.
             const double s = std::hypot(x - cx - half_w, y - cy - half_h);
             double light = 1 - 0.4 / (1 + std::exp((s - 700) / 40));
             const double rx = dx / cx, ry = dy / cy;

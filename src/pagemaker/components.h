@@ -1,6 +1,6 @@
 // Connected components of a grid of pixels: the one flood the page-maker
 // labels with, for the regions a fill sees, the specks a photo leaves, the
-// sheet in a photo, the pieces of ink at an edge and the gaps in a line.
+// paper in a photo, the pieces of ink at an edge and the gaps in a line.
 #pragma once
 
 #include <cstdint>

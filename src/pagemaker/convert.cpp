@@ -14,6 +14,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int nearest_colour(Rgb c) {
     int best = 0;
     long best_distance = -1;
@@ -213,7 +215,7 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     std::vector<std::uint8_t> indexes;
     int width = image.width, height = image.height;
     InkContrast contrast;
-    Sheet sheet;
+    Paper outline;
     PaperLight light;
     if (options.photo) {
         // A phone's photo is first shrunk by a whole factor to about
@@ -221,16 +223,16 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         // on the work whatever the phone.
         const int factor = std::max(1, std::max(image.width, image.height) / kWorkSide);
         const RgbaImage work = shrink_by(image, factor);
-        // The sheet, cut out of the photo and straight, when the photo shows
-        // the table round it; else the photo, no larger than such a sheet.
-        sheet = find_sheet(work);
-        const RgbaImage straight = sheet.found ? straighten(work, sheet) : shrink_to_sheet(work);
+        // The paper, cut out of the photo and straight, when the photo shows
+        // the table round it; else the photo, no larger than such paper.
+        outline = find_paper(work);
+        const RgbaImage straight = outline.found ? straighten(work, outline) : shrink_to_paper_size(work);
         const RgbaImage* paper = &straight;
         indexes = ink_against_paper(straight, &contrast, &light);
         // Only paper in the photo, turned a little: its rules run aslant.
         // Turned level, the page is taken when rules were found that way.
         RgbaImage level;
-        const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        const double skew = outline.found ? 0 : ink_skew(indexes, paper->width, paper->height);
         bool levelled = false;
         if (skew != 0) {
             level = rotate(straight, -skew);
@@ -314,16 +316,16 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     if (options.photo && warnings) {
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
-        if (sheet.only_paper)
-            warnings->push_back("no edge of the sheet in the photo: the whole photo was taken as the paper (if the "
-                                "drawing comes out aslant, photograph the sheet with its edges in view on a table "
+        if (outline.only_paper)
+            warnings->push_back("no edge of the paper in the photo: the whole photo was taken as the paper (if the "
+                                "drawing comes out aslant, photograph the paper with its edges in view on a table "
                                 "darker or lighter than it)");
-        if (!sheet.found && !sheet.only_paper)
-            warnings->push_back("no sheet found: its edge could not be told from the table, so the whole photo was "
-                                "taken as the paper (photograph the sheet with all four edges in view, on a table "
+        if (!outline.found && !outline.only_paper)
+            warnings->push_back("no paper found: its edge could not be told from the table, so the whole photo was "
+                                "taken as the paper (photograph the paper with all four edges in view, on a table "
                                 "plainly darker or lighter than it)");
         if (light.uneven < kUnevenLight)
-            warnings->push_back("the light was very uneven: part of the sheet lies in deep shadow, so lines there "
+            warnings->push_back("the light was very uneven: part of the paper lies in deep shadow, so lines there "
                                 "may be broken or lost (photograph it in even light, without the phone's shadow)");
         if (ink < kLeastInk)
             warnings->push_back("almost no ink found: the lines are too faint to tell from the paper, or nothing "

@@ -6,7 +6,7 @@
 // 0.299 R + 0.587 G + 0.114 B, 0 to 255) is below a threshold: the one given,
 // or else the one Otsu's method picks from the image's histogram (photo.h).
 // In photo mode the ink is judged against the paper's own light across the
-// sheet instead (photo.h), and lone specks of ink and paper are cleaned
+// paper instead (photo.h), and lone specks of ink and paper are cleaned
 // before the image is fitted.
 //
 // Fitting scales the image by one factor to the largest size that fits 320 x 200,
@@ -22,7 +22,7 @@
 // When the image grows, each picture pixel takes the source pixel under its centre.
 //
 // Line art is fitted by the drawing's own box (its ink's), so that a glyph
-// or an icon with paper round it fills the picture as a drawing on a sheet
+// or an icon with paper round it fills the picture as a drawing on paper
 // does. Fitting leaves a white margin round the drawing, kDefaultMargin pixels
 // unless told otherwise, so that an outline that touches the image's edge, or
 // comes within a pixel of it, still has background round it: the background
@@ -49,9 +49,10 @@
 #include <string>
 #include <vector>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/regions.h"
 #include "pagemaker/rgba_image.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
 
@@ -74,7 +75,7 @@ constexpr int kAutoMargin = -1;
 struct ConvertOptions {
     bool lineart = false;
     bool fit = false;
-    bool photo = false;    // line art from a photo of a sheet (implies lineart and fit)
+    bool photo = false;    // line art from a photo of paper (implies lineart and fit)
     int threshold = -1;    // 0 to 255: black below it; -1: Otsu's method picks it
     bool frame = true;     // close a scene's cut edges beside fitting's bands
     int margin = kAutoMargin;  // 0 to kMostMargin; kAutoMargin: as described above
@@ -91,10 +92,10 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& pl
 // black line just outside the image's edge, as described above; returns how many.
 int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& placement);
 
-int nearest_colour(Rgb c);
+int nearest_colour(sdfformat::Rgb c);
 // An RGBA pixel laid over white.
-Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-bool is_dark(Rgb c);
+sdfformat::Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+bool is_dark(sdfformat::Rgb c);
 
 // The image's pixels as colour indexes, same size; line art with the fixed
 // mid-grey threshold (black below brightness 128).
@@ -111,10 +112,10 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
 
 // The whole conversion. Without fitting an image other than 320 x 200 is
 // refused with an Error naming `name`. A photo (options.photo) is always
-// fitted: it is shrunk to about kWorkSide pixels long, the sheet found in
+// fitted: it is shrunk to about kWorkSide pixels long, the paper found in
 // it is cut out and straightened (paper.h), its ink found against the
 // paper's own light (photo.h) and freed of the paper's printed lines. What
-// the conversion noticed that may spoil the page (no sheet found, very
+// the conversion noticed that may spoil the page (no paper found, very
 // uneven light, lines too faint, almost no ink) goes to `warnings`.
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,
                                      const std::string& name, std::vector<std::string>* warnings = nullptr);

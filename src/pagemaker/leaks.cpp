@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/components.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

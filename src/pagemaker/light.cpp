@@ -7,6 +7,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 RgbaImage shrink_by(const RgbaImage& image, int factor) {
     if (factor <= 1) return image;
     RgbaImage out;

@@ -2,7 +2,7 @@
 // brightness across a photo estimated by a closing (the brightest level
 // round each place, then the darkest of those), which takes away the ink
 // narrower than its window and keeps what changes slowly or wholly: the
-// light falling off towards a side, a shadow, the sheet's edge on a table.
+// light falling off towards a side, a shadow, the paper's edge on a table.
 // Dividing by that estimate evens the light out, so that a shadow is paper,
 // not ink.
 #pragma once

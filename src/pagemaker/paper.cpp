@@ -1,4 +1,4 @@
-// Cutting the sheet out of a photo and straightening it, and taking the
+// Cutting the paper out of a photo and straightening it, and taking the
 // paper's printed lines away from the drawing's.
 #include "pagemaker/paper.h"
 
@@ -6,13 +6,16 @@
 #include <array>
 #include <cmath>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/components.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/light.h"
 #include "pagemaker/photo.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -22,11 +25,11 @@ constexpr int kColouredLine = 12;
 // Ink this much darker than a printed line it lies on is the drawing's.
 constexpr int kDarkerInk = 40;
 
-// The longest side of the small copy the sheet is looked for in.
+// The longest side of the small copy the paper is looked for in.
 constexpr int kLookSide = 500;
 // A step in the light's logarithm this large between a pixel's two
 // neighbours, and most of the change over three pixels either way, is the
-// sheet's edge: paper a tenth brighter or darker than the table, while a
+// paper's edge: paper a tenth brighter or darker than the table, while a
 // shadow's soft edge or the light's fall-off is a slope, however deep.
 constexpr float kOutlineStep = 0.1F;
 
@@ -110,13 +113,13 @@ struct SquareToQuad {
     }
 };
 
-// The sheet's own width over its height, from its corners in the photo
+// The paper's own width over its height, from its corners in the photo
 // (clockwise from the top left) seen through a lens whose middle is at
 // (cx, cy): a rectangle seen in perspective tells the lens's focal length
 // and its own proportions (Zhang and He's whiteboard method). 0 when the
 // photo was taken square on, or the corners fit no lens, so that the
 // sides' lengths as seen have to do.
-double sheet_proportions(const Point* q, double cx, double cy) {
+double paper_proportions(const Point* q, double cx, double cy) {
     using V = std::array<double, 3>;
     auto crossv = [](const V& a, const V& b) {
         return V{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -151,20 +154,20 @@ double sheet_proportions(const Point* q, double cx, double cy) {
 
 }  // namespace
 
-Sheet find_sheet(const RgbaImage& photo) {
-    Sheet sheet;
+Paper find_paper(const RgbaImage& photo) {
+    Paper paper;
     const int w = photo.width, h = photo.height;
     const int f = std::max(1, (std::max(w, h) + kLookSide - 1) / kLookSide);
     const Grey small = strongest_of(shrink_by(photo, f));
     const int sw = small.width, sh = small.height;
-    if (sw < 16 || sh < 16) return sheet;
+    if (sw < 16 || sh < 16) return paper;
     const std::size_t n = static_cast<std::size_t>(sw) * sh;
     // The light with the drawing's lines taken out: what is left is paper,
     // table, shadows, and filled areas wider than the window.
     const Grey light = closing(small, (std::max(sw, sh) / 60) | 1);
-    // The sheet's outline: a step in the light's logarithm, which is the
+    // The paper's outline: a step in the light's logarithm, which is the
     // paper's brightness over the table's whatever the light falling on
-    // both (a shadow over the sheet's edge dims both sides alike), while a
+    // both (a shadow over the paper's edge dims both sides alike), while a
     // shadow's soft edge or a lens's fall-off climbs too slowly to count.
     std::array<float, 256> log_of{};
     for (int v = 0; v < 256; ++v) log_of[v] = std::log(static_cast<float>(v) + 4.0F);
@@ -189,14 +192,14 @@ Sheet find_sheet(const RgbaImage& photo) {
                 ++edges;
             }
         }
-    // Hardly any outline: the photo shows only paper (or a sheet on a table
+    // Hardly any outline: the photo shows only paper (or paper on a table
     // of the same shade), and the whole of it is taken.
     if (edges < (sw + sh) / 2) {
-        sheet.only_paper = true;
-        return sheet;
+        paper.only_paper = true;
+        return paper;
     }
     // The outline made whole across a pixel's break, then the areas it
-    // encloses; the sheet is the one that holds the most of the photo's middle.
+    // encloses; the paper is the one that holds the most of the photo's middle.
     Grey wall = dilate(edge, 3);
     // An outline that stops a pixel or two short of the photo's border is
     // carried on to it, so that the table beyond cannot slip round its end.
@@ -216,7 +219,7 @@ Sheet find_sheet(const RgbaImage& photo) {
         }
     std::vector<int> label;
     const int count = label_components(sw, sh, Joined::kFour, [&](int x, int y) { return wall.at(x, y) == 0; }, label);
-    if (count == 0) return sheet;
+    if (count == 0) return paper;
     std::vector<long> middle(static_cast<std::size_t>(count), 0);
     for (int y = sh / 3; y < sh - sh / 3; ++y)
         for (int x = sw / 3; x < sw - sw / 3; ++x) {
@@ -254,20 +257,20 @@ Sheet find_sheet(const RgbaImage& photo) {
     // An area that reaches round most of the photo's border is the photo
     // itself (paper with a drawing's filled shape, or a shadow, in it).
     if (on_border > 2 * (sw + sh - 2) * 9 / 10) {
-        sheet.only_paper = true;
-        return sheet;
+        paper.only_paper = true;
+        return paper;
     }
     const std::vector<Point> around = hull(std::move(outline));
     Point quad[4];
-    if (around.size() < 4 || !largest_quadrilateral(around, quad)) return sheet;
-    // A sheet, not some other shape: large, and four-cornered (its
+    if (around.size() < 4 || !largest_quadrilateral(around, quad)) return paper;
+    // Paper, not some other shape: large, and four-cornered (its
     // quadrilateral covers what was found), the area itself filling the
     // quadrilateral, not only its holes (an area that leaked out into the
     // table through a break in the outline, round a tablecloth's squares,
     // holds the table in its holes).
     const double quad_area = area(quad, 4), found_area = static_cast<double>(covered) * f * f;
     const double own_area = static_cast<double>(component_sizes(label, count)[static_cast<std::size_t>(best)]) * f * f;
-    if (found_area < 0.12 * w * h || own_area < 0.85 * quad_area || found_area > 1.15 * quad_area) return sheet;
+    if (found_area < 0.12 * w * h || own_area < 0.85 * quad_area || found_area > 1.15 * quad_area) return paper;
     // Its outline runs along the quadrilateral's sides: an area that
     // leaked into the table has an outline of notches and spurs.
     long along = 0, rim = 0;
@@ -291,7 +294,7 @@ Sheet find_sheet(const RgbaImage& photo) {
             }
             along += nearest <= 3.0 * f;
         }
-    if (rim == 0 || 100 * along < 85 * rim) return sheet;
+    if (rim == 0 || 100 * along < 85 * rim) return paper;
 
     // Clockwise on the screen from the corner nearest the photo's top left;
     // each moved out by the outline's own width, which the area lies inside.
@@ -306,20 +309,20 @@ Sheet find_sheet(const RgbaImage& photo) {
         const double dx = c.x - mx, dy = c.y - my, d = std::max(1.0, std::hypot(dx, dy));
         c.x += dx / d * 1.5 * f * std::sqrt(2.0);
         c.y += dy / d * 1.5 * f * std::sqrt(2.0);
-        sheet.corners[k] = c;
+        paper.corners[k] = c;
     }
-    sheet.found = true;
-    return sheet;
+    paper.found = true;
+    return paper;
 }
 
-RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
-    const Point* q = sheet.corners;
+RgbaImage straighten(const RgbaImage& photo, const Paper& paper) {
+    const Point* q = paper.corners;
     auto length = [](Point p, Point r) { return std::hypot(p.x - r.x, p.y - r.y); };
-    const double keep = 1 - 2 * kSheetInset;
+    const double keep = 1 - 2 * kPaperInset;
     const double width = (length(q[0], q[1]) + length(q[3], q[2])) / 2 * keep;
-    const double ratio = sheet_proportions(q, photo.width / 2.0, photo.height / 2.0);
+    const double ratio = paper_proportions(q, photo.width / 2.0, photo.height / 2.0);
     const double height = ratio > 0 ? width / ratio : (length(q[0], q[3]) + length(q[1], q[2])) / 2 * keep;
-    const double scale = std::min(1.0, kSheetLongest / std::max(1.0, std::max(width, height)));
+    const double scale = std::min(1.0, kPaperLongest / std::max(1.0, std::max(width, height)));
     RgbaImage out;
     out.width = std::max(1, static_cast<int>(std::lround(width * scale)));
     out.height = std::max(1, static_cast<int>(std::lround(height * scale)));
@@ -350,8 +353,8 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
             double rgba[4] = {0, 0, 0, 0};
             for (int sj = 0; sj < samples; ++sj)
                 for (int si = 0; si < samples; ++si) {
-                    const double u = kSheetInset + (i + (si + 0.5) / samples) / out.width * keep;
-                    const double v = kSheetInset + (j + (sj + 0.5) / samples) / out.height * keep;
+                    const double u = kPaperInset + (i + (si + 0.5) / samples) / out.width * keep;
+                    const double v = kPaperInset + (j + (sj + 0.5) / samples) / out.height * keep;
                     const Point p = map(u, v);
                     sample(p.x, p.y, rgba);
                 }
@@ -362,12 +365,12 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
     return out;
 }
 
-RgbaImage shrink_to_sheet(const RgbaImage& photo) {
+RgbaImage shrink_to_paper_size(const RgbaImage& photo) {
     const int longest = std::max(photo.width, photo.height);
-    if (longest <= kSheetLongest) return photo;
+    if (longest <= kPaperLongest) return photo;
     RgbaImage out;
-    out.width = std::max(1, static_cast<int>(static_cast<long long>(photo.width) * kSheetLongest / longest));
-    out.height = std::max(1, static_cast<int>(static_cast<long long>(photo.height) * kSheetLongest / longest));
+    out.width = std::max(1, static_cast<int>(static_cast<long long>(photo.width) * kPaperLongest / longest));
+    out.height = std::max(1, static_cast<int>(static_cast<long long>(photo.height) * kPaperLongest / longest));
     out.rgba.resize(4 * static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y) {
         const int y0 = static_cast<int>(static_cast<long long>(y) * photo.height / out.height);
@@ -518,7 +521,7 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
             int colour, dark;  // its ink's median colourfulness and brightness
             bool whole;        // it runs nine tenths of the way across or more
         };
-        // A printed line runs across the whole sheet; near a dark drawing
+        // A printed line runs across the whole paper; near a dark drawing
         // the threshold may lose pieces of it, so lines across 6 tenths are
         // kept in view, to be taken when they fall in with a family of whole ones.
         auto across_most = [&](int n) { return cover[n] * 10 >= length * 6; };
@@ -675,7 +678,7 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
         }
     }
     // What is left of the printed lines alone: pieces of ink wholly on
-    // them, short beside the sheet (a line drawn along a rule runs on),
+    // them, short beside the paper (a line drawn along a rule runs on),
     // where the photo's noise or its JPEG's blurred colour made a printed
     // line look drawn.
     if (!printed.empty()) {

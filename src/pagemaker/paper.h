@@ -1,32 +1,32 @@
-// Finding the drawing's sheet in a photo, and the paper's own lines.
+// Finding the drawing's paper in a photo, and the paper's own lines.
 //
-// A parent photographs a drawing lying on a table. The sheet is found by its
+// A parent photographs a drawing lying on a table. The paper is found by its
 // outline, not by how bright it is: on a small copy of the photo the light
 // is taken without the drawing's lines (a closing, light.h), and the
-// sheet's edge is where that light steps up or down by a tenth or more
+// paper's edge is where that light steps up or down by a tenth or more
 // within a pixel or two: its logarithm changes by kOutlineStep between a
 // pixel's neighbours, and that is most of its change over three pixels
 // either way. That is the paper's shade over the table's, the same in a
-// shadow as in full light, whether the sheet is lighter than the table or
+// shadow as in full light, whether the paper is lighter than the table or
 // darker; the soft edge of a shadow and a lens's fall-off are slopes. The
-// outline encloses areas; the sheet is the one holding the most of the
+// outline encloses areas; the paper is the one holding the most of the
 // photo's middle, with its holes (a filled-in shape) filled, and its corners
 // are those of the largest quadrilateral inside the hull of it. It must be
 // large and four-cornered (the quadrilateral covers what was found, give or
-// take 15 %); a sheet that runs off the photo is the part in it. The sheet
+// take 15 %); paper that runs off the photo is the part in it. The paper
 // is cut out and straightened from its corners (a perspective correction),
-// kSheetInset of its size inside its edge, so the table stays out. A photo
-// with hardly any outline (only paper, or a sheet on a table of its own
+// kPaperInset of its size inside its edge, so the table stays out. A photo
+// with hardly any outline (only paper, or paper on a table of its own
 // shade), or whose area reaches round the photo's border, is paper as it
-// is; one with an outline but no such sheet is taken whole too, and said
+// is; one with an outline but no such paper is taken whole too, and said
 // to be.
 //
 // Ruled and squared paper and a margin line are printed lines, not the
-// child's: once the sheet is straight they run straight across it. A line of
-// ink that spans nine tenths of the sheet's width (or height) is the paper's
+// child's: once the paper is straight they run straight across it. A line of
+// ink that spans nine tenths of the paper's width (or height) is the paper's
 // when it is coloured (a blue rule, a red margin: ink that is not grey next
 // to the paper's own colour) or one of kRuledLines or more evenly spaced ones
-// (grey rules, squares); a line across most of the sheet that keeps their
+// (grey rules, squares); a line across most of the paper that keeps their
 // spacing belongs to them too (near a dark drawing pieces of a rule are lost).
 // Its pixels go back to paper, except where a stroke of the drawing crosses
 // it (the ink goes on beyond the printed line's thickness) or runs along it
@@ -40,36 +40,36 @@
 
 namespace psdf {
 
-constexpr double kSheetInset = 0.02;
+constexpr double kPaperInset = 0.02;
 constexpr int kRuledLines = 4;
-// The longest side of a straightened sheet, in pixels: plenty for a 320 x
+// The longest side of straightened paper, in pixels: plenty for a 320 x
 // 200 page, and a bound on the work for any photo.
-constexpr int kSheetLongest = 1600;
+constexpr int kPaperLongest = 1600;
 
 struct Point {
     double x = 0, y = 0;
 };
 
-struct Sheet {
+struct Paper {
     bool found = false;
     bool only_paper = false;  // not found: the photo shows no table, only paper
     Point corners[4];  // top left, top right, bottom right, bottom left, in the photo
 };
 
-// The sheet in the photo, as described above; `found` is false when there
+// The paper in the photo, as described above; `found` is false when there
 // is none, and `only_paper` true too when the photo shows only paper.
-Sheet find_sheet(const RgbaImage& photo);
+Paper find_paper(const RgbaImage& photo);
 
-// The sheet cut out of the photo and straightened: the part of it
-// kSheetInset inside its corners, at most kSheetLongest pixels long. What
-// lies beyond the photo's edge (a sheet running off it) is clear, which
+// The paper cut out of the photo and straightened: the part of it
+// kPaperInset inside its corners, at most kPaperLongest pixels long. What
+// lies beyond the photo's edge (paper running off it) is clear, which
 // counts as white.
-RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
+RgbaImage straighten(const RgbaImage& photo, const Paper& paper);
 
 // A photo of only paper shrunk, each pixel the mean of the pixels it covers,
-// to at most kSheetLongest pixels long, as a straightened sheet is; a smaller
+// to at most kPaperLongest pixels long, as straightened paper is; a smaller
 // one is returned as it is.
-RgbaImage shrink_to_sheet(const RgbaImage& photo);
+RgbaImage shrink_to_paper_size(const RgbaImage& photo);
 
 // When a photo shows only paper, a slight turn of the phone leaves ruled
 // lines aslant. The angle, within kMostSkew degrees either way, at which

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/components.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/light.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 std::vector<std::uint8_t> brightness(const RgbaImage& image) {
     const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
@@ -75,9 +78,9 @@ int clean_specks(std::vector<std::uint8_t>& indexes, int width, int height, int 
     return cleaned;
 }
 
-std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast* contrast, PaperLight* light) {
-    const int w = sheet.width, h = sheet.height;
-    const Grey bright = luminance_of(sheet);
+std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast* contrast, PaperLight* light) {
+    const int w = image.width, h = image.height;
+    const Grey bright = luminance_of(image);
     const int r = std::max(1, (std::max(w, h) + kLightSide / 2) / kLightSide);
     const Grey small = shrink_by(bright, r);
     const int sw = small.width, sh = small.height;
@@ -109,7 +112,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast*
         for (int x = 0; x < sw; ++x) {
             const int l = label[static_cast<std::size_t>(y) * sw + x];
             if (l < 0) continue;
-            // Its rim, inside the sheet (the sheet's own edge is no edge of it).
+            // Its rim, inside the paper (the paper's own edge is no edge of it).
             bool beside = false;
             if (x > 0 && label[static_cast<std::size_t>(y) * sw + x - 1] != l) beside = true;
             if (x + 1 < sw && label[static_cast<std::size_t>(y) * sw + x + 1] != l) beside = true;
@@ -137,7 +140,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast*
         if (filled.v[p]) paper.v[p] = wide.v[p];
     // The closing takes the top of the paper's grain, not its middle: the
     // paper's light is lower by the median of what it leaves above the
-    // paper (most of a sheet is paper), in levels, as the grain is.
+    // paper (most of paper is paper), in levels, as the grain is.
     std::array<long, 256> above{};
     for (std::size_t p = 0; p < paper.v.size(); ++p) ++above[static_cast<std::size_t>(std::max(0, paper.v[p] - small.v[p]))];
     int bias = 0;
@@ -145,7 +148,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast*
     for (auto& v : paper.v) v = static_cast<std::uint8_t>(std::max(1, v - bias));
     const Grey light_at = grow_to(paper, r, w, h);
 
-    // The sheet evened: its brightness over its paper's, 255 for the paper itself.
+    // The paper evened: its brightness over its paper's, 255 for the paper itself.
     std::vector<std::uint8_t> evened(bright.v.size());
     for (std::size_t k = 0; k < evened.size(); ++k)
         evened[k] = static_cast<std::uint8_t>(std::min<int>(255, bright.v[k] * 255 / std::max<int>(1, light_at.v[k])));
@@ -200,12 +203,12 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast*
         light->filled_areas = filled_areas;
         light->evened.width = w;
         light->evened.height = h;
-        light->evened.rgba.resize(sheet.rgba.size());
+        light->evened.rgba.resize(image.rgba.size());
         for (std::size_t k = 0; k < evened.size(); ++k) {
             const int l = std::max<int>(1, light_at.v[k]);
             for (int ch = 0; ch < 3; ++ch)
                 light->evened.rgba[4 * k + ch] =
-                    static_cast<std::uint8_t>(std::min<int>(255, sheet.rgba[4 * k + ch] * 255 / l));
+                    static_cast<std::uint8_t>(std::min<int>(255, image.rgba[4 * k + ch] * 255 / l));
             light->evened.rgba[4 * k + 3] = 255;
         }
         // How uneven the light on the paper is: its darkest against its brightest.

@@ -1,5 +1,5 @@
 // Black and white from photos and scans: a threshold picked from the image
-// (Otsu's method), ink against a photographed sheet's own evened paper, and
+// (Otsu's method), ink against the evened light of photographed paper, and
 // cleaning the lone specks of ink and paper a photo leaves.
 #pragma once
 
@@ -44,26 +44,26 @@ struct InkContrast {
     long ink = 0;    // ink pixels
 };
 
-// Line art from a photographed sheet, against the paper's own light. The
-// paper's brightness across the sheet is estimated on a copy about
+// Line art from photographed paper, against the paper's own light. The
+// paper's brightness across the paper is estimated on a copy about
 // kLightSide pixels long: a closing a 45th of its length wide takes the
 // lines out and keeps shadows and the light's fall-off, however sharp or
 // soft their edges. A dark area wider than that is a shadow, or a shape
 // filled in with ink: it is ink when its edge is sharp (the light steps
 // across it within a few pixels, as the ink's edge does, where a shadow's
-// edge is soft), judged against a closing a fifth of the sheet wide that
+// edge is soft), judged against a closing a fifth of the paper wide that
 // sees over it. A pixel is ink when it is darker than its own paper's light
 // by the threshold above: so a line in a shadow is judged against the
-// shadowed paper, and a filled shape stays filled. The sheet evened (its
+// shadowed paper, and a filled shape stays filled. The paper evened (its
 // colours divided by its paper's light) is what the paper's printed lines
 // are then looked for in.
 constexpr int kLightSide = 400;
 struct PaperLight {
-    RgbaImage evened;      // the sheet's colours divided by its paper's light
+    RgbaImage evened;      // the paper's colours divided by its paper's light
     double uneven = 1;     // the darkest paper's light over the brightest's (5th and 95th centiles)
     int filled_areas = 0;  // dark areas taken for filled-in shapes
 };
-std::vector<std::uint8_t> ink_against_paper(const RgbaImage& sheet, InkContrast* contrast = nullptr,
+std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast* contrast = nullptr,
                                             PaperLight* light = nullptr);
 
 // Removes lone specks: black areas (joined through their eight neighbours)

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/components.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 std::string Region::edges() const {
     std::string out;
@@ -97,7 +100,7 @@ void mark_frame_and_silhouette(const std::vector<std::uint8_t>& pixels, PageRepo
     r.solid_box = {std::max(0, x0 - d), std::max(0, y0 - d), std::min(kWidth - 1, x1 + d), std::min(kHeight - 1, y1 + d)};
 }
 
-std::string where(const Region& g) { return "(" + std::to_string(g.x) + ", " + std::to_string(g.y) + ")"; }
+std::string where(const Region& g) { return std::string("(").append(std::to_string(g.x)).append(", ").append(std::to_string(g.y)).append(")"); }
 
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
@@ -187,8 +190,8 @@ void judge(PageReport& r) {
             sides += (named == 1 ? "" : named == total ? " and " : ", ") + std::string(names[k]);
         }
         r.warnings.push_back("a frame of ink along the " + sides + (total == 1 ? " edge" : " edges") +
-                             ": the table or the sheet's edge came through (cut the photo closer to the drawing, "
-                             "or photograph the sheet on a plainer table)");
+                             ": the table or the paper's edge came through (cut the photo closer to the drawing, "
+                             "or photograph the paper on a plainer table)");
     }
     if (r.silhouette) {
         r.warnings.push_back("mostly black: a silhouette from (" + std::to_string(r.solid_box[0]) + ", " +

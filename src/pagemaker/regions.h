@@ -30,7 +30,7 @@
 // kColourableRegion pixels or more: a smaller one is "too small to colour",
 // a warning naming where. A page whose ink runs along its border as a band
 // kFrameDepth pixels deep for half a side or more has a frame the table or
-// the sheet's edge left (a photo cut out too loosely): a warning naming the
+// the paper's edge left (a photo cut out too loosely): a warning naming the
 // sides. A page whose ink is mostly solid (kSolidShare of the page black
 // kSolidDepth pixels deep, or kMostInk of it black at all) is a silhouette
 // with nothing inside to colour: a warning with its box. --strict fails

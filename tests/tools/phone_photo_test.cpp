@@ -1,7 +1,7 @@
 // --photo on photos as a phone takes them (phone_photos.h): every kind of
 // paper, table, pen and light, a soft shadow across each edge and corner,
 // each page measured against its clean drawing's page; and a photo whose
-// sheet cannot be found is said to be.
+// paper cannot be found is said to be.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,7 +97,7 @@ std::vector<Case> kinds() {
         h.turn = -9;
         h.size = 0.6;
     });
-    add("the sheet running off the photo", [](PhonePhoto& h) {
+    add("the paper running off the photo", [](PhonePhoto& h) {
         h.centre_x = 0.6;
         h.centre_y = 0.58;
         h.size = 0.8;
@@ -167,10 +167,10 @@ TEST(PhonePhoto, ADoubtfulPhotoIsNeverASilentGoodPage) {
     std::vector<Doubt> doubts;
     PhonePhoto checked;
     checked.table = Table::kChecked;  // a tablecloth whose white squares run into the paper
-    doubts.push_back({"a sheet on a checked tablecloth", checked, "no sheet found"});
+    doubts.push_back({"paper on a checked tablecloth", checked, "no paper found"});
     PhonePhoto white;
-    white.table = Table::kLight;  // the sheet's own shade: no edge to find
-    doubts.push_back({"white paper on a white table", white, "no edge of the sheet in the photo"});
+    white.table = Table::kLight;  // the paper's own shade: no edge to find
+    doubts.push_back({"white paper on a white table", white, "no edge of the paper in the photo"});
     PhonePhoto deep;
     deep.shadows.push_back({0.8, 0.5, 0.7, 0.35, 0.05});
     doubts.push_back({"a shadow taking 70 % of the light", deep, "the light was very uneven"});
@@ -221,7 +221,7 @@ TEST(PhonePhoto, OddSizesAndContentsStillMakeAPage) {
         photo.photo = true;
         std::vector<std::string> warnings;
         const auto page = psdf::to_picture(img, photo, "odd.png", &warnings);
-        EXPECT_EQ(static_cast<std::size_t>(psdf::kPixels), page.size());
+        EXPECT_EQ(static_cast<std::size_t>(sdfformat::kPixels), page.size());
         const auto r = psdf::analyse_page(page);
         // Nothing to colour is never a good page.
         EXPECT_FALSE(r.faults.empty() && r.warnings.empty() && warnings.empty());

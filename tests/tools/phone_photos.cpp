@@ -8,7 +8,7 @@
 
 #include "fixtures.h"
 #include "images/image_input.h"
-#include "pagemaker/picture_format.h"
+#include "format/picture.h"
 
 namespace fixtures {
 
@@ -29,7 +29,7 @@ double box_distance(double x, double y, double x0, double y0, double x1, double 
                      segment_distance(x, y, x1, y1, x0, y1), segment_distance(x, y, x0, y1, x0, y0)});
 }
 
-// How far sheet point (x, y) lies from the drawing's nearest line, in sheet
+// How far paper point (x, y) lies from the drawing's nearest line, in paper
 // units; a point inside the filled disc is at 0 - its depth.
 double drawing_distance(double x, double y, bool disc) {
     double d = 1e9;
@@ -60,9 +60,9 @@ double half_width(Pen pen) { return pen == Pen::kFeltTip ? 5.5 : 2.8; }
 
 using Matrix = std::array<double, 9>;
 
-// The projective map that takes the photo's points to the sheet's unit
+// The projective map that takes the photo's points to the paper's unit
 // square: the corners' equations solved by Gaussian elimination.
-Matrix photo_to_sheet(const double corners[4][2]) {
+Matrix photo_to_paper(const double corners[4][2]) {
     const double square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     double m[8][9] = {};
     for (int k = 0; k < 4; ++k) {
@@ -89,9 +89,9 @@ Matrix photo_to_sheet(const double corners[4][2]) {
     return h;
 }
 
-// Where sheet point (u, v) (0 to 1) lies in the photo: the map's inverse,
+// Where paper point (u, v) (0 to 1) lies in the photo: the map's inverse,
 // found by a few steps of Newton's method from the corners' blend.
-void sheet_to_photo(const Matrix& h, const double corners[4][2], double u, double v, double& x, double& y) {
+void paper_to_photo(const Matrix& h, const double corners[4][2], double u, double v, double& x, double& y) {
     x = (1 - u) * (1 - v) * corners[0][0] + u * (1 - v) * corners[1][0] + u * v * corners[2][0] + (1 - u) * v * corners[3][0];
     y = (1 - u) * (1 - v) * corners[0][1] + u * (1 - v) * corners[1][1] + u * v * corners[2][1] + (1 - u) * v * corners[3][1];
     for (int step = 0; step < 20; ++step) {
@@ -124,7 +124,7 @@ Rgbf paper_colour(Paper p) {
 
 }  // namespace
 
-void sheet_corners(const PhonePhoto& how, double corners[4][2]) {
+void paper_corners(const PhonePhoto& how, double corners[4][2]) {
     const double deg = 3.14159265358979323846 / 180;
     const double f = 0.75 * how.width;
     const double a = 1.0, b = static_cast<double>(kUnitsHigh) / kUnitsWide;
@@ -155,8 +155,8 @@ void sheet_corners(const PhonePhoto& how, double corners[4][2]) {
 psdf::RgbaImage phone_photo(const PhonePhoto& how, const std::string& dir) {
     const int W = how.width, H = how.height;
     double corners[4][2];
-    sheet_corners(how, corners);
-    const Matrix h = photo_to_sheet(corners);
+    paper_corners(how, corners);
+    const Matrix h = photo_to_paper(corners);
     const double shorter = std::min(W, H);
     struct PlacedShadow {
         double x, y, radius, soft, strength;
@@ -164,12 +164,12 @@ psdf::RgbaImage phone_photo(const PhonePhoto& how, const std::string& dir) {
     std::vector<PlacedShadow> shadows;
     for (const Shadow& s : how.shadows) {
         double x, y;
-        sheet_to_photo(h, corners, s.u, s.v, x, y);
+        paper_to_photo(h, corners, s.u, s.v, x, y);
         shadows.push_back({x, y, s.radius * shorter, s.softness * shorter, s.strength});
     }
     // Sheet units a photo pixel spans, about.
-    const double sheet_px = std::hypot(corners[1][0] - corners[0][0], corners[1][1] - corners[0][1]);
-    const double unit_per_px = kUnitsWide / sheet_px;
+    const double paper_px = std::hypot(corners[1][0] - corners[0][0], corners[1][1] - corners[0][1]);
+    const double unit_per_px = kUnitsWide / paper_px;
     const Rgbf paper = paper_colour(how.paper);
     const Rgbf ink = how.pen == Pen::kFeltTip ? Rgbf{25, 60, 40} : Rgbf{35, 35, 55};
     std::uint32_t seed = how.seed * 2654435761u + 1;
@@ -290,12 +290,12 @@ psdf::RgbaImage clean_drawing(const PhonePhoto& how, int width) {
 }
 
 Agreement agreement(const std::vector<std::uint8_t>& page, const std::vector<std::uint8_t>& reference) {
-    const int W = psdf::kWidth, H = psdf::kHeight;
+    const int W = sdfformat::kWidth, H = sdfformat::kHeight;
     auto near_of = [&](const std::vector<std::uint8_t>& p) {
         std::vector<std::uint8_t> near(p.size(), 0);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                if (p[static_cast<std::size_t>(y) * W + x] != psdf::kBlack) continue;
+                if (p[static_cast<std::size_t>(y) * W + x] != sdfformat::kBlack) continue;
                 for (int dy = -kNear; dy <= kNear; ++dy)
                     for (int dx = -kNear; dx <= kNear; ++dx) {
                         const int nx = x + dx, ny = y + dy;
@@ -317,11 +317,11 @@ Agreement agreement(const std::vector<std::uint8_t>& page, const std::vector<std
                     const bool inside = sx >= 0 && sy >= 0 && sx < W && sy < H;
                     const std::size_t r = static_cast<std::size_t>(y) * W + x;
                     const std::size_t s = inside ? static_cast<std::size_t>(sy) * W + sx : 0;
-                    if (inside && page[s] == psdf::kBlack) {
+                    if (inside && page[s] == sdfformat::kBlack) {
                         ++ink;
                         on += near_reference[r];
                     }
-                    if (reference[r] == psdf::kBlack) {
+                    if (reference[r] == sdfformat::kBlack) {
                         ++ref_ink;
                         found += inside && near_page[s];
                     }

@@ -1,5 +1,5 @@
-// Photos as a phone takes them of a child's drawing on a sheet of A4 lying
-// on a table, drawn by the tests: the sheet in perspective, the lens's
+// Photos as a phone takes them of a child's drawing on A4 paper lying
+// on a table, drawn by the tests: the paper in perspective, the lens's
 // vignette, soft shadows (a phone's, a hand's) falling across it where
 // asked, a wood, dark or light table, white, cream, grey, lined or squared
 // paper, a pen, felt-tip or pencil line, a disc filled in, sensor noise, and
@@ -23,8 +23,8 @@ enum class Paper { kWhite, kCream, kGrey, kLined, kSquared };
 enum class Pen { kPen, kFeltTip, kPencil };
 
 // A soft shadow: a disc of the photo's darkness `strength` (0.4: the light
-// there 40 % lower) round the place on the sheet (u, v) (0 to 1 across and
-// down it; outside the sheet too), `radius` and its soft edge `softness`
+// there 40 % lower) round the place on the paper (u, v) (0 to 1 across and
+// down it; outside the paper too), `radius` and its soft edge `softness`
 // wide, in shares of the photo's shorter side.
 struct Shadow {
     double u = 0.5, v = 0.5;
@@ -34,7 +34,7 @@ struct Shadow {
 
 struct PhonePhoto {
     int width = 1600, height = 1200;
-    // How the phone sees the sheet, through a lens as wide as a phone's (its
+    // How the phone sees the paper, through a lens as wide as a phone's (its
     // focal length 0.75 of the photo's width): turned by `turn` degrees in
     // the picture, tilted `tilt` degrees away at its top and `lean` degrees
     // at its right, its middle at (centre_x, centre_y) in shares of the
@@ -54,14 +54,14 @@ struct PhonePhoto {
     std::uint32_t seed = 7;
 };
 
-// The drawing, in sheet units (kUnitsWide x kUnitsHigh, A4 lying on its
+// The drawing, in paper units (kUnitsWide x kUnitsHigh, A4 lying on its
 // side): a house with a door and a window, a sun, a fish, and a disc filled
 // in when asked. Its page has kDrawingRegions regions (one fewer with the
 // disc, which is ink) beside the paper round them.
 constexpr int kUnitsWide = 1000, kUnitsHigh = 707;
 
-// The sheet's corners in the photo, in its pixels, clockwise from the top left.
-void sheet_corners(const PhonePhoto& how, double corners[4][2]);
+// The paper's corners in the photo, in its pixels, clockwise from the top left.
+void paper_corners(const PhonePhoto& how, double corners[4][2]);
 
 // The photo as a phone stores it: drawn, then through a JPEG of the given
 // quality (written and read back with libjpeg in `dir`).
