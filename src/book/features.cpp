@@ -1,8 +1,8 @@
 // The book's features subscribed to the device's hooks.
 #include "book/features.h"
 
+#include "book/command_path.h"
 #include "colourings/colouring_store.h"
-#include "commands/commands.h"
 #include "colourings/history.h"
 #include "dos/dosfile.h"
 #include "dos/hooks.h"

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "files/new_file.h"
 #include "dos/backend.h"
@@ -33,9 +34,17 @@ std::string kept_file_name(const std::string& picture_file, std::time_t when);
 // picture (a printed picture's PDF).
 std::string kept_base_name(const std::string& picture_file, std::time_t when);
 
+// Takes a kept picture (a PNG file's bytes and the file name suggested for
+// it) the app's own way, for instance as a download in a browser, and says in
+// `where` where it went; false leaves it to keep_picture, which writes it
+// into the user's pictures folder.
+using PictureTaker = bool (*)(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where);
+// Puts in the app's way to take kept pictures; nullptr takes it out again.
+void set_picture_taker(PictureTaker taker);
+
 // Keeps the picture in <pictures folder>/pembol, named after the picture file
-// the program opened last (unless the backend takes it its own way, see
-// Backend::take_kept_picture), and tells the user where it went through the
+// the program opened last (unless the app takes it its own way, see
+// set_picture_taker), and tells the user where it went through the
 // backend's notice, or why it failed there and on standard error.
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16);
 

@@ -180,9 +180,6 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     running().busy = false;
 }
 
-void print_shown_picture(const std::uint8_t* frame) {
-    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
-}
 
 }  // namespace
 
@@ -277,6 +274,8 @@ bool start_print_job(PrintJob job) {
 
 bool print_job_running() { return running().busy; }
 
-void attach_printing() { set_picture_printer(print_shown_picture); }
+void print_shown_picture(const std::uint8_t* frame) {
+    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+}
 
 }  // namespace platform

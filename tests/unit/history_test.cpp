@@ -21,6 +21,7 @@
 #include "harness.h"
 #include "dos/backend.h"
 #include "dos/hooks.h"
+#include "book/start.h"
 #include "colourings/history.h"
 #include "dos/reset.h"
 #include "png/png_writer.h"
@@ -366,17 +367,32 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     EXPECT_LT(want.size(), 16u * 1024) << "a kept PNG of " << want.size() << " bytes";
 }
 
-// A backend that takes kept pictures its own way (as a browser would).
-class TakingBackend : public platform::HeadlessBackend {
-public:
-    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) override {
-        names.push_back(name);
-        pngs.push_back(png);
-        where = "the downloads";
-        return true;
-    }
+// What the app that takes kept pictures its own way (as the browser's does) was given.
+struct Taken {
     std::vector<std::string> names;
     std::vector<std::vector<std::uint8_t>> pngs;
+};
+Taken g_taken;
+
+bool take_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
+    g_taken.names.push_back(name);
+    g_taken.pngs.push_back(png);
+    where = "the downloads";
+    return true;
+}
+
+// A backend whose app takes kept pictures its own way, while it lives.
+class TakingBackend : public platform::HeadlessBackend {
+public:
+    TakingBackend() {
+        g_taken = {};
+        book::Host host;
+        host.keep = take_as_download;
+        book::attach_host(host);
+    }
+    ~TakingBackend() override { book::attach_host({}); }
+    std::vector<std::string>& names = g_taken.names;
+    std::vector<std::vector<std::uint8_t>>& pngs = g_taken.pngs;
 };
 
 TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {

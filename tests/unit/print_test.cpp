@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "book/start.h"
 #include "commands/key_table.h"
 #include "keeping/print.h"
 #include "keeping/print_job.h"
@@ -39,10 +40,12 @@ protected:
         // A print server nobody answers at: no printer.
         setenv("CUPS_SERVER", path("no-print-server.sock").c_str(), 1);
         setenv("LC_ALL", "C", 1);
-        platform::attach_printing();
+        book::Host host;
+        host.print = platform::print_shown_picture;
+        book::attach_host(host);
     }
     void TearDown() override {
-        platform::set_picture_printer(nullptr);
+        book::attach_host({});
         unsetenv("CUPS_SERVER");
         unsetenv("LC_ALL");
         if (saved_home_.empty()) unsetenv("HOME");
@@ -118,7 +121,7 @@ TEST_F(PrintTest, CtrlPIsACommandOnlyWhereAPrinterIsPutIn) {
     EXPECT_EQ(platform::command_for_key("p", ctrl), Command::Print);
     ctrl.shift = true;
     EXPECT_EQ(platform::command_for_key("P", ctrl), Command::Print);
-    platform::set_picture_printer(nullptr);
+    book::attach_host({});
     // As in the browser: the key is the browser's.
     EXPECT_EQ(platform::command_for_key("p", ctrl), std::nullopt);
     EXPECT_FALSE(platform::command_offered(Command::Print));

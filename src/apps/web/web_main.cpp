@@ -2,22 +2,26 @@
 // started afresh) by the page, in the folder of the bundled pictures. The page
 // also hands its own pictures in here, to be checked and put into the folder.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/web/browser_storage.h"
 #include "apps/web/picture_check.h"
 #include "apps/web/picture_folder.h"
 #include "apps/web/protocol.h"
 #include "backends/web/web_backend.h"
+#include "backends/web/web_js.h"
 #include "backends/web/web_keys.h"
-#include "colourings/colouring_store.h"
-#include "book/features.h"
+#include "book/start.h"
 #include "colourings/history.h"
 #include "keeping/print.h"
 #include "access/scanning.h"
@@ -28,8 +32,6 @@
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
-#include "program/MOUSE.h"
-#include "program/PEMBOL.h"
 
 namespace {
 
@@ -48,14 +50,33 @@ platform::BrowserStorage& colourings() {
 int g_input = platform::kInputMouse;
 platform::ScanSpeed g_scan_speed = platform::ScanSpeed::Medium;
 
-// The program's own keyboard mode, with the key repeat it sets for it, and
-// scanning on it when asked for.
-void set_up_input() {
-    platform::stop_scanning();
-    if (g_input == platform::kInputMouse) return;
-    pembol::kontrol = 2;
-    tushiz();
-    if (g_input == platform::kInputScan) platform::start_scanning(g_scan_speed);
+// A kept picture is offered as a download: a page cannot write into a folder.
+bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
+    if (png.empty()) return false;
+    pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
+    where = "a download: " + name;
+    return true;
+}
+
+// A file the program could not open is named on the status line; the
+// program itself then says so on its screen and waits for a key.
+void tell_open_failure(const char* name, int error_number) {
+    const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
+    pembol_js_notice(text.c_str());
+}
+
+// The page is told the code, and the program's stack is given up, so that
+// nothing of it goes on running. A later start begins again from the top.
+[[noreturn]] void end_on_the_page(int code) {
+    std::fflush(stdout);
+    pembol_js_ended(code);
+    emscripten_unwind_to_js_event_loop();
+}
+
+book::Input input_of(int input) {
+    if (input == platform::kInputKeyboard) return book::Input::Keyboard;
+    if (input == platform::kInputScan) return book::Input::Scan;
+    return book::Input::Mouse;
 }
 
 }  // namespace
@@ -65,16 +86,21 @@ extern "C" {
 // Starts the program from its power-on state: every program-wide variable,
 // buffer, open stream and platform service as at the first start.
 EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
-    // The web backend ends the program (its exit path or a return from its
-    // main) on the page, and names a file it could not open there.
-    platform::set_backend(platform::web_backend());
-    if (chdir(kFolder) != 0) dos_exit(255);
+    if (chdir(kFolder) != 0) end_on_the_page(255);
     pembol_reset();
     platform::reset_all();
-    platform::attach_features();
-    platform::colouring_store().use(&colourings());
-    set_up_input();
-    dos_exit(pembol_main());
+    book::App app;
+    app.backend = platform::web_backend();
+    app.storage = &colourings();
+    app.input = input_of(g_input);
+    app.scan_speed = g_scan_speed;
+    // The program ends on the page (its exit path or a return from its main),
+    // and a file it could not open is named there.
+    book::Host host;
+    host.keep = keep_as_download;
+    host.open_failure = tell_open_failure;
+    host.end = end_on_the_page;
+    dos_exit(book::run_book(app, host));
 }
 
 // How a click is made from the next start on: the protocol's inputs (mouse,
