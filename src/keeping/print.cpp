@@ -16,8 +16,6 @@ PicturePrinter g_printer = nullptr;
 
 void set_picture_printer(PicturePrinter printer) { g_printer = printer; }
 
-bool printing_offered() { return g_printer != nullptr; }
-
 void print_picture(const std::uint8_t* frame) {
     if (g_printer != nullptr) g_printer(frame);
 }

@@ -1,7 +1,7 @@
-// The print command's way to a printer. The desktop app puts one in
-// (keeping/print_job.h: the system's default printer, else a PDF beside the kept
-// pictures); the browser prints through its own print dialog, so there none
-// is put in, the command is not offered and Ctrl+P stays the browser's.
+// The print command's way to a printer. The desktop app's host puts one in
+// (keeping/print_job.h: the system's default printer, else a PDF beside the
+// kept pictures); the browser prints through its own print dialog, so there
+// none is put in, the command is not offered and Ctrl+P stays the browser's.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,9 @@ namespace platform {
 // without keeping the caller waiting.
 using PicturePrinter = void (*)(const std::uint8_t* frame);
 
-// Puts in the printer; nullptr takes it out again.
+// Puts in the printer; nullptr takes it out again (book::attach_host does,
+// and offers the print command only with one).
 void set_picture_printer(PicturePrinter printer);
-// True when a printer is put in: only then is there a print command.
-bool printing_offered();
 // Hands the frame to the printer put in (does nothing without one).
 void print_picture(const std::uint8_t* frame);
 

@@ -409,6 +409,30 @@ TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
 }
 
+// The desktop's Ctrl+S and the page's Keep of the same colouring give the
+// same file: the clean house of the bundled pictures, kept into the folder
+// and taken as the browser's app takes it, byte for byte.
+TEST_F(CommandTest, TheKeptFileAndTheDownloadAreTheSameBytes) {
+    std::filesystem::copy_file(std::string(PEMBOL_PICTURES_DIR) + "/default.sdf", path("default.sdf"),
+                               std::filesystem::copy_options::overwrite_existing);
+    screen().command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    const std::string kept = folder() + "/Pictures/pembol";
+    ASSERT_TRUE(std::filesystem::is_directory(kept));
+    const auto file = *std::filesystem::directory_iterator(kept);
+
+    pembol_reset();
+    platform::reset_all();
+    TakingBackend taking;
+    platform::set_backend(&taking);
+    taking.command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    platform::set_backend(&screen());
+    ASSERT_EQ(taking.pngs.size(), 1u);
+    EXPECT_TRUE(read_bytes(file.path().string()) == taking.pngs[0]);
+    EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
+}
+
 // The downloads have no folder to look into: keeps within one second still
 // get names of their own.
 TEST_F(CommandTest, KeepsTakenByTheBackendNeverShareAName) {
