@@ -12,7 +12,21 @@
 #include "keeping/keep.h"
 #include "keeping/print.h"
 
-namespace platform {
+namespace book {
+
+using colourings::colouring_store;
+using colourings::history;
+using commands::Command;
+using commands::command_from_id;
+using keeping::keep_picture;
+using keeping::print_picture;
+using platform::Backend;
+using platform::InputEvent;
+using platform::at_click_wait;
+using platform::backend;
+using platform::frame;
+using platform::frame_for_writing;
+using platform::graphics_on;
 
 namespace {
 // Undo and redo write the picture rows back; the frame as it is now is the
@@ -85,4 +99,4 @@ bool take_command(const InputEvent& event) {
     return row.carry_out();
 }
 
-}  // namespace platform
+}  // namespace book

@@ -4,7 +4,7 @@
 
 #include "dos/backend.h"
 
-namespace platform {
+namespace book {
 
 // The event's command carried out, true when it was taken. A command that
 // only works at a click wait (the picture's commands, leaving full screen) is
@@ -12,6 +12,6 @@ namespace platform {
 // not in it: its key then goes to the keyboard like any other. A held key
 // repeats the picture's undo and redo; keep and the full-screen commands are
 // taken once, their repeats dropped.
-bool take_command(const InputEvent& event);
+bool take_command(const platform::InputEvent& event);
 
-}  // namespace platform
+}  // namespace book

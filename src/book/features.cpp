@@ -7,7 +7,13 @@
 #include "dos/dosfile.h"
 #include "dos/hooks.h"
 
-namespace platform {
+namespace book {
+
+using colourings::colouring_store;
+using colourings::history;
+using platform::DeviceHooks;
+using platform::device_hooks;
+using platform::last_opened_file;
 
 void attach_features() {
     static bool attached = false;
@@ -33,4 +39,4 @@ void attach_features() {
     });
 }
 
-}  // namespace platform
+}  // namespace book

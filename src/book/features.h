@@ -6,9 +6,9 @@
 // backend attaches them the same way, once.
 #pragma once
 
-namespace platform {
+namespace book {
 
 // Subscribes the features to the device's hooks; a second call does nothing.
 void attach_features();
 
-}  // namespace platform
+}  // namespace book

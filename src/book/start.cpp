@@ -12,25 +12,25 @@
 namespace book {
 
 void attach_host(const Host& host) {
-    platform::set_picture_taker(host.keep);
-    platform::set_picture_printer(host.print);
-    platform::offer_command(platform::Command::Print, host.print != nullptr);
+    keeping::set_picture_taker(host.keep);
+    keeping::set_picture_printer(host.print);
+    commands::offer_command(commands::Command::Print, host.print != nullptr);
     platform::set_open_failure_handler(host.open_failure);
     if (host.end != nullptr) set_exit_handler(host.end);
 }
 
 int run_book(const App& app, const Host& host) {
-    platform::attach_features();
+    book::attach_features();
     platform::set_backend(app.backend);
-    platform::colouring_store().use(app.storage);
+    colourings::colouring_store().use(app.storage);
     attach_host(host);
-    platform::stop_scanning();
+    scanning::stop_scanning();
     if (app.input != Input::Mouse) {
         // The program's own keyboard mode, with the key repeat it sets for it.
         pembol::kontrol = 2;
         tushiz();
     }
-    if (app.input == Input::Scan) platform::start_scanning(app.scan_speed);
+    if (app.input == Input::Scan) scanning::start_scanning(app.scan_speed);
     return pembol_main();
 }
 

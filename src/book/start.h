@@ -6,7 +6,7 @@
 // the book this way only.
 #pragma once
 
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "colourings/colouring_store.h"
 #include "dos/backend.h"
 #include "dos/dosexit.h"
@@ -23,9 +23,9 @@ enum class Input { Mouse, Keyboard, Scan };
 // The app, as the book needs to know it.
 struct App {
     platform::Backend* backend = nullptr;           // the display, input and clock
-    platform::ColouringStorage* storage = nullptr;  // where colourings are kept; nullptr: nowhere
+    colourings::ColouringStorage* storage = nullptr;  // where colourings are kept; nullptr: nowhere
     Input input = Input::Mouse;
-    platform::ScanSpeed scan_speed = platform::ScanSpeed::Medium;  // for Input::Scan
+    scanning::ScanSpeed scan_speed = scanning::ScanSpeed::Medium;  // for Input::Scan
 };
 
 // What the app does for the book: one way for each service. Any left out,
@@ -33,9 +33,9 @@ struct App {
 struct Host {
     // Takes a kept picture its own way (a download); nullptr: kept in the
     // user's pictures folder.
-    platform::PictureTaker keep = nullptr;
+    keeping::PictureTaker keep = nullptr;
     // Prints the picture shown; nullptr: there is no print command.
-    platform::PicturePrinter print = nullptr;
+    keeping::PicturePrinter print = nullptr;
     // Tells the user of a file the program could not open; nullptr: only the
     // program's own screen does.
     platform::OpenFailureHandler open_failure = nullptr;

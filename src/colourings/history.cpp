@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform {
+namespace colourings {
+
+using platform::frame;
 
 namespace {
 
@@ -204,4 +206,4 @@ History& history() {
     return the_history;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -39,10 +39,10 @@
 
 #include "dos/backend.h"
 
-namespace platform {
+namespace colourings {
 
 constexpr int kPictureRows = 400;
-constexpr std::size_t kPictureBytes = std::size_t{kScreenWidth} * kPictureRows;
+constexpr std::size_t kPictureBytes = std::size_t{platform::kScreenWidth} * kPictureRows;
 
 class History {
 public:
@@ -120,4 +120,4 @@ bool apply_step_checked(const std::uint8_t* step, std::size_t size, std::uint8_t
 // The history of the running program, fed through the device's hooks (features.cpp).
 History& history();
 
-}  // namespace platform
+}  // namespace colourings

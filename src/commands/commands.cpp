@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-namespace platform {
+namespace commands {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::optional<Command> command_from_id(int id) {
     return static_cast<Command>(id);
 }
 
-}  // namespace platform
+}  // namespace commands

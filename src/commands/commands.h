@@ -14,9 +14,9 @@
 
 #include "dos/backend.h"
 
-namespace platform {
+namespace commands {
 
-enum class Command : CommandId {
+enum class Command : platform::CommandId {
     Undo,              // take back the last change of the picture
     Redo,              // put it back
     Keep,              // save the coloured picture as a PNG
@@ -36,4 +36,4 @@ std::size_t command_count();
 // The command with this number, or nothing for a number that names none.
 std::optional<Command> command_from_id(int id);
 
-}  // namespace platform
+}  // namespace commands

@@ -9,7 +9,7 @@
 
 #include "files/free_name.h"
 
-namespace platform {
+namespace files {
 
 struct NewFile {
     bool ok = false;
@@ -27,4 +27,4 @@ struct NewFile {
 NewFile write_new_file(const std::string& folder, const std::string& base, const std::string& extension,
                        const std::vector<std::uint8_t>& bytes, const Naming& naming = kKeptNaming);
 
-}  // namespace platform
+}  // namespace files

@@ -15,7 +15,19 @@
 #include "files/home.h"
 #include "files/small_file.h"
 
-namespace platform {
+namespace keeping {
+
+using colourings::kPictureRows;
+using files::home_folder;
+using files::read_small_file;
+using files::write_new_file;
+using platform::Backend;
+using platform::Rgb;
+using platform::backend;
+using platform::frame;
+using platform::kScreenWidth;
+using platform::last_opened_file;
+using png::png_indexed;
 
 namespace {
 
@@ -145,4 +157,4 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     if (b != nullptr) b->show_notice("could not keep the picture: " + result.error);
 }
 
-}  // namespace platform
+}  // namespace keeping

@@ -8,7 +8,9 @@
 #include "dos/dosfile.h"
 #include "format/picture.h"
 
-namespace platform {
+namespace keeping {
+
+using platform::open_regular_file;
 
 namespace {
 PicturePrinter g_printer = nullptr;
@@ -33,4 +35,4 @@ std::string picture_title(const std::string& picture_file) {
     return sdfformat::page_title(header, picture_file);
 }
 
-}  // namespace platform
+}  // namespace keeping

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace keeping {
 
 // Prints the picture rows (0 to 399) of `frame`, a whole 640 x 480 frame,
 // without keeping the caller waiting.
@@ -23,4 +23,4 @@ void print_picture(const std::uint8_t* frame);
 // else the file's name without its folder and ".sdf" (sdfformat::page_title).
 std::string picture_title(const std::string& picture_file);
 
-}  // namespace platform
+}  // namespace keeping

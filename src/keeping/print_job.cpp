@@ -26,7 +26,17 @@
 #include "dos/dosfile.h"
 #include "dos/frame.h"
 
-namespace platform {
+namespace keeping {
+
+using colourings::kPictureBytes;
+using colourings::kPictureRows;
+using files::NewFile;
+using files::write_new_file;
+using platform::Backend;
+using platform::backend;
+using platform::frame;
+using platform::kScreenWidth;
+using platform::last_opened_file;
 
 namespace {
 
@@ -278,4 +288,4 @@ void print_shown_picture(const std::uint8_t* frame) {
     start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
 }
 
-}  // namespace platform
+}  // namespace keeping

@@ -20,7 +20,7 @@
 
 #include "printing/book_pdf.h"
 
-namespace platform {
+namespace keeping {
 
 // What one print needs, taken from the screen when it is asked for.
 struct PrintJob {
@@ -61,4 +61,4 @@ bool print_job_running();
 // job for the frame's picture, named after the picture file opened last.
 void print_shown_picture(const std::uint8_t* frame);
 
-}  // namespace platform
+}  // namespace keeping

@@ -28,9 +28,9 @@
 
 namespace {
 
-using platform::Command;
-using platform::History;
-using platform::kPictureBytes;
+using commands::Command;
+using colourings::History;
+using colourings::kPictureBytes;
 using Frame = std::vector<std::uint8_t>;
 
 constexpr std::size_t kFrameBytes = std::size_t{platform::kScreenWidth} * platform::kScreenHeight;
@@ -315,7 +315,7 @@ TEST_P(ClearRule, TheProgramClearsTheWholeScreenTwiceForEachChooserVisit) {
     const int before = whole_screen_clears();
     run_steps(steps);
     EXPECT_EQ(whole_screen_clears() - before, GetParam().clears);
-    EXPECT_TRUE(platform::history().on_colouring_screen());
+    EXPECT_TRUE(colourings::history().on_colouring_screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,7 +360,7 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     // Both files hold the picture rows as shown (the quit click draws nothing);
     // the PNG writer's tests read such files back with libpng.
     const std::vector<std::uint8_t> want =
-        platform::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
+        png::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     EXPECT_TRUE(read_bytes(kept + "/" + files[0]) == want);
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
     // Compressed: the coloured house is a few kilobytes, not the 128 KB of its rows.
@@ -403,7 +403,7 @@ TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
     platform::set_backend(&screen());
     ASSERT_EQ(taking.names.size(), 1u);
     EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
-    EXPECT_TRUE(taking.pngs[0] == platform::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
+    EXPECT_TRUE(taking.pngs[0] == png::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
     ASSERT_EQ(taking.notices().size(), 1u);
     EXPECT_EQ(taking.notices()[0], "picture kept as the downloads");
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));

@@ -15,7 +15,7 @@
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "book/start.h"
 #include "colourings/state_folder.h"
 #include "keeping/print_job.h"
@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
-            std::fputs(launcher::usage_text(installed_pictures(), platform::state_folder()).c_str(), stdout);
+            std::fputs(launcher::usage_text(installed_pictures(), colourings::state_folder()).c_str(), stdout);
             return 0;
         case launcher::Start::Action::Forget: {
-            const std::string folder = platform::state_folder();
-            const platform::Forgotten forgotten = platform::forget_colourings(folder);
+            const std::string folder = colourings::state_folder();
+            const colourings::Forgotten forgotten = colourings::forget_colourings(folder);
             std::printf("pembol: removed %d kept colouring%s from %s\n", forgotten.removed,
                         forgotten.removed == 1 ? "" : "s", folder.c_str());
             if (!forgotten.error.empty()) {
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
     // Static: what is still being written is written when the program ends,
     // by its return or by the program's own exit.
-    static platform::FolderStorage colourings(platform::state_folder());
+    static colourings::FolderStorage colourings(colourings::state_folder());
     book::App app;
     app.backend = platform::sdl_backend();
     app.storage = &colourings;
@@ -122,11 +122,11 @@ int main(int argc, char** argv) {
         case launcher::Start::Input::Keyboard: app.input = book::Input::Keyboard; break;
         case launcher::Start::Input::Scan: app.input = book::Input::Scan; break;
     }
-    app.scan_speed = platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium);
+    app.scan_speed = scanning::scan_speed_named(start.scan_speed).value_or(scanning::ScanSpeed::Medium);
     // Without the pointer, the window follows the keys wherever the pointer is.
     if (app.input != book::Input::Mouse) platform::set_keys_lead_pointer(true);
     book::Host host;
-    host.print = platform::print_shown_picture;
+    host.print = keeping::print_shown_picture;
     host.open_failure = tell_open_failure;
     return book::run_book(app, host);
 }

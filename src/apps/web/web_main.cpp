@@ -24,7 +24,7 @@
 #include "book/start.h"
 #include "colourings/history.h"
 #include "keeping/print.h"
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "files/free_name.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
@@ -32,6 +32,7 @@
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
+
 
 namespace {
 
@@ -41,14 +42,14 @@ constexpr const char* kFolder = "/pembol";
 std::string g_answer;
 
 // The colourings kept in this browser, for every run of the page.
-platform::BrowserStorage& colourings() {
+platform::BrowserStorage& browser_colourings() {
     static platform::BrowserStorage storage;
     return storage;
 }
 
 // How the page's user clicks (WebInput) and the scanning speed, for the next start.
 int g_input = platform::kInputMouse;
-platform::ScanSpeed g_scan_speed = platform::ScanSpeed::Medium;
+scanning::ScanSpeed g_scan_speed = scanning::ScanSpeed::Medium;
 
 // A kept picture is offered as a download: a page cannot write into a folder.
 bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
@@ -91,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     platform::reset_all();
     book::App app;
     app.backend = platform::web_backend();
-    app.storage = &colourings();
+    app.storage = &browser_colourings();
     app.input = input_of(g_input);
     app.scan_speed = g_scan_speed;
     // The program ends on the page (its exit path or a return from its main),
@@ -108,16 +109,16 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
 // (0) and change nothing.
 EMSCRIPTEN_KEEPALIVE int pembol_web_set_input(int input, int speed) {
     if (input != platform::kInputMouse && input != platform::kInputKeyboard && input != platform::kInputScan) return 0;
-    if (speed < 0 || speed > static_cast<int>(platform::ScanSpeed::Fast)) return 0;
+    if (speed < 0 || speed > static_cast<int>(scanning::ScanSpeed::Fast)) return 0;
     g_input = input;
-    g_scan_speed = static_cast<platform::ScanSpeed>(speed);
+    g_scan_speed = static_cast<scanning::ScanSpeed>(speed);
     return 1;
 }
 
 // Where scanning is (the protocol's scanPhases), or -1 when it is off: the
 // page draws the sweeping line by it.
 EMSCRIPTEN_KEEPALIVE int pembol_web_scan_phase() {
-    return platform::scanning() ? static_cast<int>(platform::scan_phase()) : -1;
+    return scanning::scanning_on() ? static_cast<int>(scanning::scan_phase()) : -1;
 }
 
 // The BIOS key code for a key of the page (KeyboardEvent.code), or 0 for one
@@ -158,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_free_name(const char* wanted, const 
         used.insert(std::move(name));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
-    g_answer = platform::free_picture_name(wanted != nullptr ? wanted : "",
+    g_answer = files::free_picture_name(wanted != nullptr ? wanted : "",
                                            [&](const std::string& name) { return used.count(name) > 0; });
     return g_answer.c_str();
 }
@@ -182,15 +183,16 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_open_picture() {
 EMSCRIPTEN_KEEPALIVE int pembol_web_status() {
     using namespace platform;
     if (!at_click_wait() || !graphics_on()) return 0;
-    if (!history().on_colouring_screen()) return kStatusClickWait;
-    return (history().undo_steps() > 0 ? kStatusUndo : 0) | (history().redo_steps() > 0 ? kStatusRedo : 0) |
-           (history().colouring_waiting() ? kStatusColouringWaiting : 0) | kStatusKeep | kStatusClickWait;
+    const colourings::History& history = colourings::history();
+    if (!history.on_colouring_screen()) return kStatusClickWait;
+    return (history.undo_steps() > 0 ? kStatusUndo : 0) | (history.redo_steps() > 0 ? kStatusRedo : 0) |
+           (history.colouring_waiting() ? kStatusColouringWaiting : 0) | kStatusKeep | kStatusClickWait;
 }
 
 // The title of the picture shown, for the printed sheet (print.js): its
 // header's description, else its file's name.
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
-    g_answer = platform::picture_title(platform::last_opened_file());
+    g_answer = keeping::picture_title(platform::last_opened_file());
     return g_answer.c_str();
 }
 
@@ -198,12 +200,12 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
 // the program starts.
 EMSCRIPTEN_KEEPALIVE void pembol_web_add_colouring(const char* key, const std::uint8_t* bytes, int size) {
     if (key == nullptr || bytes == nullptr || size <= 0) return;
-    colourings().add(key, bytes, static_cast<std::size_t>(size));
+    browser_colourings().add(key, bytes, static_cast<std::size_t>(size));
 }
 
 // The page has cleared the browser's colourings: none is brought back from now
 // on. How many the program held.
-EMSCRIPTEN_KEEPALIVE int pembol_web_forget_colourings() { return static_cast<int>(colourings().forget()); }
+EMSCRIPTEN_KEEPALIVE int pembol_web_forget_colourings() { return static_cast<int>(browser_colourings().forget()); }
 
 // The protocol's numbers, as a JSON object (see protocol.h).
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_protocol() {

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+using commands::command_from_id;
+
 namespace {
 
 class WebBackend final : public Backend {
