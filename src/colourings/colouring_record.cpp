@@ -15,6 +15,8 @@
 
 namespace colourings {
 
+using platform::kPictureBytes;
+using platform::kPictureRows;
 using platform::kScreenWidth;
 
 namespace {

@@ -29,7 +29,7 @@ std::string record_key(const PictureIdentity& picture);
 
 struct ColouringRecord {
     PictureIdentity picture;
-    std::vector<std::uint8_t> rows;                 // kPictureBytes colour indexes
+    std::vector<std::uint8_t> rows;                 // platform::kPictureBytes colour indexes
     std::vector<std::vector<std::uint8_t>> steps;   // the history's steps, oldest first
 };
 

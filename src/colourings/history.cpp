@@ -11,6 +11,7 @@
 namespace colourings {
 
 using platform::frame;
+using platform::kPictureBytes;
 
 namespace {
 

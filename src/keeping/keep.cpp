@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dos/dosfile.h"
-#include "colourings/history.h"
+#include "dos/frame.h"
 #include "files/new_file.h"
 #include "png/png_writer.h"
 #include "files/home.h"
@@ -17,7 +17,7 @@
 
 namespace keeping {
 
-using colourings::kPictureRows;
+using platform::kPictureRows;
 using files::home_folder;
 using files::read_small_file;
 using files::write_new_file;

@@ -18,7 +18,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "colourings/history.h"
 #include "keeping/keep.h"
 #include "files/new_file.h"
 #include "keeping/print.h"
@@ -28,8 +27,8 @@
 
 namespace keeping {
 
-using colourings::kPictureBytes;
-using colourings::kPictureRows;
+using platform::kPictureBytes;
+using platform::kPictureRows;
 using files::NewFile;
 using files::write_new_file;
 using platform::Backend;

@@ -27,7 +27,7 @@ namespace {
 
 using colourings::ColouringRecord;
 using colourings::History;
-using colourings::kPictureBytes;
+using platform::kPictureBytes;
 using Rows = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 

@@ -30,7 +30,7 @@ namespace {
 
 using commands::Command;
 using colourings::History;
-using colourings::kPictureBytes;
+using platform::kPictureBytes;
 using Frame = std::vector<std::uint8_t>;
 
 constexpr std::size_t kFrameBytes = std::size_t{platform::kScreenWidth} * platform::kScreenHeight;
