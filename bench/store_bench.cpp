@@ -53,7 +53,7 @@ struct Colouring {
         while (history.undo_steps() < kKeptSteps) step();
     }
     void step() {
-        const bool plain = std::memcmp(history.state().data(), frames().plain.data(), colourings::kPictureBytes) == 0;
+        const bool plain = std::memcmp(history.state().data(), frames().plain.data(), platform::kPictureBytes) == 0;
         history.at_click_wait((plain ? frames().filled : frames().plain).data());
     }
     void settle() {

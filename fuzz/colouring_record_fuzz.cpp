@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     history.at_click_wait(shown.data());
     if (!history.bring_back(record.rows, record.steps)) std::abort();
     while (history.undo(shown.data()))
-        for (std::size_t i = 0; i < colourings::kPictureBytes; i += 997)
+        for (std::size_t i = 0; i < platform::kPictureBytes; i += 997)
             if (shown[i] > 15) std::abort();
     while (history.redo(shown.data())) {
     }
-    for (std::size_t i = 0; i < colourings::kPictureBytes; ++i)
+    for (std::size_t i = 0; i < platform::kPictureBytes; ++i)
         if (shown[i] != 15) std::abort();  // back at the fresh picture
     return 0;
 }

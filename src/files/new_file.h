@@ -1,6 +1,7 @@
-// Writing a new file for the user (a kept PNG, a printed PDF) into a folder
-// of theirs: under a name of its own that no file had, never over one, and
-// seen under that name only once it is whole.
+// Writing a new file for the user (a kept PNG, a printed PDF, a picture of
+// theirs added to the browser's folder of pictures): under a name of its own
+// that no file had, never over one, and seen under that name only once it is
+// whole.
 #pragma once
 
 #include <cstdint>
