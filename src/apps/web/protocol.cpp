@@ -6,12 +6,18 @@
 #include <utility>
 
 #include "backends/web/web_keys.h"
-#include "book/commands.h"
-#include "book/scanning.h"
+#include "commands/commands.h"
+#include "scanning/scanning.h"
 #include "dos/backend.h"
 #include "dos/pc_keys.h"
 
 namespace platform {
+
+using commands::Command;
+using commands::command_count;
+using commands::command_name;
+using scanning::ScanPhase;
+using scanning::ScanSpeed;
 
 namespace {
 

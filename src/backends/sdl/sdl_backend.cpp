@@ -39,7 +39,7 @@
 
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
-#include "book/key_table.h"
+#include "commands/key_table.h"
 #include "dos/pc_keys.h"
 #include "dos/window_pixels.h"
 
@@ -535,7 +535,7 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
-            if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
+            if (const std::optional<commands::Command> command = commands::command_for_key(key_meaning(sym), modifiers(sym))) {
                 out.kind = InputEvent::Kind::Command;
                 out.command = static_cast<CommandId>(*command);
                 out.scancode = bios_key(sym);
