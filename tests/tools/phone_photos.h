@@ -56,8 +56,9 @@ struct PhonePhoto {
 
 // The drawing, in paper units (kUnitsWide x kUnitsHigh, A4 lying on its
 // side): a house with a door and a window, a sun, a fish, and a disc filled
-// in when asked. Its page has kDrawingRegions regions (one fewer with the
-// disc, which is ink) beside the paper round them.
+// in when asked (ink, no region). Its page has eight regions: the wall, the
+// roof, the door, the window, the sun, the fish's body and tail, and the
+// paper round them.
 constexpr int kUnitsWide = 1000, kUnitsHigh = 707;
 
 // The paper's corners in the photo, in its pixels, clockwise from the top left.
