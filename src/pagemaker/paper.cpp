@@ -174,11 +174,14 @@ Paper find_paper(const RgbaImage& photo) {
     Grey edge{sw, sh, std::vector<std::uint8_t>(n, 0)};
     long edges = 0;
     // A step, not a slope: the change across a pixel's two neighbours is
-    // most of the change across three pixels either way.
-    auto step = [&](int a, int b, int far_a, int far_b) {
-        const float near = std::fabs(log_of[static_cast<std::size_t>(b)] - log_of[static_cast<std::size_t>(a)]);
-        const float far = std::fabs(log_of[static_cast<std::size_t>(far_b)] - log_of[static_cast<std::size_t>(far_a)]);
-        return near > kOutlineStep && 10 * near >= 6 * far;
+    // well above the change just beyond them on either side (a slope
+    // changes as much there; a shadow's edge crossing the paper's edge
+    // only tilts the step).
+    auto step = [&](int far_a, int a, int b, int far_b) {
+        auto lg = [&](int v) { return log_of[static_cast<std::size_t>(v)]; };
+        const float near = std::fabs(lg(b) - lg(a));
+        const float beyond = std::max(std::fabs(lg(a) - lg(far_a)), std::fabs(lg(far_b) - lg(b)));
+        return near > kOutlineStep && 2 * near >= 3 * beyond;
     };
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x) {
@@ -186,8 +189,8 @@ Paper find_paper(const RgbaImage& photo) {
             const int yu = std::max(0, y - 1), yd = std::min(sh - 1, y + 1);
             const int xfl = std::max(0, x - 3), xfr = std::min(sw - 1, x + 3);
             const int yfu = std::max(0, y - 3), yfd = std::min(sh - 1, y + 3);
-            if (step(light.at(xl, y), light.at(xr, y), light.at(xfl, y), light.at(xfr, y)) ||
-                step(light.at(x, yu), light.at(x, yd), light.at(x, yfu), light.at(x, yfd))) {
+            if (step(light.at(xfl, y), light.at(xl, y), light.at(xr, y), light.at(xfr, y)) ||
+                step(light.at(x, yfu), light.at(x, yu), light.at(x, yd), light.at(x, yfd))) {
                 edge.v[static_cast<std::size_t>(y) * sw + x] = 255;
                 ++edges;
             }

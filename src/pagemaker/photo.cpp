@@ -99,6 +99,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
     const int areas = label_components(sw, sh, Joined::kEight, dark, label);
     std::vector<double> depth(static_cast<std::size_t>(areas), 0), sharp(static_cast<std::size_t>(areas), 0);
     std::vector<long> size(static_cast<std::size_t>(areas), 0), rim(static_cast<std::size_t>(areas), 0);
+    std::vector<int> darkest(static_cast<std::size_t>(areas), 100);  // its darkest, in hundredths of its paper
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x) {
             const int l = label[static_cast<std::size_t>(y) * sw + x];
@@ -106,6 +107,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
             const auto k = static_cast<std::size_t>(l);
             depth[k] += wide.at(x, y) - near.at(x, y);
             ++size[k];
+            darkest[k] = std::min(darkest[k], 100 * near.at(x, y) / std::max(1, static_cast<int>(wide.at(x, y))));
         }
     for (int k = 0; k < areas; ++k) depth[k] /= std::max(1L, size[k]);
     for (int y = 0; y < sh; ++y)
@@ -127,7 +129,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
     int filled_areas = 0;
     std::vector<std::uint8_t> is_fill(static_cast<std::size_t>(areas), 0);
     for (int k = 0; k < areas; ++k)
-        if (rim[k] > 0 && sharp[k] >= 0.6 * static_cast<double>(rim[k])) {
+        if (rim[k] > 0 && sharp[k] >= 0.6 * static_cast<double>(rim[k]) && darkest[k] <= kFilledDarkness) {
             is_fill[static_cast<std::size_t>(k)] = 1;
             ++filled_areas;
         }

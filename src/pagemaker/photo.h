@@ -49,7 +49,8 @@ struct InkContrast {
 // kLightSide pixels long: a closing a 45th of its length wide takes the
 // lines out and keeps shadows and the light's fall-off, however sharp or
 // soft their edges. A dark area wider than that is a shadow, or a shape
-// filled in with ink: it is ink when its edge is sharp (the light steps
+// filled in with ink: it is ink when it is dark enough somewhere
+// (kFilledDarkness) and its edge is sharp (the light steps
 // across it within a few pixels, as the ink's edge does, where a shadow's
 // edge is soft), judged against a closing a fifth of the paper wide that
 // sees over it. A pixel is ink when it is darker than its own paper's light
@@ -58,6 +59,10 @@ struct InkContrast {
 // colours divided by its paper's light) is what the paper's printed lines
 // are then looked for in.
 constexpr int kLightSide = 400;
+// A filled shape is at least this dark somewhere, in hundredths of its
+// paper's light: a felt-tip's or a pencil's filling is, a shadow (a third
+// to a half darker than the paper round it) is not.
+constexpr int kFilledDarkness = 50;
 struct PaperLight {
     RgbaImage evened;      // the paper's colours divided by its paper's light
     double uneven = 1;     // the darkest paper's light over the brightest's (5th and 95th centiles)

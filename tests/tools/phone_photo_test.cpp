@@ -91,6 +91,9 @@ std::vector<Case> kinds() {
         h.pen = Pen::kPencil;
         h.shadows.push_back({0.55, 1.0, 0.4, 0.3, 0.06});
     });
+    add("a sharp-edged shadow 45 % deep wholly inside the paper", [](PhonePhoto& h) {
+        h.shadows.push_back({0.5, 0.5, 0.45, 0.3, 0.02});
+    });
     add("steep perspective, turned", [](PhonePhoto& h) {
         h.tilt = 28;
         h.lean = 12;
