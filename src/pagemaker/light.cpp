@@ -71,16 +71,6 @@ Grey luminance_of(const RgbaImage& image) {
     return out;
 }
 
-Grey strongest_of(const RgbaImage& image) {
-    Grey out{image.width, image.height, std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * image.height)};
-    for (std::size_t k = 0; k < out.v.size(); ++k) {
-        const std::uint8_t* p = &image.rgba[4 * k];
-        const Rgb c = over_white(p[0], p[1], p[2], p[3]);
-        out.v[k] = std::max({c.r, c.g, c.b});
-    }
-    return out;
-}
-
 namespace {
 
 // The largest (or smallest) of each run of `side` values centred on each

@@ -26,11 +26,8 @@ struct Grey {
 RgbaImage shrink_by(const RgbaImage& image, int factor);
 Grey shrink_by(const Grey& image, int factor);
 
-// The brightness of each pixel laid over white: the rounded luminance, or
-// (strongest) its strongest channel, which sees a coloured printed line as
-// bright as the paper it is printed on.
+// The brightness of each pixel laid over white: the rounded luminance.
 Grey luminance_of(const RgbaImage& image);
-Grey strongest_of(const RgbaImage& image);
 
 // The largest (dilate) or smallest (erode) value in the side x side square
 // round each pixel (side odd; the square cut by the image's edge).

@@ -158,7 +158,7 @@ Paper find_paper(const RgbaImage& photo) {
     Paper paper;
     const int w = photo.width, h = photo.height;
     const int f = std::max(1, (std::max(w, h) + kLookSide - 1) / kLookSide);
-    const Grey small = strongest_of(shrink_by(photo, f));
+    const Grey small = luminance_of(shrink_by(photo, f));
     const int sw = small.width, sh = small.height;
     if (sw < 16 || sh < 16) return paper;
     const std::size_t n = static_cast<std::size_t>(sw) * sh;
