@@ -81,6 +81,9 @@ std::string web_protocol_json() {
                 {"onPoint", static_cast<int>(ScanPhase::OnPoint)}});
     out += ',';
     add_object(out, "screen", {{"width", kScreenWidth}, {"height", kScreenHeight}});
+    out += ',';
+    // The driver's button bits of InputEvent::buttons.
+    add_object(out, "mouseButtons", {{"left", 1 << 0}, {"right", 1 << 1}});
     out += ",\"noCommand\":-1}";
     return out;
 }
