@@ -142,7 +142,7 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
         if (filled.v[p]) paper.v[p] = wide.v[p];
     // The closing takes the top of the paper's grain, not its middle: the
     // paper's light is lower by the median of what it leaves above the
-    // paper (most of paper is paper), in levels, as the grain is.
+    // image (most of the image is paper), in levels, as the grain is.
     std::array<long, 256> above{};
     for (std::size_t p = 0; p < paper.v.size(); ++p) ++above[static_cast<std::size_t>(std::max(0, paper.v[p] - small.v[p]))];
     int bias = 0;
@@ -150,10 +150,6 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
     for (auto& v : paper.v) v = static_cast<std::uint8_t>(std::max(1, v - bias));
     const Grey light_at = grow_to(paper, r, w, h);
 
-    // The paper evened: its brightness over its paper's, 255 for the paper itself.
-    std::vector<std::uint8_t> evened(bright.v.size());
-    for (std::size_t k = 0; k < evened.size(); ++k)
-        evened[k] = static_cast<std::uint8_t>(std::min<int>(255, bright.v[k] * 255 / std::max<int>(1, light_at.v[k])));
     // The grain: how much neighbours differ, which light that changes
     // slowly across the paper hardly touches, nor do the few lines; its
     // spread is the median difference as a standard deviation of one pixel
@@ -173,10 +169,11 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
         if (2 * seen >= total) break;
     }
     const long grain = std::lround(3.5 * 1.0483 * mad);
-    std::vector<std::uint8_t> out(evened.size(), kWhite);
+    const std::size_t pixels = bright.v.size();
+    std::vector<std::uint8_t> out(pixels, kWhite);
     std::array<std::uint64_t, 256> strength{};
     long ink = 0;
-    for (std::size_t k = 0; k < evened.size(); ++k) {
+    for (std::size_t k = 0; k < pixels; ++k) {
         // Darker than its paper by the grain, or in a shadow (where the
         // lines are dim too) by 15 % of the paper's light, but never by so
         // little that the grain itself passes (2.5 spreads of it).
@@ -206,7 +203,8 @@ std::vector<std::uint8_t> ink_against_paper(const RgbaImage& image, InkContrast*
         light->evened.width = w;
         light->evened.height = h;
         light->evened.rgba.resize(image.rgba.size());
-        for (std::size_t k = 0; k < evened.size(); ++k) {
+        // The image evened: its colours over its paper's light, white for the paper itself.
+        for (std::size_t k = 0; k < pixels; ++k) {
             const int l = std::max<int>(1, light_at.v[k]);
             for (int ch = 0; ch < 3; ++ch)
                 light->evened.rgba[4 * k + ch] =
