@@ -5,21 +5,27 @@
 // is taken without the drawing's lines (a closing, light.h), and the
 // paper's edge is where that light steps up or down by a tenth or more
 // within a pixel or two: its logarithm changes by kOutlineStep between a
-// pixel's neighbours, and that is most of its change over three pixels
-// either way. That is the paper's shade over the table's, the same in a
-// shadow as in full light, whether the paper is lighter than the table or
-// darker; the soft edge of a shadow and a lens's fall-off are slopes. The
-// outline encloses areas; the paper is the one holding the most of the
-// photo's middle, with its holes (a filled-in shape) filled, and its corners
-// are those of the largest quadrilateral inside the hull of it. It must be
-// large and four-cornered (the quadrilateral covers what was found, give or
-// take 15 %); paper that runs off the photo is the part in it. The paper
-// is cut out and straightened from its corners (a perspective correction),
-// kPaperInset of its size inside its edge, so the table stays out. A photo
-// with hardly any outline (only paper, or paper on a table of its own
-// shade), or whose area reaches round the photo's border, is paper as it
-// is; one with an outline but no such paper is taken whole too, and said
-// to be.
+// pixel's neighbours, half as much again as just beyond them on either
+// side. That is the paper's shade over the table's, the same in a shadow as
+// in full light, whether the paper is lighter than the table or darker; the
+// soft edge of a shadow and a lens's fall-off are slopes, and a shadow's
+// edge crossing the paper's edge only tilts the step. The outline, carried
+// on to the photo's border where it stops just short of it, encloses areas;
+// the paper is the one holding the most of the photo's middle, with its
+// holes (a filled-in shape) filled, and its corners are those of the
+// largest quadrilateral inside the hull of it. It must be large and
+// four-cornered: the quadrilateral covers what was found, give or take
+// 15 %, the area itself (not its holes) fills 85 % of it, and 85 % of the
+// area's outline lies along its sides (an area that leaked into a busy
+// table through a break in the outline is ragged); paper that runs off the
+// photo is the part in it. The paper is cut out and straightened from its
+// corners, kPaperInset of its size inside its edge so the table stays out,
+// with its proportions worked out from the lens (the corners of a rectangle
+// in perspective tell its focal length and its shape), so a square stays
+// square. A photo with hardly any outline (only paper, or paper on a table
+// of its own shade), or whose area reaches round the photo's border, is
+// paper as it is; one with an outline but no such paper is taken whole too.
+// Both are said.
 //
 // Ruled and squared paper and a margin line are printed lines, not the
 // child's: once the paper is straight they run straight across it. A line of
@@ -29,8 +35,11 @@
 // (grey rules, squares); a line across most of the paper that keeps their
 // spacing belongs to them too (near a dark drawing pieces of a rule are lost).
 // Its pixels go back to paper, except where a stroke of the drawing crosses
-// it (the ink goes on beyond the printed line's thickness) or runs along it
-// (grey on a coloured rule, or far darker than the rules).
+// it (the ink goes on beyond the printed line's thickness; of a stroke far
+// darker than the printed line only its own dark pixels) or runs along it
+// (grey on a coloured rule, or far darker than the rules). What is then left
+// wholly on the printed lines in short pieces (noise, a JPEG's blurred
+// colour) goes too.
 #pragma once
 
 #include <cstdint>
