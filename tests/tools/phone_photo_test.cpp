@@ -4,6 +4,7 @@
 // paper cannot be found is said to be.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "fixtures.h"
@@ -115,7 +116,7 @@ std::vector<Case> kinds() {
                             "top left corner", "top right corner", "bottom right corner", "bottom left corner"};
     for (int k = 0; k < 8; ++k) {
         const double strength = 0.35 + 0.05 * (k % 3);
-        add(std::string("a shadow ") + std::to_string(static_cast<int>(strength * 100)) + " % deep across the " + names[k],
+        add(std::string("a shadow ") + std::to_string(std::lround(strength * 100)) + " % deep across the " + names[k],
             [&](PhonePhoto& h) {
                 h.shadows.push_back({places[k][0], places[k][1], strength, 0.28, 0.05});
                 if (k % 2) h.paper = Paper::kLined;
