@@ -13,6 +13,7 @@
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -37,11 +38,11 @@ std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) 
 
 int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {
     try {
-        if (all.empty()) throw Usage{"no command given"};
+        if (all.empty()) throw Usage{_("no command given")};
         const std::string& command = all[0];
         const std::vector<std::string> args(all.begin() + 1, all.end());
         if (command == "--help" || command == "-h" || command == "help") {
-            out << kHelp;
+            out << help_text();
             return 0;
         }
         if (command == "--version") {
@@ -50,7 +51,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         }
         for (const auto& a : args) {
             if (a == "--help" || a == "-h") {
-                out << kHelp;
+                out << help_text();
                 return 0;
             }
             if (a == "--") break;
@@ -61,10 +62,10 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         if (command == "check") return run_check(args, out, err);
         if (command == "sheet") return run_sheet(args);
         if (command == "book") return run_book(args);
-        throw Usage{"unknown command '" + command + "'"};
+        throw Usage{language::format(_("unknown command '%s'"), command.c_str())};
     } catch (const Usage& u) {
         out.flush();
-        err << "pembol-sdf: " << one_line(u.message) << " (see pembol-sdf --help)\n";
+        err << "pembol-sdf: " << language::format(_("%s (see pembol-sdf --help)"), one_line(u.message).c_str()) << "\n";
         return kExitUsage;
     } catch (const Error& e) {
         out.flush();
@@ -72,7 +73,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         return kExitFault;
     } catch (const std::bad_alloc&) {
         out.flush();
-        err << "pembol-sdf: out of memory\n";
+        err << "pembol-sdf: " << _("out of memory") << "\n";
         return kExitFault;
     }
 }

@@ -8,6 +8,7 @@
 #include "options.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -18,7 +19,7 @@ printing::Paper paper_named(const std::string& name) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.empty() || lower == "a4") return printing::Paper::a4;
     if (lower == "letter") return printing::Paper::letter;
-    throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
+    throw Usage{language::format(_("--paper takes a4 or letter, not '%s'"), name.c_str())};
 }
 
 }  // namespace
@@ -26,10 +27,11 @@ printing::Paper paper_named(const std::string& name) {
 int run_book(const std::vector<std::string>& args) {
     const Parsed p = parse("book", args, {"--paper", "--title", "--force"});
     const printing::Paper paper = paper_named(p.paper);
-    if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
+    if (p.files.size() < 2) throw Usage{_("book needs OUT.pdf and at least one PAGE.sdf")};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
     if (!names_ending(p.files[0], ".pdf"))
-        throw Usage{"book writes its OUT.pdf first, then the pages: '" + p.files[0] + "' does not end in .pdf"};
+        throw Usage{language::format(_("book writes its OUT.pdf first, then the pages: '%s' does not end in .pdf"),
+                                     p.files[0].c_str())};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
     OutputFile output(p.files[0], p.force);

@@ -5,12 +5,13 @@
 #include "options.h"
 #include "images/png_io.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
 int run_decode(const std::vector<std::string>& args) {
     const Parsed p = parse("decode", args, {"--x2", "--force"});
-    need_files("decode", p, 2, "IN.sdf and OUT.png");
+    need_files("decode", p, 2, N_("IN.sdf and OUT.png"));
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);
     Layout layout;

@@ -10,6 +10,7 @@
 #include "options.h"
 #include "program_decoder.h"
 #include "pagemaker/regions.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -106,7 +107,7 @@ void print_regions(const PageReport& r, std::ostream& out) {
 
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Parsed p = parse("info", args, {});
-    need_files("info", p, 1, "one IN.sdf");
+    need_files("info", p, 1, N_("one IN.sdf"));
     const std::string& path = p.files[0];
     const auto bytes = read_file(path);
     const Layout l = examine(bytes);

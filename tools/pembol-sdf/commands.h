@@ -10,11 +10,12 @@
 
 #include "cli.h"
 #include "pagemaker/picture_format.h"
+#include "language/words.h"
 
 namespace psdf {
 
-// The text of --help and of --version.
-extern const char* const kHelp;
+// The text of --help (in the user's language) and of --version.
+std::string help_text();
 extern const char* const kVersion;
 
 // Each command gets the arguments after its name and returns the exit code;

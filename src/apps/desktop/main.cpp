@@ -23,6 +23,7 @@
 #include "book/print_job.h"
 #include "book/state_folder.h"
 #include "book/scanning.h"
+#include "language/words.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void set_up_signals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    language::start();
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
@@ -87,8 +89,10 @@ int main(int argc, char** argv) {
         case launcher::Start::Action::Forget: {
             const std::string folder = platform::state_folder();
             const platform::Forgotten forgotten = platform::forget_colourings(folder);
-            std::printf("pembol: removed %d kept colouring%s from %s\n", forgotten.removed,
-                        forgotten.removed == 1 ? "" : "s", folder.c_str());
+            std::printf(language::translate_plural("pembol: removed %d kept colouring from %s\n",
+                                                   "pembol: removed %d kept colourings from %s\n",
+                                                   static_cast<unsigned long>(forgotten.removed)),
+                        forgotten.removed, folder.c_str());
             if (!forgotten.error.empty()) {
                 std::fprintf(stderr, "pembol: %s\n", forgotten.error.c_str());
                 return 1;

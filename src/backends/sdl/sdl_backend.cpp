@@ -42,6 +42,7 @@
 #include "book/key_table.h"
 #include "dos/pc_keys.h"
 #include "dos/window_pixels.h"
+#include "language/words.h"
 
 namespace platform {
 
@@ -178,12 +179,12 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "pembol");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display (") + SDL_GetError() + ")";
+        error = language::format(_("no display (%s)"), SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (invisible_driver(driver)) {
-        error = std::string("no display (only the invisible \"") + (driver ? driver : "?") + "\" video driver)";
+        error = language::format(_("no display (only the invisible \"%s\" video driver)"), driver ? driver : "?");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -207,15 +208,15 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
                                fits ? kScreenWidth * k : least.width, fits ? kScreenHeight * k : least.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = language::format(_("cannot open a window (%s)"), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     real_width_ = real_height_ = 0;
     const SDL_Surface* surface = window_surface();
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
-        error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
-                                   : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
+        error = surface == nullptr ? language::format(_("cannot draw into the window (%s)"), SDL_GetError())
+                                   : std::string(_("cannot draw into the window (only displays of 32 bits a pixel)"));
         close_display();
         return false;
     }
