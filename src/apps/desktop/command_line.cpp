@@ -3,7 +3,7 @@
 // mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
 
-#include "book/scanning.h"
+#include "access/scanning.h"
 #include "language/words.h"
 
 #include <sys/stat.h>
