@@ -12,6 +12,17 @@ case "${1:-}" in
     fresh=$(mktemp)
     trap 'rm -f "$fresh"' EXIT
     bash "$here/po/make-pot.sh" "$fresh"
+    # Every source file that marks messages is one the template is made from.
+    listed=$(grep -v -e '^#' -e '^$' "$here/po/POTFILES" | sort)
+    marking=$(cd "$here" && grep -rlE --include='*.cpp' --include='*.h' --include='*.js' \
+      -e '(^|[^A-Za-z0-9_])(_|N_|translate_plural|t|tn)\("' src tools web 2>/dev/null |
+      grep -v -e '^src/language/words\.h$' | sort)
+    unlisted=$(comm -13 <(echo "$listed") <(echo "$marking"))
+    if [ -n "$unlisted" ]; then
+      echo "these files mark messages but po/POTFILES does not list them:" >&2
+      echo "$unlisted" >&2
+      exit 1
+    fi
     if ! diff -u "$here/po/pembol.pot" "$fresh"; then
       echo "po/pembol.pot is out of date: make it again with bash po/make-pot.sh (or cmake --build BUILD --target pot)" >&2
       exit 1

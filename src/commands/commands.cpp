@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "colourings/colouring_store.h"
+#include "classroom/lock.h"
 #include "colourings/history.h"
 #include "keeping/keep.h"
 #include "keeping/print.h"
@@ -38,12 +39,16 @@ bool print() {
     return true;
 }
 
+// Under the classroom lock the display stays in full screen: the keys are
+// taken, and do nothing.
 bool toggle_full_screen() {
+    if (classroom_locked()) return true;
     if (Backend* b = backend()) b->toggle_full_screen();
     return true;
 }
 
 bool leave_full_screen() {
+    if (classroom_locked()) return true;
     Backend* b = backend();
     if (b == nullptr || !b->full_screen()) return false;
     b->leave_full_screen();
@@ -65,6 +70,23 @@ constexpr CommandRow kCommands[] = {
     {Command::ToggleFullScreen, "toggle_full_screen", false, false, toggle_full_screen},
     {Command::LeaveFullScreen, "leave_full_screen", true, false, leave_full_screen},
     {Command::Print, "print", true, false, print},
+    // Without the lock its key is only a key.
+    {Command::EndBook, "end_book", false, false,
+     [] {
+         if (!classroom_locked()) return false;
+         end_locked_book();
+         return true;
+     }},
+    {Command::LockClassroom, "lock_classroom", false, false,
+     [] {
+         lock_classroom();
+         return true;
+     }},
+    {Command::UnlockClassroom, "unlock_classroom", false, false,
+     [] {
+         unlock_classroom();
+         return true;
+     }},
 };
 
 constexpr bool rows_in_enum_order() {

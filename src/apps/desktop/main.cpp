@@ -15,8 +15,13 @@
 #include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "apps/desktop/start_checks.h"
+#include "classroom/lock.h"
 #include "dos/backend.h"
+#include "dos/dosexit.h"
 #include "dos/dosfile.h"
+#include "dos/graphics.h"
+#include "dos/hooks.h"
+#include "dos/reset.h"
 #include "backends/sdl/sdl_backend.h"
 #include "colourings/colouring_store.h"
 #include "book/features.h"
@@ -77,6 +82,42 @@ void set_up_signals() {
     sigaction(SIGHUP, &hang_up, nullptr);
 }
 
+// The program's keyboard mode, set before each start of the program.
+void set_keyboard_mode(const launcher::Start& start) {
+    if (start.input == launcher::Start::Input::Mouse) return;
+    // The program's own keyboard mode, with the key repeat it sets for it.
+    pembol::kontrol = 2;
+    tushiz();
+}
+
+// The book under the classroom lock: an end of the program that no grown-up
+// asked for (a picture it could not open, the one-switch click on CIK that no
+// button press carries) is no way out, and the book starts afresh in full
+// screen, its colourings kept. A program that ends before it ever waited for
+// a click could not start at all: that end is told as it is.
+int run_locked(const launcher::Start& start) {
+    static bool waited = false;
+    platform::device_hooks().click_wait_begins.subscribe([](const std::uint8_t*) { waited = true; });
+    for (;;) {
+        waited = false;
+        int code = 0;
+        {
+            const platform::CatchExit catching;
+            try {
+                code = pembol_main();
+            } catch (const platform::ProgramEnded& ended) {
+                code = ended.code;
+            }
+        }
+        if (platform::locked_end_granted() || !waited) return code;
+        closegraph();
+        pembol_reset();
+        platform::reset_all();
+        platform::set_open_failure_handler(tell_open_failure);
+        set_keyboard_mode(start);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,13 +168,12 @@ int main(int argc, char** argv) {
     static platform::FolderStorage colourings(platform::state_folder());
     platform::colouring_store().use(&colourings);
     platform::set_backend(platform::sdl_backend());
-    if (start.input != launcher::Start::Input::Mouse) {
-        // The program's own keyboard mode, with the key repeat it sets for it.
-        pembol::kontrol = 2;
-        tushiz();
-        platform::set_keys_lead_pointer(true);
-    }
+    set_keyboard_mode(start);
+    if (start.input != launcher::Start::Input::Mouse) platform::set_keys_lead_pointer(true);
     if (start.input == launcher::Start::Input::Scan)
         platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
-    return pembol_main();
+    if (!start.kiosk) return pembol_main();
+    platform::lock_classroom();
+    platform::set_full_screen_at_open(true);
+    return run_locked(start);
 }

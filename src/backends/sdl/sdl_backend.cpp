@@ -107,6 +107,7 @@ public:
     void toggle_full_screen() override;
     void leave_full_screen() override;
     void set_keys_lead_pointer(bool on) { keys_lead_pointer_ = on; }
+    void set_full_screen_at_open(bool on) { full_screen_at_open_ = on; }
 
 private:
     // Where the screen lies in the window's pixels: its top left and its
@@ -145,6 +146,7 @@ private:
     sigset_t mask_in_wait_{};
     bool cursor_visible_ = false;
     bool keys_lead_pointer_ = false;
+    bool full_screen_at_open_ = false;
     std::uint8_t buttons_ = 0;
     // Buttons pressed on the black around the screen: their release is no
     // event either.
@@ -177,6 +179,9 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "pembol");
+    // A closed window is told apart from the process asked to end: SDL's
+    // quit event is then only the signals'.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = language::format(_("no display (%s)"), SDL_GetError());
@@ -223,6 +228,7 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
     SDL_SetWindowMinimumSize(window_, least.width, least.height);
     set_minimum_size_hint(window_, least);
     set_icon(window_);
+    if (full_screen_at_open_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Shown only now, so that the window manager finds the size hint and the
     // icon on the window from the start.
     SDL_ShowWindow(window_);
@@ -498,7 +504,7 @@ std::uint8_t button_bit(std::uint8_t sdl_button) {
 bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     out = InputEvent{};
     switch (in.type) {
-        case SDL_QUIT:  // the window closed, or SIGINT / SIGTERM
+        case SDL_QUIT:  // SIGINT or SIGTERM (a closed window is its own event)
             out.kind = InputEvent::Kind::Quit;
             return true;
         case SDL_MOUSEMOTION:
@@ -560,6 +566,9 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                     learn_window_size();
                     draw();
                     out.kind = InputEvent::Kind::Expose;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.kind = InputEvent::Kind::WindowClosed;
                     return true;
                 default:
                     return false;
@@ -650,5 +659,7 @@ SdlBackend& the_backend() {
 Backend* sdl_backend() { return &the_backend(); }
 
 void set_keys_lead_pointer(bool on) { the_backend().set_keys_lead_pointer(on); }
+
+void set_full_screen_at_open(bool on) { the_backend().set_full_screen_at_open(on); }
 
 }  // namespace platform

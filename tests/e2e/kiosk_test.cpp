@@ -1,0 +1,71 @@
+// pembol --kiosk in a real window: the book opens in full screen and stays
+// there (F11, Esc), a closed window and a click on CIK leave it running and
+// colouring, and a grown-up ends it with exit code 0 by holding CIK down for
+// 3 seconds (the title counts down) or with Ctrl+Alt+Shift+Q.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "session.h"
+
+namespace e2e {
+namespace {
+
+class KioskTest : public WindowSession {
+protected:
+    void SetUp() override {
+        write_picture(folder_.file("default.sdf"), one_square_page());
+        want_ = colouring_screen(one_square_page());
+        start_server();
+        // Full screen is the window manager's to grant.
+        start_openbox(home_.path());
+        pembol_ = std::make_unique<Pembol>(*x_, folder_.path(),
+                                           std::map<std::string, std::optional<std::string>>{{"HOME", home_.path()}},
+                                           PEMBOL_BINARY, std::vector<std::string>{"--kiosk"});
+        ASSERT_NE(pembol_->find_window(), 0u) << "no window came: " << pembol_->errors();
+        ASSERT_TRUE(shows(want_));
+    }
+    // The whole X screen is the window's.
+    bool fills_the_screen() { return settled_size() == std::make_pair(x_->width(), x_->height()); }
+    // The colouring still answers: a pick and a fill show.
+    void still_colours(int colour) {
+        ASSERT_TRUE(click({swatch(colour), kInA}));
+        picked(want_, static_cast<std::uint8_t>(colour));
+        fill(want_, kInA, static_cast<std::uint8_t>(colour));
+        EXPECT_TRUE(shows(want_));
+        EXPECT_TRUE(pembol_->process().running());
+    }
+    bool xdotool_at_cik(const char* action) {
+        const auto [wx, wy] = pembol_->window_point(kCik.first, kCik.second);
+        return x_->xdotool({"mousemove", "--window", std::to_string(pembol_->window()), std::to_string(wx),
+                            std::to_string(wy), action, "1"})
+                   .code == 0;
+    }
+
+    TempFolder home_;
+    Screen want_;
+};
+
+TEST_F(KioskTest, StaysOpenUntilCikIsHeldForThreeSeconds) {
+    EXPECT_TRUE(fills_the_screen());
+    pembol_->close_window();
+    EXPECT_TRUE(title_has("the book stays open")) << pembol_->info().title;
+    ASSERT_TRUE(pembol_->key("F11"));
+    ASSERT_TRUE(pembol_->key("Escape"));
+    ASSERT_TRUE(click({kCik}));
+    still_colours(4);
+    EXPECT_TRUE(fills_the_screen());
+
+    ASSERT_TRUE(xdotool_at_cik("mousedown"));
+    EXPECT_TRUE(title_has("keep holding CIK: the book ends in", 2s)) << pembol_->info().title;
+    EXPECT_EQ(exit_code(8s), std::optional<int>(0));
+    xdotool_at_cik("mouseup");
+}
+
+TEST_F(KioskTest, GrownUpsKeyCombinationEndsIt) {
+    ASSERT_TRUE(pembol_->key("ctrl+alt+shift+q"));
+    EXPECT_EQ(exit_code(5s), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace e2e
