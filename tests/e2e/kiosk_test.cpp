@@ -4,6 +4,7 @@
 // 3 seconds (the title counts down) or with Ctrl+Alt+Shift+Q.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "session.h"
@@ -60,6 +61,28 @@ TEST_F(KioskTest, StaysOpenUntilCikIsHeldForThreeSeconds) {
     EXPECT_TRUE(title_has("keep holding CIK: the book ends in", 2s)) << pembol_->info().title;
     EXPECT_EQ(exit_code(8s), std::optional<int>(0));
     xdotool_at_cik("mouseup");
+}
+
+// An end that no grown-up asked for is no way out: the picture that cannot
+// be opened (its file gone when SIL draws it afresh) ends the program after
+// its message and a key, and the book starts again in a window of its own.
+TEST_F(KioskTest, ProgramsOtherEndsStartTheBookAgain) {
+    std::filesystem::rename(folder_.file("default.sdf"), folder_.file("away"));
+    ASSERT_TRUE(click({kSil}));
+    const auto end = Clock::now() + 5s;
+    while (pembol_->errors().find("cannot open") == std::string::npos && Clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_NE(pembol_->errors().find("cannot open"), std::string::npos) << pembol_->errors();
+    std::filesystem::rename(folder_.file("away"), folder_.file("default.sdf"));
+    ASSERT_TRUE(pembol_->key("space"));
+    // The book starts again in a new window (which X may give the old one's id).
+    want_ = colouring_screen(one_square_page());
+    const auto until = Clock::now() + 15s;
+    bool shown = false;
+    while (!shown && Clock::now() < until) shown = pembol_->find_window(2s) != 0 && shows(want_, 1s);
+    ASSERT_TRUE(shown) << pembol_->errors();
+    EXPECT_TRUE(fills_the_screen());
+    still_colours(6);
 }
 
 TEST_F(KioskTest, GrownUpsKeyCombinationEndsIt) {
