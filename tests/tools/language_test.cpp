@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ std::set<std::string> options_in(const std::string& text) {
     return found;
 }
 
+// The characters of a UTF-8 line (its bytes but the continuation bytes).
+std::size_t characters(const std::string& line) {
+    std::size_t n = 0;
+    for (unsigned char c : line) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 struct HelpCase {
     const char* binary;
     std::vector<std::string> locale;
@@ -84,6 +92,13 @@ TEST(Language, EveryTranslatedHelpNamesEveryOption) {
             const auto run = run_in(b.path, {"LANG=C.UTF-8", std::string("LANGUAGE=") + language}, {"--help"});
             EXPECT_EQ(english, options_in(run.out)) << b.name << " in " << language;
             EXPECT_EQ(std::string::npos, run.out.find("Usage:")) << b.name << " in " << language << " is English";
+            // Within a terminal's 80 columns, as the English is (a line naming
+            // a folder of this machine may be longer).
+            std::istringstream lines(run.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find('/') != std::string::npos) continue;
+                EXPECT_LE(characters(line), 80u) << b.name << " in " << language << ": " << line;
+            }
         }
     }
 }
