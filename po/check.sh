@@ -14,9 +14,14 @@ case "${1:-}" in
     bash "$here/po/make-pot.sh" "$fresh"
     # Every source file that marks messages is one the template is made from.
     listed=$(grep -v -e '^#' -e '^$' "$here/po/POTFILES" | sort)
-    marking=$(cd "$here" && grep -rlE --include='*.cpp' --include='*.h' --include='*.js' \
-      -e '(^|[^A-Za-z0-9_])(_|N_|translate_plural|t|tn)\("' src tools web 2>/dev/null |
-      grep -v -e '^src/language/words\.h$' | sort)
+    marking=$(
+      cd "$here"
+      grep -rlE --include='*.cpp' --include='*.h' --include='*.js' \
+        -e '(^|[^A-Za-z0-9_])(_|N_|translate_plural|t|tn)\(["'"'"']' src tools web 2>/dev/null |
+        grep -v -e '^src/language/words\.h$' -e '^web/words\.js$' || true
+      grep -rlE --include='*.html' -e 'data-t(-title|-label)?="' web 2>/dev/null || true
+    )
+    marking=$(echo "$marking" | grep -v '^$' | sort)
     unlisted=$(comm -13 <(echo "$listed") <(echo "$marking"))
     if [ -n "$unlisted" ]; then
       echo "these files mark messages but po/POTFILES does not list them:" >&2

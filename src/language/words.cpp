@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <unordered_map>
+#else
 #include <libintl.h>
 #include <limits.h>
 #include <locale.h>
@@ -36,9 +40,61 @@ std::string format(const char* pattern, ...) {
 
 #ifdef __EMSCRIPTEN__
 
-const char* translate(const char* message) { return message; }
+// In the browser the page holds the catalogue of the language it shows
+// (made from the same po/ files): Module.pembolWords, with lookup(id) and
+// plural(one, many, n), each a translation or null, and a generation that
+// goes up when the page changes its language.
+EM_JS(int, pembol_words_generation, (), {
+    var words = Module.pembolWords;
+    return words ? words.generation | 0 : 0;
+});
 
-const char* translate_plural(const char* one, const char* many, unsigned long n) { return n == 1 ? one : many; }
+// The translation as a new UTF-8 string (the caller frees it), or 0 for none.
+EM_JS(char*, pembol_words_lookup, (const char* one, const char* many, int plural, double n), {
+    var words = Module.pembolWords;
+    if (!words) return 0;
+    var found = plural ? words.plural(UTF8ToString(one), UTF8ToString(many), n) : words.lookup(UTF8ToString(one));
+    if (typeof found !== 'string') return 0;
+    var size = lengthBytesUTF8(found) + 1;
+    var at = _malloc(size);
+    if (at) stringToUTF8(found, at, size);
+    return at;
+});
+
+namespace {
+
+// The translations looked up, by the message's text: kept until the page
+// changes its language, so that a message is looked up once.
+struct Looked {
+    int generation = -1;
+    std::unordered_map<std::string, std::string> texts;
+};
+
+const char* looked_up(const char* one, const char* many, bool plural, unsigned long n) {
+    static Looked looked;
+    const int generation = pembol_words_generation();
+    if (generation != looked.generation) {
+        looked.texts.clear();
+        looked.generation = generation;
+    }
+    std::string key = plural ? std::string(one) + '\0' + many + '\0' + std::to_string(n) : std::string(one);
+    auto it = looked.texts.find(key);
+    if (it == looked.texts.end()) {
+        char* found = pembol_words_lookup(one, many, plural ? 1 : 0, static_cast<double>(n));
+        std::string text = found != nullptr ? found : (plural && n != 1 ? many : one);
+        std::free(found);
+        it = looked.texts.emplace(std::move(key), std::move(text)).first;
+    }
+    return it->second.c_str();
+}
+
+}  // namespace
+
+const char* translate(const char* message) { return looked_up(message, message, false, 0); }
+
+const char* translate_plural(const char* one, const char* many, unsigned long n) {
+    return looked_up(one, many, true, n);
+}
 
 void start() {}
 
