@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -22,17 +21,20 @@
 namespace language {
 
 std::string format(const char* pattern, ...) {
+    // Most messages fit the first buffer; a longer one is written again in full.
+    char first[512];
     va_list args;
     va_start(args, pattern);
     va_list again;
     va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, pattern, args);
+    const int length = std::vsnprintf(first, sizeof first, pattern, args);
     va_end(args);
     std::string out;
-    if (length > 0) {
-        std::vector<char> text(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), pattern, again);
-        out.assign(text.data(), static_cast<std::size_t>(length));
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof first) {
+        out.assign(first, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        out.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(out.data(), out.size() + 1, pattern, again);
     }
     va_end(again);
     return out;
