@@ -56,6 +56,9 @@ TEST_F(KioskTest, StaysOpenUntilCikIsHeldForThreeSeconds) {
     ASSERT_TRUE(click({kCik}));
     still_colours(4);
     EXPECT_TRUE(fills_the_screen());
+    // Keeping works as ever.
+    ASSERT_TRUE(pembol_->key("ctrl+s"));
+    EXPECT_TRUE(title_has("picture kept in " + home_.file("Pictures/pembol/default-"))) << pembol_->info().title;
 
     ASSERT_TRUE(xdotool_at_cik("mousedown"));
     EXPECT_TRUE(title_has("keep holding CIK: the book ends in", 2s)) << pembol_->info().title;

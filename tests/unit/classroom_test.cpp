@@ -9,7 +9,10 @@
 #include "classroom/lock.h"
 #include "commands/commands.h"
 #include "dos/graphics.h"
+#include "dos/reset.h"
 #include "harness.h"
+#include "program/GLOBALS.h"
+#include "program/MOUSE.h"
 
 namespace {
 
@@ -91,6 +94,41 @@ TEST_F(ClassroomTest, UnlockedTheBookEndsAsEver) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_FALSE(platform::locked_end_granted());
     EXPECT_FALSE(noticed("the book stays open"));
+}
+
+// In the program's keyboard mode the click is Space: held on CIK it is the
+// grown-up's hold, tapped it leaves the book open.
+class ClassroomKeyboardTest : public ClassroomTest {
+protected:
+    void SetUp() override {
+        ClassroomTest::SetUp();
+        pembol_reset();
+        platform::reset_all();
+        pembol::kontrol = 2;
+        tushiz();
+    }
+    // Arrows to the bottom right corner, inside CIK.
+    void to_cik() {
+        for (int n = 0; n < 81; ++n) screen().key(kRight).key_release(kRight);
+        for (int n = 0; n < 61; ++n) screen().key(kDown).key_release(kDown);
+    }
+    static constexpr std::uint8_t kRight = 0x4D, kDown = 0x50, kSpace = 0x39;
+};
+
+TEST_F(ClassroomKeyboardTest, SpaceHeldOnCikEndsTheBook) {
+    to_cik();
+    screen().key(kSpace).pause(platform::kHoldMs + 500);
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(platform::locked_end_granted());
+    EXPECT_TRUE(noticed("keep holding CIK: the book ends in 1 second"));
+}
+
+TEST_F(ClassroomKeyboardTest, SpaceTappedOnCikLeavesTheBookOpen) {
+    to_cik();
+    screen().key(kSpace).key_release(kSpace).quit();
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_FALSE(platform::locked_end_granted());
+    EXPECT_TRUE(noticed("the book stays open"));
 }
 
 }  // namespace
