@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "language/words.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 std::string Region::edges() const {
     std::string out;
@@ -46,7 +49,7 @@ void mark_thin_regions(PageReport& r) {
     }
 }
 
-std::string where(const Region& g) { return "(" + std::to_string(g.x) + ", " + std::to_string(g.y) + ")"; }
+std::string where(const Region& g) { return std::string("(").append(std::to_string(g.x)).append(", ").append(std::to_string(g.y)).append(")"); }
 
 using language::format;
 using language::translate_plural;

@@ -1,7 +1,8 @@
-// The pembol-sdf command line: picks the command, runs it, and turns every
-// failure into one line on standard error. Each command lives in its own
-// cmd_*.cpp file, the options are parsed in options.cpp, the help text is in
-// help.cpp; what the commands share is here.
+// The pembol-sdf command line: picks the command from the table of commands
+// (command_table.cpp), runs it, and turns every failure into one line on
+// standard error. Each command lives in its own cmd_*.cpp file, the options
+// are parsed in options.cpp, --help is made in help.cpp; what the commands
+// share is here.
 #include "cli.h"
 
 #include <cctype>
@@ -9,13 +10,15 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 #include "language/words.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 bool names_ending(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size()) return false;
@@ -56,12 +59,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             }
             if (a == "--") break;
         }
-        if (command == "encode") return run_encode(args, err);
-        if (command == "decode") return run_decode(args);
-        if (command == "info") return run_info(args, out, err);
-        if (command == "check") return run_check(args, out, err);
-        if (command == "sheet") return run_sheet(args);
-        if (command == "book") return run_book(args);
+        if (const Command* c = find_command(command)) return c->run(*c, args, out, err);
         throw Usage{language::format(_("unknown command '%s'"), command.c_str())};
     } catch (const Usage& u) {
         out.flush();

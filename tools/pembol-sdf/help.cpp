@@ -1,180 +1,104 @@
-// The help text of pembol-sdf (--help) and its version line.
-#include "commands.h"
+// The text of pembol-sdf's --help, made from the table of commands, and its
+// version line.
+#include <string>
 
+#include "command_table.h"
 #include "language/words.h"
 
 namespace psdf {
 
+namespace {
+
+constexpr const char* kIntro = N_("pembol-sdf: makes, shows and checks the picture files of pembol.\n");
+
+// What holds for every command: the picture files, the colouring pages,
+// errors, outputs and inputs; one message a paragraph.
+constexpr const char* kCommon[] = {
+    N_("A well-formed picture has a whole 102-byte header, a width of 320 and a height\n"
+       "of 200, a data start inside the file, and run bytes for at least 64000 pixels.\n"
+       "A file without such a header (a text file, a PNG image given the wrong name)\n"
+       "is \"not a picture file\"; one whose run bytes end too soon is cut short.\n"),
+    N_("Colouring pages and their regions:\n"
+       "  A colouring page is a picture of black and white pixels only (other pictures\n"
+       "  are checked as files only). Its regions are what one click fills: areas of\n"
+       "  non-black pixels joined through their four neighbours.\n"
+       "  A region touching the picture's edge is as closed as any other: the program\n"
+       "  draws a black frame over the top, bottom and left edges, and the right edge\n"
+       "  is the screen's edge, so such a region (usually the background around the\n"
+       "  subject) fills on its own. check fails a colouring page that is one single\n"
+       "  region, \"no closed region\" (a blank page, or outlines that all leak, so that\n"
+       "  one click colours everything), and a page with a region under 12 picture\n"
+       "  pixels (too small to hit). info lists the regions that touch the edge: a\n"
+       "  shape whose outline leaks shows up there, merged with the background.\n"
+       "  A page with almost no ink (under 64 black pixels), or whose regions all\n"
+       "  touch the picture's edge (lines that only cross the page, no shape drawn\n"
+       "  on it), fails: \"no drawing found\".\n"
+       "  Too thin: a region is too thin to colour when no block of 4 x 4 picture\n"
+       "  pixels lies wholly inside it (it is 3 pixels wide or less everywhere);\n"
+       "  check warns of each, naming a point (x, y) of it, x from 0 to 319 and y\n"
+       "  from 0 to 199 in picture pixels from the top left. A page whose regions\n"
+       "  are mostly that thin (or under 12 pixels) fails: \"too detailed for\n"
+       "  320 x 200\".\n"
+       "  Leaks: check also fails a page where a fill leaks through a gap, naming a\n"
+       "  point (x, y) of the gap. To find gaps, the black lines are closed by a\n"
+       "  radius of 1 picture pixel: thickened by 1 pixel all round, the picture's\n"
+       "  edge counting as a line, which closes every gap up to 2 pixels wide\n"
+       "  (across, down or diagonally). A region that falls apart into two or more\n"
+       "  parts of at least 64 pixels each does so where they meet. Where a line\n"
+       "  ends there (within 5 pixels), two shapes a child tells apart run together\n"
+       "  through a gap in it: a leak, a fault. \"Between a line and the picture's\n"
+       "  edge\" says the gap runs along the edge. Where only lines that run on past\n"
+       "  the place (or the picture's edge) flank it, it is a narrow passage inside\n"
+       "  one shape, or background squeezed between a line and the edge: still one\n"
+       "  shape to a child, and only a warning (a fill may seem to stop there).\n"),
+    N_("Every error is one line on standard error with exit code 1 (2 for a wrong\n"
+       "command line); a file name with control characters in it is shown in quotes,\n"
+       "escaped as in C (\"a\\nb.sdf\").\n"),
+    N_("Outputs: an output file appears only when it is complete: it is written\n"
+       "unseen beside it and then takes its name, so an existing file is replaced\n"
+       "only by a whole new one (with its permissions and, where allowed, its owner;\n"
+       "being a new file, other hard links to the old one keep the old contents), and\n"
+       "a failed or interrupted run leaves no file behind (nor a killed one, where\n"
+       "the file system has unnamed files). \"-\" (standard\n"
+       "output), /dev/stdout, a FIFO and a device are written straight through, as\n"
+       "they are (check --show takes no \"-\": the report goes there). A symbolic link\n"
+       "is followed, and what it points to is written by these same rules (a link to\n"
+       "nothing makes that file). An output that is one of the command's inputs\n"
+       "(also through a link or another path to it) is refused, and the input stays\n"
+       "as it is. A write-protected output is not replaced, as cp would not replace\n"
+       "it:\n"
+       "  --force      replaces it all the same (it keeps its permissions)\n"
+       "Inputs larger than any the tool reads are refused before they are read:\n"
+       "picture files over 16 MiB, images over 256 MiB or 40 million pixels, and a\n"
+       "PNG whose data are too few for the size its header claims. A contact sheet\n"
+       "may be at most 1 000 000 pixels high (some 4 500 pictures in a column).\n"),
+};
+
+// The width of the command names' column in the commands' parts.
+constexpr std::size_t kNameColumn = 8;
+
+}  // namespace
+
 std::string help_text() {
-    // One message for each paragraph and each command's part, so that a
-    // translation keeps its lines within 80 columns.
-    std::string text;
-    text += _("pembol-sdf: makes, shows and checks the picture files of pembol.\n");
+    // Each part a message of its own, so that a translation keeps its lines
+    // within 80 columns; the synopsis's names and options stay as they are.
+    std::string text = _(kIntro);
     text += "\n";
-    text += _("Usage:\n"
-              "  pembol-sdf encode [--lineart [--threshold N] | --photo]\n"
-              "                    [--fit] [--margin N] [--no-frame]\n"
-              "                    [--title TEXT] [--force] IN.png|IN.jpg OUT.sdf\n"
-              "  pembol-sdf decode [--x2] [--force] IN.sdf OUT.png\n"
-              "  pembol-sdf info IN.sdf\n"
-              "  pembol-sdf check [--strict] [--show OUT.png] FILE...\n"
-              "  pembol-sdf sheet [--columns N] [--force] OUT.png FILE...\n"
-              "  pembol-sdf book [--paper a4|letter] [--title TEXT] [--force]\n"
-              "                  OUT.pdf PAGE.sdf...\n"
-              "  pembol-sdf --help | --version\n");
-    text += "\n";
-    text += _("encode  Turns a 320 x 200 image into a picture file: the 102-byte header,\n"
-              "        then the run bytes right behind it, no run longer than 15 pixels.\n"
-              "        The image is a PNG of any kind (grey, palette, 16-bit, transparent,\n"
-              "        interlaced) or a JPEG, told apart by their contents; a JPEG is first\n"
-              "        turned the way up its EXIF orientation says, as a photo viewer shows\n"
-              "        it. Each pixel takes the nearest of the 16 display colours;\n"
-              "        transparent parts count as white.\n"
-              "  --lineart    makes every pixel black or white instead, for scanned or\n"
-              "               exported line drawings: black where its brightness (0 to 255)\n"
-              "               is below a threshold that splits the image's brightnesses best\n"
-              "               into ink and paper (Otsu's method), so light grey lines stay\n"
-              "               lines; an image with no clear ink gets mid grey, 128\n"
-              "  --threshold N  black below brightness N (0 to 255) instead; 128 is\n"
-              "               \"darker than mid grey\"\n"
-              "  --photo      line art from a photo of a drawing on paper: the sheet is\n"
-              "               found (the large bright shape on a darker table), cut out and\n"
-              "               straightened from its four corners when it was photographed\n"
-              "               at a slant, a little inside its edge, so no table and no\n"
-              "               shadow along the edge stay; each pixel is then compared with\n"
-              "               the mean brightness around it (a window an eighth of the\n"
-              "               image's shorter side), so the paper in a shadow stays white,\n"
-              "               and is ink when darker by more than the paper's grain (pencil\n"
-              "               down to about 20 grey levels darker than fine-grained paper);\n"
-              "               the paper's printed lines go (lines across most of the sheet\n"
-              "               that are coloured, such as blue rules or a red margin, or 4 or\n"
-              "               more evenly spaced ones, such as grey rules or squares) where\n"
-              "               no stroke of the drawing crosses them (a photo of only paper\n"
-              "               whose rules run aslant, up to 8 degrees, is turned level and\n"
-              "               cut to the part wholly inside it first); lone specks of ink and\n"
-              "               pinholes of paper, smaller than about two picture pixels, are\n"
-              "               cleaned away; and the page is fitted as with --fit. A warning\n"
-              "               says when almost no ink is found or the lines are too faint\n"
-              "               (barely darker than the paper, so parts may be lost)\n"
-              "  --fit        scales an image of any other size to fit 320 x 200 (same\n"
-              "               proportions, centred, white around it) instead of refusing it,\n"
-              "               inside a white margin; a line even one image pixel thin stays\n"
-              "               unbroken when the image shrinks, so outlines stay closed, and\n"
-              "               lone flecks vanish; with --lineart or --photo, flecks of paper\n"
-              "               under 12 pixels (where lines meet at a sharp angle) turn\n"
-              "               black. A drawing whose lines cross the image's edge (2 or\n"
-              "               more lines that run on into it: a scene, or the pieces of a\n"
-              "               jigsaw cut by the edge) is a scene: it fills the picture to\n"
-              "               its edge, and where a white band is left beside it a black\n"
-              "               line is drawn along the image's edge, just outside it, so the\n"
-              "               shapes the edge closed stay closed (a band of 4 pixels or less\n"
-              "               goes black). An object that only touches its bounding box, or\n"
-              "               a speck at the edge, is no scene: it gets the margin and no line\n"
-              "  --margin N   with --fit (or --photo), the white margin round the drawing:\n"
-              "               N picture pixels, 0 to 60 (4 unless given; 0 for a scene\n"
-              "               unless given); 0 lets the drawing reach the picture's edge\n"
-              "  --no-frame   with --fit, draws no line along a scene's edge\n"
-              "  --title TEXT the description kept in the header (cut to its 20 bytes)\n");
-    text += _("decode  Writes the picture as the program shows it, drawn by the program's own\n"
-              "        code, as a 16-colour PNG of 320 x 200.\n"
-              "  --x2         640 x 400 instead, each picture pixel a 2 x 2 block, as the\n"
-              "               colouring screen shows it\n");
-    text += _("info    Shows the header fields (each in plain words, with its name in the\n"
-              "        file beside it), the length of the data, whether the data fill the\n"
-              "        picture, and for a colouring page its fillable regions, leaks and\n"
-              "        warnings.\n");
-    text += _("check   Checks every FILE. A good one gets a line \"FILE: ok\" on standard\n"
-              "        output, a bad one a line naming the file and the fault on standard\n"
-              "        error; the exit code is 1 when any file is bad. A colouring page that\n"
-              "        may colour badly is good, with a line \"warning: FILE: ...\" on\n"
-              "        standard error saying why: fewer than 8 or more than 150 regions,\n"
-              "        regions too thin to colour, narrow passages (see below).\n"
-              "  --strict     such a warning fails the page too\n"
-              "  --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,\n"
-              "               with every region in a colour of its own (shapes that fill\n"
-              "               together share a colour), each gap a fill leaks through in red\n"
-              "               with a red ring round it, each narrow passage (which only\n"
-              "               warns) in orange, and each fleck (a region under 12 pixels) in\n"
-              "               magenta with a magenta ring; written whatever the verdict\n");
-    text += _("sheet   Draws every FILE as the program shows it (as decode does) into one\n"
-              "        contact sheet, a 16-colour PNG named first (its name must end in\n"
-              "        .png): the pictures in a grid, row by row in the order given, 8 pixels\n"
-              "        apart on light grey, each with its file name under it. A FILE that is\n"
-              "        not a well-formed picture is an error naming it.\n"
-              "  --columns N  pictures in a row, 1 to 64 (4 unless given)\n");
-    text += _("book    Makes a colouring book to print: a PDF (its name, first, must end in\n"
-              "        .pdf) with one landscape sheet for each PAGE, in the order given,\n"
-              "        drawn as the program shows it (as decode does). The picture is as\n"
-              "        large as a 10 mm margin allows, pixels square and sharp at any\n"
-              "        printer resolution, with the page's title (the description in its\n"
-              "        header, or its file name when it has none) in a line under it. A PAGE\n"
-              "        that is not a well-formed picture is an error naming it, and no book\n"
-              "        is written. Print it with any PDF viewer, or `lp OUT.pdf`.\n"
-              "  --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter\n"
-              "               (792 x 612 pt)\n"
-              "  --title TEXT a cover sheet first, with TEXT in large letters\n");
-    text += "\n";
-    text += _("A well-formed picture has a whole 102-byte header, a width of 320 and a height\n"
-              "of 200, a data start inside the file, and run bytes for at least 64000 pixels.\n"
-              "A file without such a header (a text file, a PNG image given the wrong name)\n"
-              "is \"not a picture file\"; one whose run bytes end too soon is cut short.\n");
-    text += "\n";
-    text += _("Colouring pages and their regions:\n"
-              "  A colouring page is a picture of black and white pixels only (other pictures\n"
-              "  are checked as files only). Its regions are what one click fills: areas of\n"
-              "  non-black pixels joined through their four neighbours.\n"
-              "  A region touching the picture's edge is as closed as any other: the program\n"
-              "  draws a black frame over the top, bottom and left edges, and the right edge\n"
-              "  is the screen's edge, so such a region (usually the background around the\n"
-              "  subject) fills on its own. check fails a colouring page that is one single\n"
-              "  region, \"no closed region\" (a blank page, or outlines that all leak, so that\n"
-              "  one click colours everything), and a page with a region under 12 picture\n"
-              "  pixels (too small to hit). info lists the regions that touch the edge: a\n"
-              "  shape whose outline leaks shows up there, merged with the background.\n"
-              "  A page with almost no ink (under 64 black pixels), or whose regions all\n"
-              "  touch the picture's edge (lines that only cross the page, no shape drawn\n"
-              "  on it), fails: \"no drawing found\".\n"
-              "  Too thin: a region is too thin to colour when no block of 4 x 4 picture\n"
-              "  pixels lies wholly inside it (it is 3 pixels wide or less everywhere);\n"
-              "  check warns of each, naming a point (x, y) of it, x from 0 to 319 and y\n"
-              "  from 0 to 199 in picture pixels from the top left. A page whose regions\n"
-              "  are mostly that thin (or under 12 pixels) fails: \"too detailed for\n"
-              "  320 x 200\".\n"
-              "  Leaks: check also fails a page where a fill leaks through a gap, naming a\n"
-              "  point (x, y) of the gap. To find gaps, the black lines are closed by a\n"
-              "  radius of 1 picture pixel: thickened by 1 pixel all round, the picture's\n"
-              "  edge counting as a line, which closes every gap up to 2 pixels wide\n"
-              "  (across, down or diagonally). A region that falls apart into two or more\n"
-              "  parts of at least 64 pixels each does so where they meet. Where a line\n"
-              "  ends there (within 5 pixels), two shapes a child tells apart run together\n"
-              "  through a gap in it: a leak, a fault. \"Between a line and the picture's\n"
-              "  edge\" says the gap runs along the edge. Where only lines that run on past\n"
-              "  the place (or the picture's edge) flank it, it is a narrow passage inside\n"
-              "  one shape, or background squeezed between a line and the edge: still one\n"
-              "  shape to a child, and only a warning (a fill may seem to stop there).\n");
-    text += "\n";
-    text += _("Every error is one line on standard error with exit code 1 (2 for a wrong\n"
-              "command line); a file name with control characters in it is shown in quotes,\n"
-              "escaped as in C (\"a\\nb.sdf\").\n");
-    text += "\n";
-    text += _("Outputs: an output file appears only when it is complete: it is written\n"
-              "unseen beside it and then takes its name, so an existing file is replaced\n"
-              "only by a whole new one (with its permissions and, where allowed, its owner;\n"
-              "being a new file, other hard links to the old one keep the old contents), and\n"
-              "a failed or interrupted run leaves no file behind (nor a killed one, where\n"
-              "the file system has unnamed files). \"-\" (standard\n"
-              "output), /dev/stdout, a FIFO and a device are written straight through, as\n"
-              "they are (check --show takes no \"-\": the report goes there). A symbolic link\n"
-              "is followed, and what it points to is written by these same rules (a link to\n"
-              "nothing makes that file). An output that is one of the command's inputs\n"
-              "(also through a link or another path to it) is refused, and the input stays\n"
-              "as it is. A write-protected output is not replaced, as cp would not replace\n"
-              "it:\n"
-              "  --force      replaces it all the same (it keeps its permissions)\n"
-              "Inputs larger than any the tool reads are refused before they are read:\n"
-              "picture files over 16 MiB, images over 256 MiB or 40 million pixels, and a\n"
-              "PNG whose data are too few for the size its header claims. A sheet may be at\n"
-              "most 1 000 000 pixels high (some 4 500 pictures in a column).\n");
+    text += _("Usage:\n");
+    for (const Command& c : commands()) {
+        const std::string start = "  pembol-sdf " + std::string(c.name) + " ";
+        std::string usage(c.usage);
+        for (std::size_t p = 0; (p = usage.find('\n', p)) != std::string::npos; p += start.size() + 1)
+            usage.insert(p + 1, std::string(start.size(), ' '));
+        text += start + usage + "\n";
+    }
+    text += "  pembol-sdf --help | --version\n\n";
+    for (const Command& c : commands()) {
+        std::string name(c.name);
+        name.resize(kNameColumn, ' ');
+        text += name + language::translate(std::string(c.help).c_str());
+    }
+    for (const char* paragraph : kCommon) text += "\n" + std::string(_(paragraph));
     return text;
 }
 

@@ -6,11 +6,10 @@
 
 namespace psdf {
 
-Parsed parse(const std::string& command, const std::vector<std::string>& args,
-             const std::vector<std::string>& allowed) {
+Parsed parse(const Command& command, const std::vector<std::string>& args) {
     Parsed p;
     auto allows = [&](const std::string& o) {
-        for (const auto& a : allowed)
+        for (const auto& a : command.options)
             if (a == o) return true;
         return false;
     };
@@ -32,7 +31,7 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             value = a.substr(eq + 1);
             has_value = true;
         }
-        if (!allows(name)) throw Usage{language::format(_("unknown option '%s' for %s"), a.c_str(), command.c_str())};
+        if (!allows(name)) throw Usage{language::format(_("unknown option '%s' for %s"), a.c_str(), std::string(command.name).c_str())};
         if (name == "--show") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{_("--show needs a file name (OUT.png)")};
