@@ -11,7 +11,17 @@
 #include "dos/input.h"
 #include "language/words.h"
 
-namespace platform {
+namespace classroom {
+
+using colourings::history;
+using platform::Backend;
+using platform::DeviceHooks;
+using platform::InputEvent;
+using platform::backend;
+using platform::clock_ms;
+using platform::device_hooks;
+using platform::input_request_quit;
+using platform::kWaitForEvent;
 
 namespace {
 
@@ -168,4 +178,4 @@ void end_locked_book() { the_lock().end(); }
 
 bool locked_end_granted() { return the_lock().granted; }
 
-}  // namespace platform
+}  // namespace classroom

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace classroom {
 
 // How long CIK is held down to end the book.
 constexpr int kHoldMs = 3000;
@@ -30,4 +30,4 @@ void end_locked_book();
 // was not is no way out while the lock is on.
 bool locked_end_granted();
 
-}  // namespace platform
+}  // namespace classroom

@@ -9,7 +9,11 @@
 #include "dos/backend.h"
 #include "language/words.h"
 
-namespace platform {
+namespace colourings {
+
+using files::read_small_file;
+using platform::Backend;
+using platform::backend;
 
 namespace {
 
@@ -90,4 +94,4 @@ ColouringStore& colouring_store() {
     return the_store;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -19,7 +19,10 @@
 #include "files/small_file.h"
 #include "language/words.h"
 
-namespace platform {
+namespace colourings {
+
+using files::home_folder;
+using files::read_small_file;
 
 namespace {
 
@@ -267,4 +270,4 @@ Forgotten forget_colourings(const std::string& folder) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -12,7 +12,7 @@
 #include "pending/pending_file.h"
 #include "language/words.h"
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -41,7 +41,7 @@ bool write_all(int fd, const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 NewFile write_new_file(const std::string& folder, const std::string& base, const std::string& extension,
-                       const std::vector<std::uint8_t>& bytes) {
+                       const std::vector<std::uint8_t>& bytes, const Naming& naming) {
     NewFile result;
     const std::size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
@@ -74,10 +74,13 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
         if (e == EEXIST) return NameAttempt::Taken;
         result.error = language::format(_("cannot write %s: %s"), (folder + "/" + candidate).c_str(), std::strerror(e));
         return NameAttempt::Failed;
-    });
+    }, naming);
     const std::string path = name.empty() ? std::string() : folder + "/" + name;
     if (path.empty()) {
-        if (result.error.empty()) result.error = language::format(_("too many files named %s"), (folder + "/" + base + "*" + extension).c_str());
+        if (result.error.empty()) {
+            result.names_used_up = true;
+            result.error = language::format(_("too many files named %s"), (folder + "/" + base + "*" + extension).c_str());
+        }
         return result;
     }
     result.ok = true;
@@ -85,4 +88,4 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
     return result;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::Command;
+using commands::Command;
 
 constexpr int kCikX = 600, kCikY = 440;
 // A point in the test page's left room: its first click fills it green.
@@ -27,10 +27,10 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         install_default(test_page());
-        platform::lock_classroom();
+        classroom::lock_classroom();
     }
     void TearDown() override {
-        platform::unlock_classroom();
+        classroom::unlock_classroom();
         ProgramTest::TearDown();
     }
     bool noticed(const std::string& start) const {
@@ -43,7 +43,7 @@ protected:
         screen().click(kRoomX, kRoomY).quit();
         EXPECT_EQ(run_program(), 0);
         EXPECT_EQ(test::pixel(kRoomX, kRoomY), static_cast<unsigned>(GREEN));
-        EXPECT_FALSE(platform::locked_end_granted());
+        EXPECT_FALSE(classroom::locked_end_granted());
     }
 };
 
@@ -62,9 +62,9 @@ TEST_F(ClassroomTest, ShortHoldOnCikLeavesTheBookRunning) {
 
 TEST_F(ClassroomTest, CikHeldForThreeSecondsEndsTheBook) {
     // No release and no quit: the hold alone ends it, counting down.
-    screen().click(kRoomX, kRoomY).move(kCikX, kCikY).press(kCikX, kCikY).pause(platform::kHoldMs + 500);
+    screen().click(kRoomX, kRoomY).move(kCikX, kCikY).press(kCikX, kCikY).pause(classroom::kHoldMs + 500);
     EXPECT_EQ(run_program(), 0);
-    EXPECT_TRUE(platform::locked_end_granted());
+    EXPECT_TRUE(classroom::locked_end_granted());
     for (const char* n : {"keep holding CIK: the book ends in 3 seconds", "keep holding CIK: the book ends in 2 seconds",
                           "keep holding CIK: the book ends in 1 second", "ending the book"})
         EXPECT_TRUE(noticed(n)) << n;
@@ -84,15 +84,15 @@ TEST_F(ClassroomTest, ClosedWindowAndFullScreenKeysLeaveTheBookAsItIs) {
 TEST_F(ClassroomTest, EndBookCommandEndsTheLockedBook) {
     screen().command(Command::EndBook, 0x1011);
     EXPECT_EQ(run_program(), 0);
-    EXPECT_TRUE(platform::locked_end_granted());
+    EXPECT_TRUE(classroom::locked_end_granted());
 }
 
 TEST_F(ClassroomTest, UnlockedTheBookEndsAsEver) {
-    platform::unlock_classroom();
+    classroom::unlock_classroom();
     // The end_book key is only a key; a click on CIK ends the program at once.
     screen().command(Command::EndBook, 0x1011).click(kCikX, kCikY);
     EXPECT_EQ(run_program(), 0);
-    EXPECT_FALSE(platform::locked_end_granted());
+    EXPECT_FALSE(classroom::locked_end_granted());
     EXPECT_FALSE(noticed("the book stays open"));
 }
 
@@ -117,9 +117,9 @@ protected:
 
 TEST_F(ClassroomKeyboardTest, SpaceHeldOnCikEndsTheBook) {
     to_cik();
-    screen().key(kSpace).pause(platform::kHoldMs + 500);
+    screen().key(kSpace).pause(classroom::kHoldMs + 500);
     EXPECT_EQ(run_program(), 0);
-    EXPECT_TRUE(platform::locked_end_granted());
+    EXPECT_TRUE(classroom::locked_end_granted());
     EXPECT_TRUE(noticed("keep holding CIK: the book ends in 1 second"));
 }
 
@@ -127,7 +127,7 @@ TEST_F(ClassroomKeyboardTest, SpaceTappedOnCikLeavesTheBookOpen) {
     to_cik();
     screen().key(kSpace).key_release(kSpace).quit();
     EXPECT_EQ(run_program(), 0);
-    EXPECT_FALSE(platform::locked_end_granted());
+    EXPECT_FALSE(classroom::locked_end_granted());
     EXPECT_TRUE(noticed("the book stays open"));
 }
 

@@ -3,7 +3,7 @@
 // mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
 
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "language/words.h"
 
 #include <sys/stat.h>
@@ -46,7 +46,7 @@ Start read_arguments(const std::vector<std::string>& args) {
         } else if (!options_over && (arg == "--scan" || arg.rfind("--scan=", 0) == 0)) {
             input = Start::Input::Scan;
             if (arg.size() > 6) scan_speed = arg.substr(7);
-            if (!platform::scan_speed_named(scan_speed))
+            if (!scanning::scan_speed_named(scan_speed))
                 return fail(language::format(_("pembol: unknown scanning speed \"%s\" (slow, medium or fast)\n"),
                                              scan_speed.c_str()));
         } else if (!options_over && arg.size() > 1 && arg[0] == '-') {

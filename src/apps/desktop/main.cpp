@@ -10,24 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "program/GLOBALS.h"
-#include "program/MOUSE.h"
-#include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "apps/desktop/start_checks.h"
-#include "classroom/lock.h"
 #include "dos/backend.h"
-#include "dos/dosexit.h"
 #include "dos/dosfile.h"
-#include "dos/graphics.h"
-#include "dos/hooks.h"
-#include "dos/reset.h"
 #include "backends/sdl/sdl_backend.h"
-#include "colourings/colouring_store.h"
-#include "book/features.h"
-#include "keeping/print_job.h"
+#include "scanning/scanning.h"
+#include "book/start.h"
 #include "colourings/state_folder.h"
-#include "access/scanning.h"
+#include "keeping/print_job.h"
 #include "language/words.h"
 
 namespace {
@@ -82,42 +73,6 @@ void set_up_signals() {
     sigaction(SIGHUP, &hang_up, nullptr);
 }
 
-// The program's keyboard mode, set before each start of the program.
-void set_keyboard_mode(const launcher::Start& start) {
-    if (start.input == launcher::Start::Input::Mouse) return;
-    // The program's own keyboard mode, with the key repeat it sets for it.
-    pembol::kontrol = 2;
-    tushiz();
-}
-
-// The book under the classroom lock: an end of the program that no grown-up
-// asked for (a picture it could not open, the one-switch click on CIK that no
-// button press carries) is no way out, and the book starts afresh in full
-// screen, its colourings kept. A program that ends before it ever waited for
-// a click could not start at all: that end is told as it is.
-int run_locked(const launcher::Start& start) {
-    static bool waited = false;
-    platform::device_hooks().click_wait_begins.subscribe([](const std::uint8_t*) { waited = true; });
-    for (;;) {
-        waited = false;
-        int code = 0;
-        {
-            const platform::CatchExit catching;
-            try {
-                code = pembol_main();
-            } catch (const platform::ProgramEnded& ended) {
-                code = ended.code;
-            }
-        }
-        if (platform::locked_end_granted() || !waited) return code;
-        closegraph();
-        pembol_reset();
-        platform::reset_all();
-        platform::set_open_failure_handler(tell_open_failure);
-        set_keyboard_mode(start);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,11 +80,11 @@ int main(int argc, char** argv) {
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
-            std::fputs(launcher::usage_text(installed_pictures(), platform::state_folder()).c_str(), stdout);
+            std::fputs(launcher::usage_text(installed_pictures(), colourings::state_folder()).c_str(), stdout);
             return 0;
         case launcher::Start::Action::Forget: {
-            const std::string folder = platform::state_folder();
-            const platform::Forgotten forgotten = platform::forget_colourings(folder);
+            const std::string folder = colourings::state_folder();
+            const colourings::Forgotten forgotten = colourings::forget_colourings(folder);
             std::printf(language::translate_plural("pembol: removed %d kept colouring from %s\n",
                                                    "pembol: removed %d kept colourings from %s\n",
                                                    static_cast<unsigned long>(forgotten.removed)),
@@ -160,20 +115,25 @@ int main(int argc, char** argv) {
     std::fputs(launcher::unlisted_folder_line(here).c_str(), stderr);
     std::fputs(launcher::start_picture_line(full_path("default.sdf")).c_str(), stderr);
     std::fflush(stderr);
-    platform::set_open_failure_handler(tell_open_failure);
-    platform::attach_features();
-    platform::attach_printing();
     // Static: what is still being written is written when the program ends,
     // by its return or by the program's own exit.
-    static platform::FolderStorage colourings(platform::state_folder());
-    platform::colouring_store().use(&colourings);
-    platform::set_backend(platform::sdl_backend());
-    set_keyboard_mode(start);
-    if (start.input != launcher::Start::Input::Mouse) platform::set_keys_lead_pointer(true);
-    if (start.input == launcher::Start::Input::Scan)
-        platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
-    if (!start.kiosk) return pembol_main();
-    platform::lock_classroom();
-    platform::set_full_screen_at_open(true);
-    return run_locked(start);
+    static colourings::FolderStorage colourings(colourings::state_folder());
+    book::App app;
+    app.backend = platform::sdl_backend();
+    app.storage = &colourings;
+    switch (start.input) {
+        case launcher::Start::Input::Mouse: app.input = book::Input::Mouse; break;
+        case launcher::Start::Input::Keyboard: app.input = book::Input::Keyboard; break;
+        case launcher::Start::Input::Scan: app.input = book::Input::Scan; break;
+    }
+    app.scan_speed = scanning::scan_speed_named(start.scan_speed).value_or(scanning::ScanSpeed::Medium);
+    // Without the pointer, the window follows the keys wherever the pointer is.
+    if (app.input != book::Input::Mouse) platform::set_keys_lead_pointer(true);
+    // The classroom lock: in full screen from the first window on.
+    app.classroom_lock = start.kiosk;
+    if (start.kiosk) platform::set_full_screen_at_open(true);
+    book::Host host;
+    host.print = keeping::print_shown_picture;
+    host.open_failure = tell_open_failure;
+    return book::run_book(app, host);
 }
