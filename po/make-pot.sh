@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the message template po/pembol.pot from the sources POTFILES lists:
 # the C++ files' _("..."), N_("...") and translate_plural("...", "...", n),
-# the page's t("...") and tn("...", "...", n), and the page's HTML words
+# the page's t("..."), N_("...") and tn("...", "...", n), and the page's HTML words
 # (data-t, data-t-title and data-t-label attributes). The template's date is
 # left out, so that a template made again from unchanged sources is the
 # same file.
@@ -29,9 +29,10 @@ trap 'rm -rf "$tmp" "$marks"' EXIT
 xgettext "${common[@]}" --language=C++ --keyword=_ --keyword=N_ --keyword=translate_plural:1,2 \
   --flag=format:1:c-format --flag=translate_plural:1:c-format --flag=translate_plural:2:c-format \
   -o "$tmp" "${cxx[@]}"
+sed -i 's/charset=CHARSET/charset=UTF-8/' "$tmp"
 if [ ${#js[@]} -gt 0 ]; then
-  xgettext "${common[@]}" --language=JavaScript --keyword=t --keyword=tn:1,2 --join-existing \
-    -o "$tmp" "${js[@]}"
+  xgettext "${common[@]}" --language=JavaScript --keyword=t --keyword=N_ --keyword=tn:1,2 --join-existing \
+    --flag=format:1:c-format -o "$tmp" "${js[@]}"
 fi
 # xgettext reads no HTML: each marked attribute becomes a t("...") line of a
 # stand-in file under the same name, so the template names the HTML file.

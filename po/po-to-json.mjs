@@ -2,7 +2,9 @@
 // NAME.po given, OUT/words-NAME.json with its translations (fuzzy and
 // untranslated messages left out, so that the page shows their English), its
 // plural rule and its name; and OUT/words.json listing every language by its
-// own name, English (the messages' own language) first.
+// own name, English (the messages' own language) first. Messages only the
+// desktop and the picture tool say (their sources are not in the browser
+// build) stay out of the page's files.
 //
 //   node po/po-to-json.mjs OUT po/tr.po po/de.po ...
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -14,17 +16,30 @@ function unquote(line) {
   return body.replace(/\\(.)/g, (_, c) => ({ n: '\n', t: '\t', '"': '"', '\\': '\\' })[c] ?? c);
 }
 
-// The entries of a PO file: { id, plural, strings, fuzzy } each.
+// Sources the browser build does not compile: the desktop's own, the
+// picture tool's and the image files'.
+export const NOT_ON_THE_PAGE = ['tools/', 'src/apps/desktop/', 'src/images/', 'src/backends/sdl/',
+  'src/keeping/print_job.cpp'];
+
+export function onThePage(references) {
+  return references.length === 0 || references.some((r) => !NOT_ON_THE_PAGE.some((p) => r.startsWith(p)));
+}
+
+// The entries of a PO file: { id, plural, strings, fuzzy, references } each.
 function entries(text) {
   const out = [];
   for (const block of text.split(/\n\s*\n/)) {
     const lines = block.split('\n').filter((l) => l && !l.startsWith('#~'));
     if (!lines.some((l) => l.startsWith('msgid'))) continue;
-    const entry = { id: null, plural: null, strings: [], fuzzy: false };
+    const entry = { id: null, plural: null, strings: [], fuzzy: false, references: [] };
     let field = null;
     for (const line of lines) {
       if (line.startsWith('#,')) {
         if (line.includes('fuzzy')) entry.fuzzy = true;
+        continue;
+      }
+      if (line.startsWith('#:')) {
+        entry.references.push(...line.slice(2).trim().split(/\s+/));
         continue;
       }
       if (line.startsWith('#')) continue;
@@ -57,28 +72,38 @@ function headerField(header, name) {
   return m ? m[1].trim() : '';
 }
 
-const [out, ...files] = process.argv.slice(2);
-if (!out || files.length === 0) {
-  console.error('usage: node po/po-to-json.mjs OUT NAME.po...');
-  process.exit(2);
+// Writes the page's catalogues of these NAME.po files into the folder `out`.
+export function makeCatalogues(out, files) {
+  const languages = { en: 'English' };
+  for (const file of files) {
+    const code = basename(file, '.po');
+    const all = entries(readFileSync(file, 'utf8'));
+    const header = all.find((e) => e.id === '')?.strings[0] ?? '';
+    const name = headerField(header, 'X-Language-Name');
+    const plural = /plural=([^;]*)/.exec(headerField(header, 'Plural-Forms'))?.[1]?.trim() ?? '(n != 1)';
+    if (!name) throw new Error(`${file}: its header has no X-Language-Name (the language's own name for the page's setting)`);
+    const messages = {};
+    for (const e of all) {
+      if (e.id === '' || e.fuzzy || e.strings.length === 0 || e.strings.some((s) => !s)) continue;
+      if (!onThePage(e.references)) continue;
+      messages[e.plural === null ? e.id : e.id + '\u0000' + e.plural] = e.plural === null ? e.strings[0] : e.strings;
+    }
+    languages[code] = name;
+    writeFileSync(`${out}/words-${code}.json`, JSON.stringify({ language: code, name, plural, messages }));
+  }
+  writeFileSync(`${out}/words.json`, JSON.stringify({ languages }));
 }
-const languages = { en: 'English' };
-for (const file of files) {
-  const code = basename(file, '.po');
-  const all = entries(readFileSync(file, 'utf8'));
-  const header = all.find((e) => e.id === '')?.strings[0] ?? '';
-  const name = headerField(header, 'X-Language-Name');
-  const plural = /plural=([^;]*)/.exec(headerField(header, 'Plural-Forms'))?.[1]?.trim() ?? '(n != 1)';
-  if (!name) {
-    console.error(`${file}: its header has no X-Language-Name (the language's own name for the page's setting)`);
+
+if (process.argv[1] && new URL(import.meta.url).pathname === process.argv[1]) {
+  const [out, ...files] = process.argv.slice(2);
+  if (!out || files.length === 0) {
+    console.error('usage: node po/po-to-json.mjs OUT NAME.po...');
+    process.exit(2);
+  }
+  try {
+    makeCatalogues(out, files);
+  } catch (e) {
+    console.error(e.message);
     process.exit(1);
   }
-  const messages = {};
-  for (const e of all) {
-    if (e.id === '' || e.fuzzy || e.strings.length === 0 || e.strings.some((s) => !s)) continue;
-    messages[e.plural === null ? e.id : e.id + '\u0000' + e.plural] = e.plural === null ? e.strings[0] : e.strings;
-  }
-  languages[code] = name;
-  writeFileSync(`${out}/words-${code}.json`, JSON.stringify({ language: code, name, plural, messages }));
 }
-writeFileSync(`${out}/words.json`, JSON.stringify({ languages }));

@@ -8,6 +8,8 @@
 // data-t-label (aria-label) holding the English message. The program's own
 // notices from C++ are looked up here too (Module.pembolWords).
 
+import { fetchUnpacked } from './unpack.js';
+
 const kStoredLanguage = 'pembol-language';
 
 let languages = { en: 'English' };
@@ -83,6 +85,18 @@ export function pluralFunction(expression) {
   return (n) => Number(rule(n)) | 0;
 }
 
+// Marks a message where a table holds it (the table of features): it is
+// translated where it is shown, with t().
+export function N_(message) {
+  return message;
+}
+
+// A message as the value of an HTML attribute (data-t="..."), where the
+// page's HTML is written in its code.
+export function q(message) {
+  return message.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+}
+
 // The message in the chosen language, or the message itself.
 export function t(message) {
   const found = current.messages[message];
@@ -120,9 +134,10 @@ export function offeredLanguages() {
   return { ...languages };
 }
 
-// Numbers and dates as the chosen language writes them.
+// Numbers and dates as the chosen language writes them (a count in a
+// message without grouping, as the program's own messages write it).
 export function formatNumber(n) {
-  return new Intl.NumberFormat(current.language).format(n);
+  return new Intl.NumberFormat(current.language, { useGrouping: false }).format(n);
 }
 
 export function formatDate(date, options = { dateStyle: 'medium', timeStyle: 'short' }) {
@@ -136,9 +151,10 @@ export function onLanguageChange(listener) {
 
 // The page's marked words put in the chosen language, under `root`.
 export function translatePage(root = document) {
-  for (const el of root.querySelectorAll('[data-t]')) el.textContent = t(el.dataset.t);
-  for (const el of root.querySelectorAll('[data-t-title]')) el.title = t(el.dataset.tTitle);
-  for (const el of root.querySelectorAll('[data-t-label]')) el.setAttribute('aria-label', t(el.dataset.tLabel));
+  const all = (selector) => [...(root.matches && root.matches(selector) ? [root] : []), ...root.querySelectorAll(selector)];
+  for (const el of all('[data-t]')) el.textContent = t(el.dataset.t);
+  for (const el of all('[data-t-title]')) el.title = t(el.dataset.tTitle);
+  for (const el of all('[data-t-label]')) el.setAttribute('aria-label', t(el.dataset.tLabel));
   if (root === document) document.documentElement.lang = current.language;
 }
 
@@ -163,9 +179,9 @@ function stored() {
 
 async function load(code) {
   if (code === 'en') return { language: 'en', plural: '(n != 1)', messages: {} };
-  const response = await fetch(`words-${code}.json`);
-  if (!response.ok) throw new Error(`words-${code}.json: ${response.status}`);
-  return response.json();
+  // Stored gzip-compressed by the site's build (unpack.js inflates it).
+  const bytes = await fetchUnpacked(`words-${code}.json`, function () {});
+  return JSON.parse(new TextDecoder().decode(bytes));
 }
 
 async function use(code) {
@@ -195,6 +211,20 @@ export const programWords = {
     return Array.isArray(forms) ? (forms[pluralRule(n)] ?? null) : null;
   },
 };
+
+// The catalogue in use, and putting one in (the page-maker's worker has the
+// page's, handed over with each request).
+export function catalogue() {
+  return current;
+}
+
+export function useCatalogue(words) {
+  if (!words || words === current) return;
+  if (words.language === current.language && words.messages === current.messages) return;
+  current = words;
+  pluralRule = pluralFunction(current.plural);
+  generation += 1;
+}
 
 // Chooses the language at the page's start: the one chosen before on this
 // browser, else the browser's, else English.

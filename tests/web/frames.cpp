@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
             // time; here it is named after the scenario.
             const fs::path kept_folder = out / "kept";
             fs::remove_all(kept_folder);
-            const platform::KeepResult kept =
-                platform::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
+            const keeping::KeepResult kept =
+                keeping::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
             if (!kept.ok) throw std::runtime_error(s.name + ": the picture could not be kept: " + kept.error);
             fs::rename(kept.path, out / (s.name + ".png"));
             std::cout << s.name << ".ppm\n";

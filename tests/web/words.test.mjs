@@ -10,10 +10,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { pluralFunction, format, browserChoice } from '../../web/words.js';
+import { onThePage } from '../../po/po-to-json.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
-// The template's messages: msgid, or msgid NUL msgid_plural.
+// The template's messages the page says: msgid, or msgid NUL msgid_plural.
 function templateMessages() {
   const text = fs.readFileSync(path.join(root, 'po/pembol.pot'), 'utf8');
   const unquote = (s) => JSON.parse(s.replace(/\\(?!["\\nt])/g, '\\\\'));
@@ -26,19 +27,23 @@ function templateMessages() {
     };
     const id = take('msgid');
     if (!id) continue;
+    const references = (block.match(/^#: .*$/gm) || []).flatMap((l) => l.slice(3).trim().split(/\s+/));
+    if (!onThePage(references)) continue;
     const plural = take('msgid_plural');
     ids.push(plural === null ? id : `${id}\u0000${plural}`);
   }
   return ids;
 }
 
-test('every catalogue of the site has every message of the template', () => {
+test('every catalogue of the site has every message of the template the page says', () => {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'pembol-words-'));
   const languages = fs.readFileSync(path.join(root, 'po/LINGUAS'), 'utf8').split('\n')
     .filter((l) => l && !l.startsWith('#'));
   execFileSync('node', [path.join(root, 'po/po-to-json.mjs'), out, ...languages.map((l) => path.join(root, `po/${l}.po`))]);
   const ids = templateMessages();
-  assert.ok(ids.length > 100, `the template has ${ids.length} messages`);
+  assert.ok(ids.length > 100, `the template has ${ids.length} messages for the page`);
+  // The desktop's and the tool's own messages stay out of the page's files.
+  assert.ok(!ids.some((id) => id.startsWith('Turns a 320 x 200 image') || id.startsWith('Usage: pembol')));
   const list = JSON.parse(fs.readFileSync(path.join(out, 'words.json'), 'utf8')).languages;
   assert.deepEqual(Object.keys(list), ['en', ...languages]);
   for (const code of languages) {

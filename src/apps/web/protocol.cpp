@@ -93,7 +93,7 @@ std::string web_protocol_json() {
     add_object(out, "mouseButtons", {{"left", 1 << 0}, {"right", 1 << 1}});
     out += ',';
     // The longest name a user's picture gets in the chooser, ".sdf" included.
-    add_object(out, "pictureNames", {{"longest", static_cast<int>(kPictureNaming.longest)}});
+    add_object(out, "pictureNames", {{"longest", static_cast<int>(files::kPictureNaming.longest)}});
     out += ",\"noCommand\":-1}";
     return out;
 }
