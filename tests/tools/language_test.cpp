@@ -6,7 +6,6 @@
 // English one names.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,11 +40,17 @@ support::ProgramRun run_in(const std::string& binary, const std::vector<std::str
     return support::run_program(argv);
 }
 
+// Every "--name" in the text (a lower-case letter or digit after the dashes).
 std::set<std::string> options_in(const std::string& text) {
     std::set<std::string> found;
-    static const std::regex option("--[a-z0-9][a-z0-9-]*");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    const auto part = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; };
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        if (end >= text.size() || !part(text[end]) || text[end] == '-') continue;
+        while (end < text.size() && part(text[end])) ++end;
+        found.insert(text.substr(at, end - at));
+        at = end - 2;
+    }
     return found;
 }
 

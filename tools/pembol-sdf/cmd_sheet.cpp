@@ -6,7 +6,7 @@
 #include "images/png_io.h"
 #include "options.h"
 #include "program_decoder.h"
-#include "sheet.h"
+#include "contact_sheet.h"
 #include "language/words.h"
 
 namespace psdf {
@@ -23,26 +23,26 @@ int run_sheet(const Command& command, const std::vector<std::string>& args, std:
                                      p.files[0].c_str())};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
-    const SheetLayout layout = sheet_layout(static_cast<int>(inputs.size()), p.columns);
-    if (layout.height > kSheetMaxHeight) {
-        const int needed = sheet_columns_needed(layout.count);
+    const ContactSheetLayout layout = contact_sheet_layout(static_cast<int>(inputs.size()), p.columns);
+    if (layout.height > kContactSheetMaxHeight) {
+        const int needed = contact_sheet_columns_needed(layout.count);
         using language::format;
         const std::string too_tall =
             format(language::translate_plural("a sheet of %d pictures in %d column would be %lld pixels high, more than the %lld a sheet may be",
                                               "a sheet of %d pictures in %d columns would be %lld pixels high, more than the %lld a sheet may be",
                                               static_cast<unsigned long>(layout.columns)),
                    static_cast<int>(layout.count), static_cast<int>(layout.columns),
-                   static_cast<long long>(layout.height), static_cast<long long>(kSheetMaxHeight));
-        if (needed > kSheetMaxColumns)
+                   static_cast<long long>(layout.height), static_cast<long long>(kContactSheetMaxHeight));
+        if (needed > kContactSheetMaxColumns)
             throw Usage{too_tall + format(_("; %d pictures do not fit on one sheet even in %d columns: make several sheets"),
-                                          static_cast<int>(layout.count), static_cast<int>(kSheetMaxColumns))};
+                                          static_cast<int>(layout.count), static_cast<int>(kContactSheetMaxColumns))};
         throw Usage{too_tall + format(_(": give --columns %d or more"), needed)};
     }
     OutputFile output(p.files[0], p.force);
     PngRowWriter png(output, layout.width, layout.height);
-    draw_sheet(
+    draw_contact_sheet(
         layout,
-        [&](int k, SheetPicture& into) {
+        [&](int k, ContactSheetPicture& into) {
             Layout l;
             read_picture(inputs[k], l);
             into.file = inputs[k];

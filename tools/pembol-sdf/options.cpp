@@ -69,9 +69,9 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
                 p.columns = digits ? std::stoi(value) : 0;
-                if (p.columns < 1 || p.columns > kSheetMaxColumns)
+                if (p.columns < 1 || p.columns > kContactSheetMaxColumns)
                     throw Usage{language::format(_("--columns takes a number from 1 to %d, not '%s'"),
-                                                 static_cast<int>(kSheetMaxColumns), value.c_str())};
+                                                 static_cast<int>(kContactSheetMaxColumns), value.c_str())};
             }
         } else if (has_value) {
             throw Usage{language::format(_("option %s takes no value"), name.c_str())};
