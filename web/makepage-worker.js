@@ -14,7 +14,7 @@
 
 import { fetchUnpacked } from './unpack.js';
 import { wrap } from './wasm.js';
-import { N_, programWords, useCatalogue } from './words.js';
+import { t, N_, programWords, useCatalogue } from './words.js';
 
 let maker = null;  // a promise of the module's calls (wasm.js)
 let latest = 0;    // the newest message's id: the loading's progress is told to it
@@ -22,7 +22,7 @@ let latest = 0;    // the newest message's id: the loading's progress is told to
 // its regions, 640 x 400 RGB.
 const PAGE_BYTES = 320 * 200;
 const SHOW_BYTES = 640 * 400 * 3;
-const WORDS = { what: 'the page-maker', statusText: false };
+const WORDS = { what: N_('the page-maker'), statusText: false };
 
 function tell(id, words, share) { self.postMessage({ what: 'stage', id: id, words: words, share: share }); }
 
@@ -55,7 +55,7 @@ function make(P, message) {
   try {
     report = JSON.parse(P.call('pagemaker_make', 'string', rgba, message.width, message.height, message.photo ? 1 : 0));
   } catch (err) {
-    if (err && err.name === 'NoRoom') throw new Error('there is no room for so large an image');
+    if (err && err.name === 'NoRoom') throw new Error(t('there is no room for so large an image'));
     throw err;
   }
   if (report.error) throw new Error(report.error);

@@ -18,10 +18,10 @@ export async function fetchFile(url, progress, { what = url, statusText = true }
     // answer must not be.
     response = await fetch(url);
   } catch (err) {
-    throw new Error(format(t('%s could not be fetched: there is no connection to the site'), what));
+    throw new Error(format(t('%s could not be fetched: there is no connection to the site'), t(what)));
   }
   if (!response.ok) {
-    throw new Error(format(t('%s could not be fetched: the site answered %s'), what,
+    throw new Error(format(t('%s could not be fetched: the site answered %s'), t(what),
       String(response.status) + (statusText && response.statusText ? ' ' + response.statusText : '')));
   }
   if (!response.body || !response.body.getReader) {
@@ -37,7 +37,7 @@ export async function fetchFile(url, progress, { what = url, statusText = true }
     try {
       part = await reader.read();
     } catch (err) {
-      throw new Error(format(t('%s could not be fetched: the connection broke off'), what));
+      throw new Error(format(t('%s could not be fetched: the connection broke off'), t(what)));
     }
     if (part.done) break;
     blocks.push(part.value);
@@ -61,7 +61,7 @@ export async function inflate(bytes, what) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   } catch (err) {
-    throw new Error(format(t('%s arrived damaged'), what));
+    throw new Error(format(t('%s arrived damaged'), t(what)));
   }
 }
 
