@@ -23,7 +23,9 @@ using namespace sdfformat;  // the picture format's own terms
 bool names_ending(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size()) return false;
     std::string end = path.substr(path.size() - ending.size());
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // In ASCII, whatever the user's locale (a Turkish one lowers 'I' otherwise).
+    for (char& c : end)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return end == ending;
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 printing::Paper paper_named(const std::string& name) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)  // in ASCII, whatever the user's locale
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     if (lower.empty() || lower == "a4") return printing::Paper::a4;
     if (lower == "letter") return printing::Paper::letter;
     throw Usage{language::format(_("--paper takes a4 or letter, not '%s'"), name.c_str())};
