@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/run.h"
 
 namespace {
@@ -87,6 +88,22 @@ TEST(Language, HelpFollowsTheLocale) {
             EXPECT_EQ(0u, run.out.rfind(c.first_words, 0)) << b.name << " " << c.locale[0] << ":\n" << run.out;
         }
     }
+}
+
+// The Debian way proper: a locale the system has (made here with localedef
+// from the system's locale sources, into a folder of the test's own that
+// LOCPATH names) is set, and its language's catalogue is the one read, for
+// the help and for an error line alike.
+TEST(Language, AnInstalledLocaleChoosesItsCatalogue) {
+    support::TempDir locales;
+    const auto made = support::run_program({"localedef", "-i", "de_DE", "-f", "UTF-8", locales / "de_DE.UTF-8"});
+    if (made.code != 0) GTEST_SKIP() << "no German locale can be made here (localedef, the locales package): " << made.err;
+    const std::vector<std::string> german = {"LOCPATH=" + locales.path(), "LANG=de_DE.UTF-8"};
+    const auto help = run_in(PEMBOL_SDF_BINARY, german, {"--help"});
+    EXPECT_EQ(0u, help.out.rfind("pembol-sdf: erstellt, zeigt und prüft", 0)) << help.out;
+    const auto missing = run_in(PEMBOL_SDF_BINARY, german, {"info", locales / "none.sdf"});
+    EXPECT_EQ(1, missing.code);
+    EXPECT_NE(std::string::npos, missing.err.find(": kann nicht öffnen: ")) << missing.err;
 }
 
 TEST(Language, EveryTranslatedHelpNamesEveryOption) {
