@@ -40,9 +40,9 @@ struct DeviceHooks {
     // step of the keyboard mode), at this position as the driver holds it.
     Hook<std::int16_t, std::int16_t> pointer_placed;
     // A feature that keeps some events from the device (the classroom lock
-    // keeps a closed window, leaving full screen and a click on the quit
-    // button): true when it keeps the event, which then goes nowhere. Asked
-    // of every event before the device takes it.
+    // keeps a closed window and a press on the quit button): true when it
+    // keeps the event, which then goes nowhere. Asked of every event before
+    // the device takes it.
     std::function<bool(const InputEvent&)> hold_back;
     // A feature that needs to see time pass while the program waits (the
     // lock's count of a held button): the milliseconds until it next wants a
