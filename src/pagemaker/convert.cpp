@@ -11,6 +11,7 @@
 #include "pagemaker/paper.h"
 #include "pagemaker/photo.h"
 #include "pagemaker/regions.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -208,8 +209,8 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
                                      const std::string& name, std::vector<std::string>* warnings) {
     const bool fit = options.fit || options.photo;
     if (!fit && (image.width != kWidth || image.height != kHeight)) {
-        throw file_error(name, "image is " + std::to_string(image.width) + " x " +
-                                   std::to_string(image.height) + ", a picture is 320 x 200 (use --fit to scale it)");
+        throw file_error(name, language::format(_("image is %d x %d, a picture is 320 x 200 (use --fit to scale it)"),
+                                                image.width, image.height));
     }
     const bool lineart = options.lineart || options.photo;
     std::vector<std::uint8_t> indexes;
@@ -317,23 +318,24 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
         if (outline.only_paper)
-            warnings->push_back("no edge of the paper in the photo: the whole photo was taken as the paper (if the "
-                                "drawing comes out aslant, photograph the paper with its edges in view on a table "
-                                "darker or lighter than it)");
+            warnings->push_back(_("no edge of the paper in the photo: the whole photo was taken as the paper (if "
+                                  "the drawing comes out aslant, photograph the paper with its edges in view on a "
+                                  "table darker or lighter than it)"));
         if (!outline.found && !outline.only_paper)
-            warnings->push_back("no paper found: its edge could not be told from the table, so the whole photo was "
-                                "taken as the paper (photograph the paper with all four edges in view, on a table "
-                                "plainly darker or lighter than it)");
+            warnings->push_back(_("no paper found: its edge could not be told from the table, so the whole photo "
+                                  "was taken as the paper (photograph the paper with all four edges in view, on a "
+                                  "table plainly darker or lighter than it)"));
         if (light.uneven < kUnevenLight)
-            warnings->push_back("the light was very uneven: part of the paper lies in deep shadow, so lines there "
-                                "may be broken or lost (photograph it in even light, without the phone's shadow)");
+            warnings->push_back(_("the light was very uneven: part of the paper lies in deep shadow, so lines "
+                                  "there may be broken or lost (photograph it in even light, without the phone's "
+                                  "shadow)"));
         if (ink < kLeastInk)
-            warnings->push_back("almost no ink found: the lines are too faint to tell from the paper, or nothing "
-                                "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
-                                "photograph in brighter light)");
+            warnings->push_back(_("almost no ink found: the lines are too faint to tell from the paper, or nothing "
+                                  "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
+                                  "photograph in brighter light)"));
         else if (contrast.tenths < kFirmInk)
-            warnings->push_back("the lines are too faint: barely darker than the paper, so lines may be broken "
-                                "(draw darker, or photograph in brighter light)");
+            warnings->push_back(_("the lines are too faint: barely darker than the paper, so lines may be broken "
+                                  "(draw darker, or photograph in brighter light)"));
     }
     return fitted;
 }

@@ -89,7 +89,7 @@ TEST(Check, WarnsOfFramesSilhouettesAndRegionsTooSmallToColour) {
     fixtures::Page framed = fixtures::page_with_regions(20);
     framed.fill(0, 190, 319, 199, 0);  // a band of table along the bottom
     framed.fill(308, 0, 319, 199, 0);  // and the right
-    cases.push_back({"a frame", framed, "a frame of ink along the right and bottom edges: the table or the paper's edge came through"});
+    cases.push_back({"a frame", framed, "a frame of ink along the page's edge (right, bottom): the table or the paper's edge came through"});
     fixtures::Page cat = fixtures::page_with_regions(20);
     cat.fill(60, 30, 200, 150, 0);     // a filled shape a third of the page
     cat.outline(40, 20, 220, 170, 0, 2);
