@@ -102,7 +102,7 @@ TEST(Docs, HelpAndManPageNameTheSameOptionsForEachCommand) {
         {"decode", {"--x2", "--force"}},
         {"check", {"--strict", "--show"}},
         {"sheet", {"--columns", "--force"}},
-        {"book", {"--paper", "--title", "--force"}},
+        {"book", {"--paper", "--level", "--title", "--force"}},
     };
     for (const auto& [c, options] : takes) {
         SCOPED_TRACE(c);

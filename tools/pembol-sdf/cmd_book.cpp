@@ -1,5 +1,7 @@
 // pembol-sdf book: a colouring book as a PDF, one picture to a landscape
-// sheet with its title under it, each drawn as the program shows it.
+// sheet with its title under it, each drawn as the program shows it; or the
+// pages of one level alone, in the order of their titles.
+#include <algorithm>
 #include <cctype>
 
 #include "commands.h"
@@ -21,17 +23,57 @@ printing::Paper paper_named(const std::string& name) {
     throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
 }
 
+// A page of the book, its header read before any sheet is made.
+struct BookPage {
+    std::string file;
+    std::string description;  // as the header holds it, level and all
+    std::string title;        // what its sheet shows
+};
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The description as text, up to its first NUL.
+std::string description_of(const sdfformat::Header& header) {
+    std::string d;
+    for (std::size_t k = 0; k < header.acikla.size() && header.acikla[k] != 0; ++k)
+        d += static_cast<char>(header.acikla[k]);
+    return d;
+}
+
 }  // namespace
 
 int run_book(const std::vector<std::string>& args) {
-    const Parsed p = parse("book", args, {"--paper", "--title", "--force"});
+    const Parsed p = parse("book", args, {"--paper", "--title", "--level", "--force"});
     const printing::Paper paper = paper_named(p.paper);
+    if (!p.level.empty() && sdfformat::page_level(p.level + " ") != p.level)
+        throw Usage{"--level takes the ages of a level, such as 3-5 or 6-8, not '" + p.level + "'"};
     if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
     if (!names_ending(p.files[0], ".pdf"))
         throw Usage{"book writes its OUT.pdf first, then the pages: '" + p.files[0] + "' does not end in .pdf"};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
+
+    // Every page's header is read first: a bad page stops the book before a
+    // sheet of it is written, and a level picks its pages by their headers.
+    std::vector<BookPage> pages;
+    for (const auto& input : inputs) {
+        Layout layout;
+        read_picture(input, layout);
+        pages.push_back({input, description_of(layout.header), sdfformat::page_title(layout.header, input)});
+    }
+    if (!p.level.empty()) {
+        std::erase_if(pages, [&](const BookPage& page) { return sdfformat::page_level(page.description) != p.level; });
+        if (pages.empty())
+            throw Usage{"none of the pages given is for ages " + p.level +
+                        " (a page's level is how the description in its header begins)"};
+        std::stable_sort(pages.begin(), pages.end(), [](const BookPage& a, const BookPage& b) {
+            return lowered(a.title) < lowered(b.title);
+        });
+    }
     OutputFile output(p.files[0], p.force);
 
     // The PDF goes on to the output file sheet by sheet, so a long book does
@@ -43,13 +85,16 @@ int run_book(const std::vector<std::string>& args) {
         pdf.clear();
     };
     try {
+        // The book's own name, never its first page's: the title given, else
+        // the book's and the level's.
+        const bool titled = p.title.find_first_not_of(' ') != std::string::npos;
+        book.set_title(titled ? p.title
+                              : "pembol colouring book" + (p.level.empty() ? "" : ", ages " + p.level));
         // An empty title (a variable with nothing in it) makes no cover.
-        if (p.title.find_first_not_of(' ') != std::string::npos) book.add_cover(p.title);
-        for (const auto& input : inputs) {
-            Layout layout;
-            read_picture(input, layout);
-            const auto pixels = decode_with_program(input, 1);
-            book.add_page({pixels.data(), kWidth, kHeight, sdfformat::page_title(layout.header, input)});
+        if (titled) book.add_cover(p.title);
+        for (const auto& page : pages) {
+            const auto pixels = decode_with_program(page.file, 1);
+            book.add_page({pixels.data(), kWidth, kHeight, page.title});
             pass_on();
         }
         book.finish();

@@ -14,7 +14,7 @@ Usage:
   pembol-sdf info IN.sdf
   pembol-sdf check [--strict] [--show OUT.png] FILE...
   pembol-sdf sheet [--columns N] [--force] OUT.png FILE...
-  pembol-sdf book [--paper a4|letter] [--title TEXT] [--force]
+  pembol-sdf book [--paper a4|letter] [--level AGES] [--title TEXT] [--force]
                   OUT.pdf PAGE.sdf...
   pembol-sdf --help | --version
 
@@ -102,12 +102,17 @@ book    Makes a colouring book to print: a PDF (its name, first, must end in
         drawn as the program shows it (as decode does). The picture is as
         large as a 10 mm margin allows, pixels square and sharp at any
         printer resolution, with the page's title (the description in its
-        header, or its file name when it has none) in a line under it. A PAGE
-        that is not a well-formed picture is an error naming it, and no book
-        is written. Print it with any PDF viewer, or `lp OUT.pdf`.
+        header without the level it begins with, or its file name when it
+        has none) in a line under it. A PAGE that is not a well-formed
+        picture is an error naming it, and no book is written. Print it with
+        any PDF viewer, or `lp OUT.pdf`.
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
-  --title TEXT a cover sheet first, with TEXT in large letters
+  --level AGES only the pages for these ages (their descriptions begin
+               "3-5 " or "6-8 "), in the order of their titles
+  --title TEXT a cover sheet first, with TEXT in large letters; TEXT is
+               also the PDF's own title, else "pembol colouring book"
+               (with ", ages 3-5" for a level)
 
 A well-formed picture has a whole 102-byte header, a width of 320 and a height
 of 200, a data start inside the file, and run bytes for at least 64000 pixels.

@@ -24,12 +24,13 @@ struct Parsed {
     bool strict = false;  // check: too few or too many regions fail the page
     std::string show;     // check: where to draw the page's regions, leaks and flecks
     std::string paper;    // book: the sheets' paper size as given ("a4", "letter"), empty unless given
+    std::string level;    // book: the ages of the pages to take ("3-5"), empty unless given
 };
 
 // Splits `args` into options and file names. Options allowed for a command
 // are named in `allowed`: "--lineart", "--photo", "--threshold", "--fit",
 // "--no-frame", "--margin", "--x2", "--title", "--columns", "--force",
-// "--strict", "--show", "--paper". A value follows its option or is joined to
+// "--strict", "--show", "--paper", "--level". A value follows its option or is joined to
 // it with '='; after "--" every argument is a file name. Throws Usage.
 Parsed parse(const std::string& command, const std::vector<std::string>& args,
              const std::vector<std::string>& allowed);
