@@ -82,7 +82,8 @@ declare -A titles=(
   [bldsite]="6-8 Building site"
   [street]="6-8 Town street"
   [pirate]="6-8 Pirate ship"
-  [abctrain]="6-8 Alphabet train"
+  [abctrain]="6-8 Alphabet train A-M"
+  [abctrn2]="6-8 Alphabet train N-Z"
   [count10]="6-8 Count 1 to 10"
   [cottage]="6-8 Forest cottage"
 )
