@@ -82,10 +82,11 @@ declare -A titles=(
   [bldsite]="6-8 Building site"
   [street]="6-8 Town street"
   [pirate]="6-8 Pirate ship"
-  [abctrain]="6-8 Alphabet train A-M"
-  [abctrn2]="6-8 Alphabet train N-Z"
+  [abctrain]="6-8 Alphabet A to M"
+  [abctrn2]="6-8 Alphabet N to Z"
   [count10]="6-8 Count 1 to 10"
   [cottage]="6-8 Forest cottage"
+  [market]="6-8 Fruit market"
 )
 
 # The levels, by the start of a title, and the contact sheet of each.
