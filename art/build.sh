@@ -87,6 +87,7 @@ declare -A titles=(
   [count10]="6-8 Count 1 to 10"
   [cottage]="6-8 Forest cottage"
   [market]="6-8 Fruit market"
+  [stable]="6-8 Riding stables"
 )
 
 # The levels, by the start of a title, and the contact sheet of each.
