@@ -67,6 +67,9 @@ declare -A titles=(
   [monkey]="3-5 Monkey in a tree"
   [tractor]="3-5 Tractor"
   [firtree]="3-5 Christmas tree"
+  [dog]="3-5 Puppy and kennel"
+  [rabbit]="3-5 Rabbit, carrots"
+  [bear]="3-5 Bear and honey"
   # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
   [dragon]="6-8 Dragon's hoard"
   [knight]="6-8 Knight, princess"
