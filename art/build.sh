@@ -91,6 +91,7 @@ declare -A titles=(
   [cottage]="6-8 Forest cottage"
   [market]="6-8 Fruit market"
   [stable]="6-8 Riding stables"
+  [bakery]="6-8 The bakery"
 )
 
 # The levels, by the start of a title, and the contact sheet of each.
