@@ -7,7 +7,9 @@
 # Each drawing is rendered to a 320 x 200 PNG with rsvg-convert (Debian's
 # librsvg2-bin) and encoded with pembol-sdf; every page is then checked with
 # `pembol-sdf check --strict`. Each page's title begins with its level, the
-# ages it is drawn for ("3-5 " or "6-8 "); built into pictures/, the pages
+# ages it is drawn for ("3-5 " or "6-8 "), which the chooser shows and the
+# tools read (`pembol-sdf book --level`); a printed sheet shows the title
+# without it. Built into pictures/, the pages
 # also make the README's contact sheet of each level, docs/pages-3-5.png and
 # docs/pages-6-8.png (`pembol-sdf sheet`). The tool is
 # $PEMBOL_SDF if set, else the newest one built in the build folders, else
