@@ -1,8 +1,10 @@
 // Writes the frames the browser tests compare the page with: for each line of
 // scenarios.txt, the program runs on the headless backend in the folder named
 // there, makes the clicks (and takes back or puts back), and the frame it shows when it waits for the next
-// input is written as NAME.ppm. The tests' own picture is written too, as
-// apple.sdf, for the browser test to drop onto the page.
+// input is written as NAME.ppm, and what the desktop's keep (Ctrl+S) writes
+// of that frame as NAME.png, for the page's Keep to match byte for byte. The
+// tests' own picture is written too, as apple.sdf, for the browser test to
+// drop onto the page.
 //
 //   pembol_web_frames SCENARIOS PICTURES_DIR OUT_DIR
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "dos/reset.h"
 #include "backends/headless/headless.h"
 #include "book/features.h"
+#include "keeping/keep.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +39,7 @@ struct Ended {
 // One step: a click at (x, y), or a take-back or put-back command (x < 0).
 struct Step {
     int x, y;
-    platform::Command command;
+    commands::Command command;
 };
 
 struct Scenario {
@@ -60,7 +63,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
         std::string click;
         while (words >> click) {
             if (click == "undo" || click == "redo") {
-                s.steps.push_back({-1, -1, click == "undo" ? platform::Command::Undo : platform::Command::Redo});
+                s.steps.push_back({-1, -1, click == "undo" ? commands::Command::Undo : commands::Command::Redo});
                 continue;
             }
             int x = 0, y = 0;
@@ -68,7 +71,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
             std::istringstream xy(click);
             if (!(xy >> x >> comma >> y) || comma != ',' || x < 0 || x > 639 || y < 0 || y > 479)
                 throw std::runtime_error(file + ":" + std::to_string(number) + ": bad click " + click);
-            s.steps.push_back({x, y, platform::Command::Undo});
+            s.steps.push_back({x, y, commands::Command::Undo});
         }
         all.push_back(s);
     }
@@ -112,9 +115,9 @@ std::vector<std::uint8_t> run(const Scenario& s, const std::string& folder) {
     for (const Step& step : s.steps) {
         if (step.x >= 0) screen.click(step.x, step.y);
         // With the key codes of Ctrl+Z and Ctrl+Y, as the page sends them.
-        else screen.command(step.command, step.command == platform::Command::Undo ? 0x2C1A : 0x1519);
+        else screen.command(step.command, step.command == commands::Command::Undo ? 0x2C1A : 0x1519);
     }
-    platform::attach_features();
+    book::attach_features();
     platform::set_backend(&screen);
     set_exit_handler(end_by_throwing);
     try {
@@ -160,6 +163,14 @@ int main(int argc, char** argv) {
         for (const Scenario& s : scenarios) {
             const auto frame = run(s, (s.folder == "own" ? own : bundled).string());
             write_ppm((out / (s.name + ".ppm")).string(), frame);
+            // The desktop's keep names the file after the picture and the
+            // time; here it is named after the scenario.
+            const fs::path kept_folder = out / "kept";
+            fs::remove_all(kept_folder);
+            const keeping::KeepResult kept =
+                keeping::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
+            if (!kept.ok) throw std::runtime_error(s.name + ": the picture could not be kept: " + kept.error);
+            fs::rename(kept.path, out / (s.name + ".png"));
             std::cout << s.name << ".ppm\n";
         }
     } catch (const std::exception& e) {

@@ -1,17 +1,19 @@
 // pembol-sdf book: a colouring book as a PDF, one picture to a landscape
-// sheet with its title under it, each drawn as the program shows it; or the
+// page with its title under it, each drawn as the program shows it; or the
 // pages of one level alone, in the order of their titles.
 #include <algorithm>
 #include <cctype>
 
 #include "commands.h"
-#include "errors.h"
-#include "files.h"
+#include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -45,8 +47,9 @@ std::string description_of(const sdfformat::Header& header) {
 
 }  // namespace
 
-int run_book(const std::vector<std::string>& args) {
-    const Parsed p = parse("book", args, {"--paper", "--title", "--level", "--force"});
+int run_book(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+             std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     const printing::Paper paper = paper_named(p.paper);
     if (!p.level.empty() && sdfformat::page_level(p.level + " ") != p.level)
         throw Usage{"--level takes the ages of a level, such as 3-5 or 6-8, not '" + p.level + "'"};
@@ -76,7 +79,7 @@ int run_book(const std::vector<std::string>& args) {
     }
     OutputFile output(p.files[0], p.force);
 
-    // The PDF goes on to the output file sheet by sheet, so a long book does
+    // The PDF goes on to the output file page by page, so a long book does
     // not pile up in memory.
     std::vector<std::uint8_t> pdf;
     printing::Book book(pdf, paper);

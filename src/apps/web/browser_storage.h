@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "book/colouring_store.h"
+#include "colourings/colouring_store.h"
 
 namespace platform {
 
-class BrowserStorage : public ColouringStorage {
+
+class BrowserStorage : public colourings::ColouringStorage {
 public:
     std::optional<std::vector<std::uint8_t>> load(const std::string& key, std::string& error) override;
     void save(const std::string& key, std::vector<std::uint8_t> bytes) override;

@@ -4,10 +4,13 @@
 
 #include <cstring>
 
-#include "book/key_table.h"
+#include "commands/key_table.h"
 #include "dos/pc_keys.h"
 
 namespace platform {
+
+using commands::Command;
+using commands::command_for_key;
 
 namespace {
 
