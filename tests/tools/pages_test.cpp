@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -177,6 +178,74 @@ TEST(BundledPages, ALevelsBookHoldsItsPagesByNameAlone) {
         EXPECT_NE(std::string::npos, info.find("Title:           pembol colouring book, ages " + ages + "\n"))
             << info;
     }
+}
+
+// The drawings the pages are made from (art/pages/*.svg), each as its text.
+std::vector<std::pair<std::string, std::string>> drawings() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> found;
+    if (fs::is_directory(PEMBOL_ART_PAGES_DIR))
+        for (const auto& e : fs::directory_iterator(PEMBOL_ART_PAGES_DIR))
+            if (e.path().extension() == ".svg")
+                found.emplace_back(e.path().filename().string(), fixtures::read_file(e.path().string()));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Whether a drawing has the motif: named in one of its parts' comments (the
+// first comment describes the whole page, so it is left out), or for the
+// ground, drawn as a straight line across the lower quarter of the page.
+bool has_motif(const std::string& svg, const std::string& motif) {
+    if (motif == "ground") {
+        static const std::regex line(R"(M(-?[0-9.]+) ([0-9.]+) L(-?[0-9.]+) ([0-9.]+))");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) {
+            const double x1 = std::stod((*it)[1]), y1 = std::stod((*it)[2]);
+            const double x2 = std::stod((*it)[3]), y2 = std::stod((*it)[4]);
+            if (y1 == y2 && y1 >= 150 && std::abs(x2 - x1) >= 240) return true;
+        }
+        return false;
+    }
+    static const std::map<std::string, std::regex> named = {
+        {"sun", std::regex(R"(\bsun\b)", std::regex::icase)},
+        {"cloud", std::regex(R"(\bclouds?\b)", std::regex::icase)},
+        {"birds", std::regex(R"(\b(birds?|gulls?)\b)", std::regex::icase)}};
+    static const std::regex comment(R"(<!--([\s\S]*?)-->)");
+    bool first = true;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), comment); it != std::sregex_iterator(); ++it) {
+        if (!first && std::regex_search((*it)[1].str(), named.at(motif))) return true;
+        first = false;
+    }
+    return false;
+}
+
+// The same sun, cloud, birds or ground line on page after page makes a book
+// of one picture: each is on one page in six at most.
+TEST(BundledPages, NoMotifOnMoreThanOnePageInSix) {
+    const auto pages = drawings();
+    ASSERT_FALSE(pages.empty()) << "no drawings in " << PEMBOL_ART_PAGES_DIR;
+    for (const std::string motif : {"sun", "cloud", "birds", "ground"}) {
+        std::vector<std::string> with;
+        for (const auto& [name, svg] : pages)
+            if (has_motif(svg, motif)) with.push_back(name);
+        std::string list;
+        for (const auto& name : with) list += " " + name;
+        EXPECT_LE(with.size(), pages.size() / 6) << motif << " on" << list;
+    }
+}
+
+// The motif count on drawings made here: a comment names the part, the page's
+// own description does not count, a ground line lies low and runs across.
+TEST(BundledPages, TheMotifCountReadsCommentsAndLines) {
+    const std::string page = "<svg><!-- A kite under the sun and clouds -->";
+    EXPECT_FALSE(has_motif(page + "</svg>", "sun"));
+    EXPECT_TRUE(has_motif(page + "<!-- the sun -->", "sun"));
+    EXPECT_FALSE(has_motif(page + "<!-- a sunflower, a ladybird -->", "sun"));
+    EXPECT_FALSE(has_motif(page + "<!-- a sunflower, a ladybird -->", "birds"));
+    EXPECT_TRUE(has_motif(page + "<!-- gulls -->", "birds"));
+    EXPECT_TRUE(has_motif(page + "<!-- a cloud -->", "cloud"));
+    EXPECT_TRUE(has_motif(page + R"(<path d="M0 162 L320 162"/>)", "ground"));
+    EXPECT_FALSE(has_motif(page + R"(<path d="M0 60 L320 60"/>)", "ground"));
+    EXPECT_FALSE(has_motif(page + R"(<path d="M100 180 L200 180"/>)", "ground"));
 }
 
 TEST(BundledPages, EveryRegionIsBigAndWideEnoughToColour) {
