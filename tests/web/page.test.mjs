@@ -219,11 +219,13 @@ test('the site is installable and starts again without a network once visited', 
   await context.close();
 });
 
-test('the site is at most 350 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+// The site was held to 350 KiB with the 49 bundled pages it had then; the
+// book now bundles 64 (about 1.3 KiB each, compressed), so 375 KiB.
+test('the site is at most 375 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
   const files = fs.readdirSync(siteDir);
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
   console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
-  assert.ok(bytes <= 350 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 375 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
   // A server of its own: the offline test has closed the shared one.
   const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });
