@@ -8,6 +8,7 @@
 import { control, later, say } from './ui.js';
 import { on, command, status, protocol } from './program.js';
 import { resetInput } from './input.js';
+import { t } from './words.js';
 
 // A button gives its command with no key: at a wait that is not a click
 // wait it does nothing.
@@ -19,7 +20,7 @@ export function use(id) {
 
 on('kept', function (file) {
   later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function () {
-    say('The picture could not be kept: there is no connection to the site', { bad: true });
+    say(t('The picture could not be kept: there is no connection to the site'), { bad: true });
   });
 });
 
@@ -27,14 +28,13 @@ const undoButton = control('undo');
 const redoButton = control('redo');
 const keepButton = control('keep');
 const printButton = control('print');
-const undoLabel = undoButton.textContent;
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
-  undoButton.textContent = waiting ? '\u21B6 Back to your colouring' : undoLabel;
-  undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
+  undoButton.textContent = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
+  undoButton.title = waiting ? t('Bring back your colouring (Ctrl+Z)') : t('Take back (Ctrl+Z)');
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
   keepButton.disabled = (can & S.keep) === 0;

@@ -10,6 +10,7 @@
 #include "pagemaker/errors.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -19,10 +20,11 @@ namespace {
 
 printing::Paper paper_named(const std::string& name) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)  // in ASCII, whatever the user's locale
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     if (lower.empty() || lower == "a4") return printing::Paper::a4;
     if (lower == "letter") return printing::Paper::letter;
-    throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
+    throw Usage{language::format(_("--paper takes a4 or letter, not '%s'"), name.c_str())};
 }
 
 // A page of the book, its header read before any sheet is made.
@@ -32,8 +34,10 @@ struct BookPage {
     std::string title;        // what its sheet shows
 };
 
+// In ASCII, whatever the user's locale: titles sort the same everywhere.
 std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return text;
 }
 
@@ -52,11 +56,13 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
     const Parsed p = parse(command, args);
     const printing::Paper paper = paper_named(p.paper);
     if (!p.level.empty() && sdfformat::page_level(p.level + " ") != p.level)
-        throw Usage{"--level takes the ages of a level, such as 3-5 or 6-8, not '" + p.level + "'"};
-    if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
+        throw Usage{language::format(_("--level takes the ages of a level, such as 3-5 or 6-8, not '%s'"),
+                                     p.level.c_str())};
+    if (p.files.size() < 2) throw Usage{_("book needs OUT.pdf and at least one PAGE.sdf")};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
     if (!names_ending(p.files[0], ".pdf"))
-        throw Usage{"book writes its OUT.pdf first, then the pages: '" + p.files[0] + "' does not end in .pdf"};
+        throw Usage{language::format(_("book writes its OUT.pdf first, then the pages: '%s' does not end in .pdf"),
+                                     p.files[0].c_str())};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
 
@@ -71,8 +77,9 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
     if (!p.level.empty()) {
         std::erase_if(pages, [&](const BookPage& page) { return sdfformat::page_level(page.description) != p.level; });
         if (pages.empty())
-            throw Usage{"none of the pages given is for ages " + p.level +
-                        " (a page's level is how the description in its header begins)"};
+            throw Usage{language::format(
+                _("none of the pages given is for ages %s (a page's level is how the description in its header begins)"),
+                p.level.c_str())};
         std::stable_sort(pages.begin(), pages.end(), [](const BookPage& a, const BookPage& b) {
             return lowered(a.title) < lowered(b.title);
         });
@@ -91,8 +98,9 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
         // The book's own name, never its first page's: the title given, else
         // the book's and the level's.
         const bool titled = p.title.find_first_not_of(' ') != std::string::npos;
-        book.set_title(titled ? p.title
-                              : "pembol colouring book" + (p.level.empty() ? "" : ", ages " + p.level));
+        book.set_title(titled            ? p.title
+                       : p.level.empty() ? std::string(_("pembol colouring book"))
+                                         : language::format(_("pembol colouring book, ages %s"), p.level.c_str()));
         // An empty title (a variable with nothing in it) makes no cover.
         if (titled) book.add_cover(p.title);
         for (const auto& page : pages) {
