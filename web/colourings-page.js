@@ -1,7 +1,7 @@
 // The colourings kept in this browser, on the page's side: the records the
 // store (colourings.js) holds go to the program before it starts, the
-// records the program makes go into the store, and "Forget colourings"
-// empties it.
+// records the program makes go into the store, and "My colourings"
+// (gallery.js) removes one or all of them.
 'use strict';
 
 import { say } from './ui.js';
@@ -16,7 +16,8 @@ function failed(err) {
   told = true;
   const why = (err && err.message) || String(err);
   console.error('pembol: colourings are not being kept: ' + why);
-  say('colourings are not being kept: ' + why, { bad: true });
+  say('This browser is not keeping your colourings (its storage is full, or turned off for this site). ' +
+    'You can go on colouring; "Keep" saves a picture as a file.', { bad: true, details: why });
 }
 
 // Hands every kept record to the program before it starts.
@@ -43,17 +44,16 @@ on('colouring', function (record) {
   store.keep(record.key, record.bytes).catch(failed).finally(function () { state.keepingColourings -= 1; });
 });
 
-async function forget() {
-  try {
-    const n = await store.forget();
-    call('pembol_web_forget_colourings', 'number');
-    say(n === 1 ? 'Forgot 1 colouring kept in this browser' : 'Forgot ' + n + ' colourings kept in this browser');
-  } catch (err) {
-    say('could not forget the colourings: ' + ((err && err.message) || err), { bad: true });
-  }
+// Every kept colouring is forgotten, here and in the program; resolves to
+// how many there were.
+export async function forgetAll() {
+  const n = await store.forget();
+  call('pembol_web_forget_colourings', 'number');
+  return n;
 }
 
-// "Forget colourings", beside "My pictures".
-export function use(id) {
-  if (id === 'forget') on('ready', forget);
+// The colouring kept under `key` is forgotten, here and in the program.
+export async function forgetOne(key) {
+  await store.remove(key);
+  call('pembol_web_forget_colouring', 'none', key);
 }

@@ -22,8 +22,9 @@ export const FEATURES = [
     group: 'pictures', module: 'pictures.js' },
   { id: 'mine-open', label: 'My pictures', title: 'The pictures you have added, to remove them',
     group: 'pictures', module: 'mine.js' },
-  { id: 'forget', label: 'Forget colourings', title: 'Forget the colourings this browser keeps of every picture',
-    group: 'pictures', module: 'colourings-page.js' },
+  { id: 'colourings', label: 'My colourings', group: 'pictures', module: 'gallery.js',
+    title: 'Everything you have coloured: open a colouring again, keep it, print it or remove it',
+    unavailable: '"My colourings" could not be opened: there is no connection to the site. Try again once there is.' },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
     title: 'How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
       'Space clicks, Enter is the right button); or with one switch (any key or a tap stops the sweeping line, ' +

@@ -47,7 +47,8 @@ async function remove(name) {
   }
   leaving.add(name);
   leaveFolder();
-  say(name + ' removed' + (leaving.has(name) ? ': it leaves the chooser once you colour another picture' : ''));
+  say(leaving.has(name) ? name + ' is removed. It stays in the list of pictures until you choose another one to colour.'
+    : name + ' is removed.');
   await fill();
 }
 

@@ -31,7 +31,6 @@ provide('access.js', access);
 provide('history.js', history);
 provide('print.js', print);
 provide('pictures.js', pictures);
-provide('colourings-page.js', colourings);
 
 program.state.say = function (text, bad) { say(text, { bad: !!bad }); };
 

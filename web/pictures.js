@@ -48,14 +48,28 @@ export const store = (function () {
   };
 })();
 
-// What is wrong with the bytes as a picture, '' for nothing.
+// What is wrong with the bytes as a picture: null for nothing, else
+// { kind, details }: kind 'not-picture' (no picture file at all), 'damaged'
+// (a picture file whose picture is damaged) or 'no-room'.
 function pictureFault(bytes) {
+  let answer;
   try {
-    return call('pembol_web_picture_fault', 'string', bytes, bytes.length);
+    answer = call('pembol_web_picture_fault', 'string', bytes, bytes.length);
   } catch (noRoom) {
-    return noRoom.message;
+    return { kind: 'no-room', details: noRoom.message };
   }
+  if (answer === '') return null;
+  const space = answer.indexOf(' ');
+  return { kind: answer.slice(0, space), details: answer.slice(space + 1) };
 }
+
+// What the page says of a file it did not add, by why: plain words first.
+const REFUSED = {
+  'not-picture': 'it is not a picture the colouring book can open. Its pictures are .sdf files ' +
+    '(such as those "Make a page" makes from a photo); choose one of those.',
+  'damaged': 'the picture in it is damaged. Take the file again from where it came, or make the picture again.',
+  'no-room': 'the browser has no room for it just now. Close other tabs and try again.',
+};
 
 // The names in the program's folder.
 export function folderNames() {
@@ -78,7 +92,7 @@ function addToFolder(name, bytes) {
   return word === 'ok' ? { ok: true, name: rest } : { ok: false, reason: rest };
 }
 
-// Adds one file; resolves to { line, bad }.
+// Adds one file; resolves to { line, bad, details }.
 export async function takeFile(file) {
   if (!isPictureName(file.name)) {
     return { line: file.name + ': not added: its name is not one the chooser lists (a picture\'s name ends in .sdf)', bad: true };
@@ -86,7 +100,10 @@ export async function takeFile(file) {
   if (file.size > MAX_PICTURE_BYTES) return { line: file.name + ': not added: it is too large to be a picture', bad: true };
   const bytes = new Uint8Array(await file.arrayBuffer());
   const fault = pictureFault(bytes);
-  if (fault !== '') return { line: file.name + ': not added: it is not a picture: ' + fault, bad: true };
+  if (fault !== null) {
+    return { line: file.name + ': not added: ' + (REFUSED[fault.kind] || REFUSED['damaged']), bad: true,
+      details: fault.details };
+  }
 
   // Whether the name it would get is one of the folder's (else, when taken,
   // it was taken by a picture another tab has added).
@@ -118,13 +135,15 @@ export async function takeFile(file) {
 
 export async function takeFiles(files) {
   const lines = [];
+  const details = [];
   let bad = false;
   for (const file of files) {
     const r = await takeFile(file);
     lines.push(r.line);
+    if (r.details) details.push(file.name + ': ' + r.details);
     bad = bad || r.bad;
   }
-  if (lines.length > 0) say(lines.join('; '), { bad: bad });
+  if (lines.length > 0) say(lines.join('; '), { bad: bad, details: details.join('; ') });
   return lines;
 }
 

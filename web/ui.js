@@ -13,7 +13,7 @@ const line = document.getElementById('status');
 
 // The bar's groups, in their order on the bar. A feature's control goes into
 // one of them: "history" (Back, Again, Keep, Print), "pictures" (Add
-// pictures, My pictures, Forget colourings), "more" (settings and "Make a
+// pictures, My pictures, My colourings), "more" (settings and "Make a
 // page"; folded into a panel behind "More" where the bar is short of room)
 // and "screen" (Full screen, always last).
 const GROUPS = ['history', 'pictures', 'more', 'screen'];
@@ -127,10 +127,25 @@ let shownAt = 0;
 let goes = null;
 
 // Puts text on the messages line; `bad` shows it as a failure; `action` adds
-// a button to it ({ label, onClick }).
-export function say(text, { bad = false, action = null } = {}) {
+// a button to it ({ label, onClick }); `details` adds what only some want to
+// know (the exact fault, a program's own words) folded under "Details".
+let said = null;  // the text of the message on the line
+export function say(text, { bad = false, action = null, details = '' } = {}) {
   line.textContent = '';
+  said = text;
   line.appendChild(document.createTextNode(text));
+  if (details) {
+    const more = document.createElement('details');
+    const summary = document.createElement('summary');
+    summary.textContent = 'Details';
+    const body = document.createElement('span');
+    body.className = 'details';
+    body.textContent = details;
+    more.append(summary, body);
+    more.addEventListener('toggle', barChanged);
+    line.appendChild(document.createTextNode(' '));
+    line.appendChild(more);
+  }
   if (action) {
     const button = document.createElement('button');
     button.type = 'button';
@@ -149,6 +164,7 @@ export function say(text, { bad = false, action = null } = {}) {
 export function clear() {
   if (goes !== null) clearTimeout(goes);
   goes = null;
+  said = null;
   line.textContent = '';
   line.classList.remove('bad');
   barChanged();
@@ -156,9 +172,12 @@ export function clear() {
 
 export function message() { return line.textContent; }
 
+// Clears the line if it still says `text` (a hint whose moment has passed).
+export function unsay(text) { if (said === text) clear(); }
+
 // The user acted (a press on the screen, a key): a message read long enough goes.
 export function userActed() {
-  if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button') === null) clear();
+  if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button, details') === null) clear();
 }
 
 // ---- the features' modules ------------------------------------------------------

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/web/browser_storage.h"
 #include "apps/web/picture_check.h"
@@ -16,12 +19,17 @@
 #include "apps/web/protocol.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_keys.h"
+#include "colourings/colouring_record.h"
 #include "colourings/colouring_store.h"
 #include "book/features.h"
 #include "colourings/history.h"
 #include "keeping/print.h"
 #include "access/scanning.h"
 #include "files/free_name.h"
+#include "files/small_file.h"
+#include "format/fault.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
@@ -37,6 +45,48 @@ namespace {
 constexpr const char* kFolder = "/pembol";
 
 std::string g_answer;
+
+// The picture the program opens first at each start.
+constexpr const char* kStartPicture = "default.sdf";
+// The picture the next start opens in its place (empty: the start picture).
+std::string g_first_picture;
+
+// The bytes of the picture file `name` in the folder, when it is a
+// well-formed picture; nothing otherwise.
+std::optional<std::vector<std::uint8_t>> picture_file(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int error_number = 0;
+    if (!platform::read_small_file(std::string(kFolder) + "/" + name, 1u << 20, bytes, error, error_number))
+        return std::nullopt;
+    if (!platform::picture_fault(bytes.data(), bytes.size()).empty()) return std::nullopt;
+    return bytes;
+}
+
+// `text` as a JSON string.
+std::string json_string(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A kept colouring's picture as the page shows it small: the picture rows at
+// the picture's own size (every second pixel of every second row), RGBA.
+constexpr int kViewWidth = platform::kScreenWidth / 2;
+constexpr int kViewHeight = platform::kPictureRows / 2;
+std::vector<std::uint32_t> g_view(static_cast<std::size_t>(kViewWidth) * kViewHeight);
 
 // The colourings kept in this browser, for every run of the page.
 platform::BrowserStorage& colourings() {
@@ -71,6 +121,11 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     if (chdir(kFolder) != 0) dos_exit(255);
     pembol_reset();
     platform::reset_all();
+    // Started on another picture: the program's start picture stands for it
+    // until the program opens a file of another name (its chooser).
+    if (!g_first_picture.empty() && g_first_picture != kStartPicture && picture_file(g_first_picture))
+        platform::open_instead(kStartPicture, g_first_picture.c_str());
+    g_first_picture.clear();
     platform::attach_features();
     platform::colouring_store().use(&colourings());
     set_up_input();
@@ -86,6 +141,15 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_set_input(int input, int speed) {
     g_input = input;
     g_scan_speed = static_cast<platform::ScanSpeed>(speed);
     return 1;
+}
+
+// The next start opens the picture `name` of the folder where it would open
+// its start picture, so that a kept colouring of it can come back at once.
+// 1 when that picture is in the folder and well formed; 0 (and the start
+// picture as ever) when it is not.
+EMSCRIPTEN_KEEPALIVE int pembol_web_start_on(const char* name) {
+    g_first_picture = name != nullptr && picture_file(name) ? name : "";
+    return g_first_picture.empty() ? 0 : 1;
 }
 
 // Where scanning is (the protocol's scanPhases), or -1 when it is off: the
@@ -138,9 +202,19 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_free_name(const char* wanted, const 
 }
 
 // Empty when the bytes make a well-formed picture, else what is wrong with
-// them: the page asks before it gives the picture a name of its own.
+// them: "not-picture DETAILS" for a file that is no picture file at all (its
+// header could not be a picture's), "damaged DETAILS" for a picture file whose
+// picture is damaged. The page asks before it gives the picture a name of its
+// own, and says the first word plainly, the details for whoever wants them.
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_fault(const std::uint8_t* bytes, int size) {
-    g_answer = platform::picture_fault(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    const std::vector<std::uint8_t> file(bytes, bytes + (size > 0 ? size : 0));
+    const sdfformat::Layout layout = sdfformat::examine(file);
+    if (layout.fault.empty()) {
+        g_answer.clear();
+    } else {
+        g_answer = sdfformat::picture_header(layout) ? "damaged " : "not-picture ";
+        g_answer += sdfformat::fault_in_words(file, layout);
+    }
     return g_answer.c_str();
 }
 
@@ -173,6 +247,46 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
 EMSCRIPTEN_KEEPALIVE void pembol_web_add_colouring(const char* key, const std::uint8_t* bytes, int size) {
     if (key == nullptr || bytes == nullptr || size <= 0) return;
     colourings().add(key, bytes, static_cast<std::size_t>(size));
+}
+
+// What the page shows of a kept colouring (a record as the page keeps it), as
+// a JSON object: "ok" false for bytes that are no record this program reads;
+// else "name" (its picture's file), "title" (its picture's title, where the
+// picture is in the folder, else the file's name), "here" (that very picture
+// is in the folder, so the colouring can be opened) and "pixels", where the
+// picture with its colouring is in the program's memory, "width" x "height"
+// RGBA pixels, until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_colouring_view(const std::uint8_t* bytes, int size) {
+    using namespace platform;
+    const RecordRead read = read_record(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!read.record) {
+        g_answer = "{\"ok\":false}";
+        return g_answer.c_str();
+    }
+    const ColouringRecord& record = *read.record;
+    const std::optional<std::vector<std::uint8_t>> picture = picture_file(record.picture.name);
+    const bool here = picture && identify_picture(record.picture.name, picture->data(), picture->size()) == record.picture;
+    std::string title = record.picture.name;
+    if (here) title = picture_title(std::string(kFolder) + "/" + record.picture.name);
+    else if (title.size() > 4 && title.compare(title.size() - 4, 4, ".sdf") == 0) title.resize(title.size() - 4);
+    for (int y = 0; y < kViewHeight; ++y) {
+        for (int x = 0; x < kViewWidth; ++x) {
+            const sdfformat::Rgb c = sdfformat::kPalette[record.rows[std::size_t(2 * y) * kScreenWidth + 2 * x] & 0x0F];
+            g_view[std::size_t(y) * kViewWidth + x] =
+                0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+        }
+    }
+    g_answer = "{\"ok\":true,\"name\":" + json_string(record.picture.name) + ",\"title\":" + json_string(title) +
+               ",\"here\":" + (here ? "true" : "false") +
+               ",\"pixels\":" + std::to_string(reinterpret_cast<std::uintptr_t>(g_view.data())) +
+               ",\"width\":" + std::to_string(kViewWidth) + ",\"height\":" + std::to_string(kViewHeight) + "}";
+    return g_answer.c_str();
+}
+
+// The page has removed one kept colouring (its record's key) from the
+// browser's storage: it is not brought back from now on.
+EMSCRIPTEN_KEEPALIVE void pembol_web_forget_colouring(const char* key) {
+    if (key != nullptr) colourings().forget(key);
 }
 
 // The page has cleared the browser's colourings: none is brought back from now
