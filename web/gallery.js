@@ -40,7 +40,7 @@ const WORDS = {
   wrong: 'That is not the answer, so nothing was forgotten.',
   forgot: function (n) { return n === 1 ? 'The one kept colouring is forgotten.' : 'All ' + n + ' kept colourings are forgotten.'; },
   notForgot: 'The colourings could not be forgotten: the browser\'s storage refused. Try again later.',
-  notOpened: 'That colouring could not be brought back: its picture has changed since.',
+  notOpened: 'That colouring could not be opened: its picture is no longer in the colouring book.',
 };
 
 const sheet = document.createElement('div');

@@ -206,7 +206,7 @@ let colouringPicture = null;
 // Starts the program afresh on the picture `picture` of its folder (null: its
 // first picture); with `bringBack` its kept colouring comes back at once, as
 // "Back" would bring it. Resolves, once the program waits on it, to whether
-// the colouring is back (with bringBack) or the picture was there. A program
+// that picture is on the screen as it was left (with bringBack) or was there. A program
 // that runs ends first (its colouring is kept at every wait, so nothing is lost).
 export function restart({ picture = null, bringBack = false } = {}) {
   return new Promise(function (resolve) {
@@ -230,14 +230,17 @@ on('wait', function () {
   if (bringingBack === null) return;
   const { done, picture } = bringingBack;
   bringingBack = null;
-  if ((now & P.status.colouringWaiting) !== 0 && (picture === null || picture === colouringPicture)) {
+  const onIt = (now & P.status.keep) !== 0 && (picture === null || picture === colouringPicture);
+  if (onIt && (now & P.status.colouringWaiting) !== 0) {
     command('undo');
     on('wait', function backAgain() {
       listeners.wait.splice(listeners.wait.indexOf(backAgain), 1);
       done(true);
     });
   } else {
-    done(false);
+    // On the picture with no colouring waiting (none kept, or one taken back
+    // to the fresh picture): the picture as it was left is on the screen.
+    done(onIt);
   }
 });
 // Whether a start that brings a colouring back is under way (its notices are not for the user).

@@ -95,6 +95,26 @@ test('My colourings lists every colouring, and choosing one brings it back in on
   await settled(page);
   assert.ok((await screenRgb(page)).subarray(0, ROWS).equals(expectedFrame('chosen').subarray(0, ROWS)),
     'Keep did not bring the chosen picture\'s colouring back');
+
+  // The house's colouring, taken back to the fresh picture above, opens as it was left.
+  await openGallery(page);
+  await thumbnailIs(page, 'default.sdf', 'start');
+  await page.locator('#gallery-list li[data-picture="default.sdf"] .gallery-actions button', { hasText: 'Colour it' }).click();
+  await page.waitForFunction(() => !window.pembol.bringingBack());
+  await settled(page);
+  await assertScreen(page, 'start', 'gallery-fresh');
+  assert.equal(await page.locator('#status').textContent(), '');
+
+  // Print from the gallery: the chosen picture comes back, then the
+  // browser's print dialog (here a stand-in) is asked for with its title.
+  await page.evaluate(() => { window.print = () => { window.pembol.printedAs = document.title; }; });
+  await openGallery(page);
+  const chosenTitle = await page.locator(`#gallery-list li[data-picture="${chosen}"] strong`).textContent();
+  await page.locator(`#gallery-list li[data-picture="${chosen}"] .gallery-actions button`, { hasText: 'Print' }).click();
+  await page.waitForFunction(() => window.pembol.printedAs !== undefined);
+  assert.equal(await page.evaluate(() => window.pembol.printedAs), 'pembol - ' + chosenTitle);
+  assert.ok((await screenRgb(page)).subarray(0, ROWS).equals(expectedFrame('chosen').subarray(0, ROWS)),
+    'Print did not bring the chosen picture\'s colouring back');
   assert.deepEqual(errors, []);
   await context.close();
 });
