@@ -53,10 +53,18 @@ document.addEventListener('keydown', function (e) {
   if (e.key === 'Escape' && document.body.classList.contains('more-open')) { e.stopPropagation(); showMore(false); }
 });
 
-// fit.js: whether the "more" group is folded into its panel.
+// fit.js: whether the "more" group is folded into its panel. Fitting tries
+// each layout in turn, so an open panel closes only when the layout it ends
+// on is unfolded: a message coming or going leaves it open.
+let unfoldChecked = false;
 export function foldMore(fold) {
   document.body.classList.toggle('folded', fold);
-  if (!fold) showMore(false);
+  if (fold || unfoldChecked) return;
+  unfoldChecked = true;
+  queueMicrotask(function () {
+    unfoldChecked = false;
+    if (!document.body.classList.contains('folded')) showMore(false);
+  });
 }
 
 const programControls = new Set();

@@ -86,7 +86,13 @@ test('a change of setting brings the colouring on the screen back, on its own pi
   await rowsAre(page, 'chosen', 'one switch');
   await choose(page, 'mouse');
   await rowsAre(page, 'chosen', 'mouse');
-  // Back goes into the colouring's own steps, down to the fresh picture.
+  // SIL wipes it to its own picture (not to the start picture), and Back
+  // goes into the colouring's own steps, down to the fresh picture.
+  await click(page, 460, 440);
+  await rowsAre(page, 'chosen-fresh', 'wiped');
+  await page.locator('#undo').click();
+  await settled(page);
+  await rowsAre(page, 'chosen', 'wipe taken back');
   await page.locator('#undo').click();
   await settled(page);
   await rowsAre(page, 'chosen-fresh', 'taken back');

@@ -45,3 +45,18 @@ test('a tap on the screen in keyboard mode says to use the arrow keys', { timeou
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a message coming or going leaves the open "More" panel open', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url, { viewport: { width: 1024, height: 768 } });
+  assert.equal(await page.locator('#more-open').isVisible(), true, 'the bar is not folded at this size');
+  await page.locator('#more-open').click();
+  await page.locator('#input').waitFor({ state: 'visible' });
+  for (const text of ['a message', '']) {
+    await page.evaluate((t) => { if (t) window.pembol.say(t); else window.pembol.say(''); }, text);
+    // The screen is fitted again in the next frame: two frames later it has been.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal(await page.locator('#input').isVisible(), true, `the panel closed with the message "${text}"`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
