@@ -177,6 +177,7 @@ export function start() {
   }
   const how = next;
   next = null;
+  if (bringingBack !== null) bringingBack.done(false);  // a start that did not come to its first wait
   bringingBack = null;
   if (how !== null) {
     const there = how.picture !== null && call('pembol_web_start_on', 'number', how.picture) === 1;

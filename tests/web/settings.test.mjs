@@ -72,6 +72,7 @@ for (const [label, ways] of [['keyboard, then mouse', ['keyboard', 'mouse']],
   });
 }
 
+// With the two tests above, every way of clicking is followed by every other.
 test('a change of setting brings the colouring on the screen back, on its own picture', { timeout: 90000 }, async () => {
   const { page, errors, context } = await openSite(browser, site.url);
   for (const [x, y] of CHOSEN) await click(page, x, y);
@@ -84,6 +85,8 @@ test('a change of setting brings the colouring on the screen back, on its own pi
   assert.equal(await page.locator('#status').textContent(), '', 'a hint to bring the colouring back is left up');
   await choose(page, 'scan-fast');
   await rowsAre(page, 'chosen', 'one switch');
+  await choose(page, 'keyboard');
+  await rowsAre(page, 'chosen', 'keyboard again');
   await choose(page, 'mouse');
   await rowsAre(page, 'chosen', 'mouse');
   // SIL wipes it to its own picture (not to the start picture), and Back
