@@ -8,10 +8,10 @@
 #include <csignal>
 #include <cstdio>
 
-#include "errors.h"
-#include "files.h"
-#include "pending/pending_file.h"
 #include "fixtures.h"
+#include "images/files.h"
+#include "pagemaker/errors.h"
+#include "pending/pending_file.h"
 
 namespace {
 

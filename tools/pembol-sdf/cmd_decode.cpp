@@ -1,15 +1,18 @@
 // pembol-sdf decode: a picture file into a PNG, drawn by the program's own
 // code.
 #include "commands.h"
-#include "files.h"
+#include "images/files.h"
+#include "images/png_io.h"
 #include "options.h"
-#include "png_io.h"
 #include "program_decoder.h"
 
 namespace psdf {
 
-int run_decode(const std::vector<std::string>& args) {
-    const Parsed p = parse("decode", args, {"--x2", "--force"});
+using namespace sdfformat;  // the picture format's own terms
+
+int run_decode(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+               std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     need_files("decode", p, 2, "IN.sdf and OUT.png");
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);
