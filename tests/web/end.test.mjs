@@ -63,7 +63,7 @@ for (const how of ['key', 'tap']) {
     await page.locator('#restart').click();
     await settled(page);
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
-    assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened/);
+    assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened: it is not there\. Press a key or tap/);
     // The message is on the screen, in white at the top left, and the program waits for a key.
     const ink = await page.evaluate(() => {
       const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 144, 8).data;

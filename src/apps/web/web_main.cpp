@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -108,10 +109,12 @@ bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& 
     return true;
 }
 
-// A file the program could not open is named on the status line; the
-// program itself then says so on its screen and waits for a key.
+// A file the program could not open is named on the status line, with what
+// to do: the program itself then says so on its screen and waits for a key.
 void tell_open_failure(const char* name, int error_number) {
-    const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
+    const std::string why = error_number == ENOENT ? "it is not there" : std::strerror(error_number);
+    const std::string text = std::string(name) + " could not be opened: " + why +
+                             ". Press a key or tap the screen to go on.";
     pembol_js_notice(text.c_str());
 }
 
