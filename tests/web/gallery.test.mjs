@@ -161,3 +161,25 @@ test('removing one colouring and forgetting all ask first; one tap leaves them',
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a colouring whose picture has left the book is listed to be removed, not opened', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  for (const [x, y] of CHOSEN) await click(page, x, y);
+  await kept(page);
+  const chosen = await page.evaluate(() => window.pembol.lastPicture());
+  await page.reload();
+  await settled(page);
+  await page.evaluate((name) => window.pembol.module.FS.unlink('/pembol/' + name), chosen);
+  await openGallery(page);
+  const item = page.locator(`#gallery-list li[data-picture="${chosen}"]`);
+  assert.match(await item.textContent(), /no longer in the colouring book/);
+  assert.deepEqual(await item.locator('.gallery-actions button').allTextContents(), ['Remove']);
+  // Its title is its file's name, without ".sdf".
+  assert.equal(await item.locator('strong').textContent(), chosen.replace(/\.sdf$/, ''));
+  await item.locator('.gallery-actions button').click();
+  await page.locator('#gallery-remove-yes').click();
+  await page.waitForFunction(() => document.querySelectorAll('#gallery-list li').length === 0);
+  assert.equal(await page.locator('#gallery-empty').isVisible(), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
