@@ -39,10 +39,23 @@ export async function restoreColourings() {
 }
 
 // The program made a record of a colouring.
+let whenKept = [];
 on('colouring', function (record) {
   state.keepingColourings += 1;
-  store.keep(record.key, record.bytes).catch(failed).finally(function () { state.keepingColourings -= 1; });
+  store.keep(record.key, record.bytes).catch(failed).finally(function () {
+    state.keepingColourings -= 1;
+    if (state.keepingColourings > 0) return;
+    const waiting = whenKept;
+    whenKept = [];
+    for (const resolve of waiting) resolve();
+  });
 });
+
+// Resolves once every record the program has handed over is in the storage.
+export function allKept() {
+  if (state.keepingColourings === 0) return Promise.resolve();
+  return new Promise(function (resolve) { whenKept.push(resolve); });
+}
 
 // Every kept colouring is forgotten, here and in the program; resolves to
 // how many there were.

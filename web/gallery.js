@@ -9,7 +9,7 @@
 import { say } from './ui.js';
 import { on, call, bytes, openColouring, command, state } from './program.js';
 import * as store from './colourings.js';
-import { forgetAll, forgetOne } from './colourings-page.js';
+import { forgetAll, forgetOne, allKept } from './colourings-page.js';
 import { use as print } from './print.js';
 
 // The words of the sheet, in one place.
@@ -110,6 +110,7 @@ let shown = [];  // the colourings listed: [{ key, title, name, here }]
 
 async function fill() {
   let records = [];
+  await allKept();  // the last step coloured is listed too
   try {
     records = await store.listed();
   } catch (err) {

@@ -57,8 +57,8 @@ test('My colourings lists every colouring, and choosing one brings it back in on
 
   for (const [x, y] of FILL) await click(page, x, y);
   for (const [x, y] of CHOSEN) await click(page, x, y);
-  await kept(page);
-  const chosen = await page.evaluate(() => window.pembol.module && window.pembol.lastPicture());
+  // Opened at once: the gallery waits for the last step to be kept itself.
+  const chosen = await page.evaluate(() => window.pembol.lastPicture());
   await openGallery(page);
   // The last coloured first.
   assert.deepEqual(await entries(page), [chosen, 'default.sdf']);
