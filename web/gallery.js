@@ -31,7 +31,7 @@ const WORDS = {
   notRemoved: 'The colouring could not be removed: the browser\'s storage refused. Try again later.',
   forgetAll: 'Forget all colourings\u2026',
   grownUp: function (n, a, b) {
-    return 'For a grown-up: this forgets all ' + (n === 1 ? 'the one colouring' : n + ' colourings') +
+    return 'For a grown-up: this forgets ' + (n === 1 ? 'the one colouring' : 'all ' + n + ' colourings') +
       ' kept in this browser, for good. To go on, type the answer to ' + a + ' + ' + b + '.';
   },
   answer: 'Answer',
@@ -260,7 +260,9 @@ function askForgetAll() {
   row.className = 'gallery-buttons';
   row.append(cancel, yes);
   ask([text, label, row]);
-  field.focus();
+  // The question is read first, from the top, where the sheet is small.
+  field.focus({ preventScroll: true });
+  sheet.scrollTop = 0;
 }
 
 // ---- opening and closing ----------------------------------------------------------

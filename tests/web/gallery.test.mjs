@@ -136,6 +136,9 @@ test('removing one colouring and forgetting all ask first; one tap leaves them',
   // One tap on Forget all, then Cancel, or a wrong answer: nothing goes.
   await page.locator('#gallery-forget').click();
   assert.match(await page.locator('#gallery-grown-up').textContent(), /For a grown-up/);
+  // Only the question's own buttons are there while it is asked.
+  assert.equal(await page.locator('#gallery-forget').isVisible(), false);
+  assert.equal(await page.locator('#gallery-list').isVisible(), false);
   await page.locator('#gallery-forget-no').click();
   assert.deepEqual(await entries(page), both);
   await page.locator('#gallery-forget').click();
