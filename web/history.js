@@ -19,7 +19,7 @@ export function use(id) {
 
 on('kept', function (file) {
   later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function () {
-    say('The picture could not be kept: there is no connection to the site', { bad: true });
+    say('The picture could not be kept: there is no connection to the site. Try again once there is.', { bad: true });
   });
 });
 

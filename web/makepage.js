@@ -331,7 +331,8 @@ async function add() {
     bytes = (await ask({ what: 'file', title: name })).bytes;
   } catch (err) {
     addButton.disabled = false;
-    say('The page could not be added: ' + err.message, { bad: true });
+    say('The page could not be added. Try "Add" again, or make the page again from the photo.',
+      { bad: true, details: err.message });
     return;
   }
   if (!bytes) { addButton.disabled = false; return; }

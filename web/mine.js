@@ -42,7 +42,8 @@ async function remove(name) {
   try {
     await store.remove(name);
   } catch (err) {
-    say(name + ' could not be removed: ' + (err && err.message ? err.message : 'the browser\'s storage refused'), { bad: true });
+    say(name + ' could not be removed: the browser\'s storage refused. Try again later.',
+      { bad: true, details: (err && err.message) || String(err) });
     return;
   }
   leaving.add(name);
