@@ -7,6 +7,7 @@
 import { say } from './ui.js';
 import { state, on, call } from './program.js';
 import * as store from './colourings.js';
+import { t } from './words.js';
 
 state.keepingColourings = 0;  // records of colourings on their way into the storage
 
@@ -16,8 +17,8 @@ function failed(err) {
   told = true;
   const why = (err && err.message) || String(err);
   console.error('pembol: colourings are not being kept: ' + why);
-  say('This browser is not keeping your colourings (its storage is full, or turned off for this site). ' +
-    'You can go on colouring; "Keep" saves a picture as a file.', { bad: true, details: why });
+  say(t('This browser is not keeping your colourings (its storage is full, or turned off for this site). ' +
+    'You can go on colouring; "Keep" saves a picture as a file.'), { bad: true, details: why });
 }
 
 // Hands every kept record to the program before it starts.

@@ -11,46 +11,51 @@ import { on, call, bytes, openColouring, command, state } from './program.js';
 import * as store from './colourings.js';
 import { forgetAll, forgetOne, allKept } from './colourings-page.js';
 import { use as print } from './print.js';
+import { t, tn, N_, format, translatePage, onLanguageChange } from './words.js';
 
-// The words of the sheet, in one place.
+// The words of the sheet, in one place: the catalogues' messages, in the
+// page's language where they are shown.
 const WORDS = {
-  heading: 'My colourings',
-  empty: 'Nothing coloured yet. Every picture you colour is kept here.',
-  unreadable: 'Your colourings cannot be shown: this browser keeps none just now.',
-  colour: 'Colour it',
-  keep: 'Keep',
-  print: 'Print',
-  remove: 'Remove',
-  close: 'Close',
-  gone: 'Its picture is no longer in the colouring book, so it cannot be opened.',
-  coloured: function (when) { return when === null ? '' : 'Coloured ' + when; },
-  removeQuestion: function (title) { return 'Remove your colouring of ' + title + '? It cannot be brought back.'; },
-  removeYes: 'Remove it',
-  removeNo: 'Keep it',
-  removed: function (title) { return 'Your colouring of ' + title + ' is removed.'; },
-  notRemoved: 'The colouring could not be removed: the browser\'s storage refused. Try again later.',
-  forgetAll: 'Forget all colourings\u2026',
+  heading: N_('My colourings'),
+  empty: N_('Nothing coloured yet. Every picture you colour is kept here.'),
+  unreadable: N_('Your colourings cannot be shown: this browser keeps none just now.'),
+  colour: N_('Colour it'),
+  keep: N_('Keep'),
+  print: N_('Print'),
+  remove: N_('Remove'),
+  close: N_('Close'),
+  gone: N_('Its picture is no longer in the colouring book, so it cannot be opened.'),
+  coloured: function (when) { return when === null ? '' : format(t('Coloured %s'), when); },
+  removeQuestion: function (title) { return format(t('Remove your colouring of %s? It cannot be brought back.'), title); },
+  removeYes: N_('Remove it'),
+  removeNo: N_('Keep it'),
+  removed: function (title) { return format(t('Your colouring of %s is removed.'), title); },
+  notRemoved: N_('The colouring could not be removed: the browser\'s storage refused. Try again later.'),
+  forgetAll: N_('Forget all colourings\u2026'),
   grownUp: function (n, a, b) {
-    return 'For a grown-up: this forgets ' + (n === 1 ? 'the one colouring' : 'all ' + n + ' colourings') +
-      ' kept in this browser, for good. To go on, type the answer to ' + a + ' + ' + b + '.';
+    return format(tn('For a grown-up: this forgets the one colouring kept in this browser, for good.',
+      'For a grown-up: this forgets all %d colourings kept in this browser, for good.', n), n) + ' ' +
+      format(t('To go on, type the answer to %d + %d.'), a, b);
   },
-  answer: 'Answer',
-  forgetYes: 'Forget them all',
-  cancel: 'Cancel',
-  wrong: 'That is not the answer, so nothing was forgotten.',
-  forgot: function (n) { return n === 1 ? 'The one kept colouring is forgotten.' : 'All ' + n + ' kept colourings are forgotten.'; },
-  notForgot: 'The colourings could not be forgotten: the browser\'s storage refused. Try again later.',
-  notOpened: 'That colouring could not be opened: its picture is no longer in the colouring book.',
+  answer: N_('Answer'),
+  forgetYes: N_('Forget them all'),
+  cancel: N_('Cancel'),
+  wrong: N_('That is not the answer, so nothing was forgotten.'),
+  forgot: function (n) {
+    return format(tn('The one kept colouring is forgotten.', 'All %d kept colourings are forgotten.', n), n);
+  },
+  notForgot: N_('The colourings could not be forgotten: the browser\'s storage refused. Try again later.'),
+  notOpened: N_('That colouring could not be opened: its picture is no longer in the colouring book.'),
 };
 
 const sheet = document.createElement('div');
 sheet.id = 'gallery';
 sheet.className = 'sheet';
 sheet.setAttribute('role', 'dialog');
-sheet.setAttribute('aria-label', WORDS.heading);
+sheet.dataset.tLabel = WORDS.heading;
 sheet.hidden = true;
 const heading = document.createElement('h2');
-heading.textContent = WORDS.heading;
+heading.dataset.t = WORDS.heading;
 const empty = document.createElement('p');
 empty.id = 'gallery-empty';
 empty.hidden = true;
@@ -66,6 +71,8 @@ const closeButton = button(WORDS.close, 'gallery-close', close);
 footer.append(forgetButton, closeButton);
 sheet.append(heading, empty, list, question, footer);
 document.getElementById('stage').appendChild(sheet);
+translatePage(sheet);
+onLanguageChange(function () { translatePage(sheet); if (!sheet.hidden && question.hidden) fill(); });
 sheet.addEventListener('keydown', function (e) {
   if (e.key !== 'Escape') return;
   e.stopPropagation();
@@ -75,7 +82,8 @@ sheet.addEventListener('keydown', function (e) {
 function button(text, id, onClick) {
   const b = document.createElement('button');
   b.type = 'button';
-  b.textContent = text;
+  b.dataset.t = text;
+  b.textContent = t(text);
   if (id) b.id = id;
   b.addEventListener('click', function (e) { onClick(e); });
   return b;
@@ -114,7 +122,7 @@ async function fill() {
   try {
     records = await store.listed();
   } catch (err) {
-    empty.textContent = WORDS.unreadable;
+    empty.textContent = t(WORDS.unreadable);
     empty.hidden = false;
     list.textContent = '';
     forgetButton.disabled = true;
@@ -134,7 +142,7 @@ async function fill() {
     const picture = v.here ? button('', null, function () { open(entry); }) : document.createElement('span');
     picture.className = 'gallery-open';
     picture.appendChild(thumbnail(v, v.title));
-    if (v.here) picture.setAttribute('aria-label', WORDS.colour + ': ' + v.title);
+    if (v.here) picture.setAttribute('aria-label', t(WORDS.colour) + ': ' + v.title);
     const words = document.createElement('span');
     words.className = 'gallery-words';
     const title = document.createElement('strong');
@@ -146,7 +154,7 @@ async function fill() {
     if (!v.here) {
       const gone = document.createElement('span');
       gone.className = 'gallery-gone';
-      gone.textContent = WORDS.gone;
+      gone.textContent = t(WORDS.gone);
       words.append(gone);
     }
     const actions = document.createElement('span');
@@ -161,13 +169,13 @@ async function fill() {
     item.append(picture, words, actions);
     list.appendChild(item);
   }
-  empty.textContent = WORDS.empty;
+  empty.textContent = t(WORDS.empty);
   empty.hidden = shown.length > 0;
   forgetButton.disabled = shown.length === 0;
 }
 
 function labelled(b, what, title) {
-  b.setAttribute('aria-label', what + ' ' + title);
+  b.setAttribute('aria-label', t(what) + ' ' + title);
   return b;
 }
 
@@ -175,7 +183,7 @@ function labelled(b, what, title) {
 async function open(entry, then = null) {
   close();
   const back = await openColouring(entry.name);
-  if (!back) { say(WORDS.notOpened, { bad: true }); return; }
+  if (!back) { say(t(WORDS.notOpened), { bad: true }); return; }
   if (then === 'keep') command('keep');
   else if (then === 'print') print('print');
 }
@@ -206,7 +214,7 @@ function askRemove(entry) {
       await forgetOne(entry.key);
       say(WORDS.removed(entry.title));
     } catch (err) {
-      say(WORDS.notRemoved, { bad: true, details: (err && err.message) || String(err) });
+      say(t(WORDS.notRemoved), { bad: true, details: (err && err.message) || String(err) });
     }
     endQuestion();
     await fill();
@@ -231,7 +239,7 @@ function askForgetAll() {
   text.id = 'gallery-grown-up';
   text.textContent = WORDS.grownUp(shown.length, a, b);
   const label = document.createElement('label');
-  label.textContent = WORDS.answer + ' ';
+  label.textContent = t(WORDS.answer) + ' ';
   const field = document.createElement('input');
   field.id = 'gallery-answer';
   field.type = 'text';
@@ -241,7 +249,7 @@ function askForgetAll() {
   const cancel = button(WORDS.cancel, 'gallery-forget-no', endQuestion);
   const yes = button(WORDS.forgetYes, 'gallery-forget-yes', async function () {
     if (field.value.trim() !== String(answer)) {
-      say(WORDS.wrong);
+      say(t(WORDS.wrong));
       endQuestion();
       return;
     }
@@ -250,7 +258,7 @@ function askForgetAll() {
       const n = await forgetAll();
       say(WORDS.forgot(n));
     } catch (err) {
-      say(WORDS.notForgot, { bad: true, details: (err && err.message) || String(err) });
+      say(t(WORDS.notForgot), { bad: true, details: (err && err.message) || String(err) });
     }
     endQuestion();
     await fill();

@@ -8,6 +8,7 @@
 import { control, later, say, unsay } from './ui.js';
 import { on, command, status, protocol, bringingColouringBack } from './program.js';
 import { resetInput } from './input.js';
+import { t, N_ } from './words.js';
 
 // A button gives its command with no key: at a wait that is not a click
 // wait it does nothing.
@@ -19,20 +20,20 @@ export function use(id) {
 
 on('kept', function (file) {
   later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function () {
-    say('The picture could not be kept: there is no connection to the site. Try again once there is.', { bad: true });
+    say(t('The picture could not be kept: there is no connection to the site'), { bad: true });
   });
 });
 
 // A fresh picture has its kept colouring waiting: said for the device, with
 // no keyboard shortcut where there is only a touch screen, and gone once the
 // colouring is back (or the picture is left).
-const WAITING_TOUCH = 'Your colouring of this picture is kept: tap "Back to your colouring" to bring it back.';
-const WAITING_KEYS = 'Your colouring of this picture is kept: "Back to your colouring" (or Ctrl+Z) brings it back.';
+const WAITING_TOUCH = N_('Your colouring of this picture is kept: tap "Back to your colouring" to bring it back.');
+const WAITING_KEYS = N_('Your colouring of this picture is kept: "Back to your colouring" (or Ctrl+Z) brings it back.');
 function touchOnly() { return window.matchMedia('(hover: none)').matches; }
 let waitingHint = null;
 on('colouringWaiting', function () {
   if (bringingColouringBack()) return;
-  waitingHint = touchOnly() ? WAITING_TOUCH : WAITING_KEYS;
+  waitingHint = t(touchOnly() ? WAITING_TOUCH : WAITING_KEYS);
   say(waitingHint);
 });
 
@@ -40,15 +41,14 @@ const undoButton = control('undo');
 const redoButton = control('redo');
 const keepButton = control('keep');
 const printButton = control('print');
-const undoLabel = undoButton.textContent;
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
-  undoButton.textContent = waiting ? '\u21B6 Back to your colouring' : undoLabel;
+  undoButton.textContent = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
   if (!waiting && waitingHint !== null) { unsay(waitingHint); waitingHint = null; }
-  undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
+  undoButton.title = waiting ? t('Bring back your colouring (Ctrl+Z)') : t('Take back (Ctrl+Z)');
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
   keepButton.disabled = (can & S.keep) === 0;

@@ -6,10 +6,11 @@
 import { canvas, state, push, protocol, screen, call, status } from './program.js';
 import { userActed, say } from './ui.js';
 import { scanning, keyboardMode } from './access.js';
+import { t, N_ } from './words.js';
 
 // Said when the screen is clicked or tapped in keyboard mode.
-const KEYBOARD_MODE_HINT = 'The keyboard is chosen for clicking: use the arrow keys to move the pointer and Space ' +
-  'to click. To colour with a finger or the mouse, choose "Mouse or touch" in the list of ways to click.';
+const KEYBOARD_MODE_HINT = N_('The keyboard is chosen for clicking: use the arrow keys to move the pointer and Space ' +
+  'to click. To colour with a finger or the mouse, choose "Mouse or touch" in the list of ways to click.');
 
 let buttons = 0;      // the driver's button bits, as the page last reported them
 let touchId = null;   // the finger that acts as the left button
@@ -107,7 +108,7 @@ canvas.addEventListener('pointerdown', function (e) {
   }
   if (keyboardMode()) {
     // The program takes no clicks in keyboard mode: the page says what does.
-    say(KEYBOARD_MODE_HINT);
+    say(t(KEYBOARD_MODE_HINT));
     return;
   }
   try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }

@@ -11,6 +11,7 @@
 'use strict';
 
 import { fetchUnpacked } from './unpack.js';
+import { t, format } from './words.js';
 
 const panel = document.getElementById('loading');
 const text = document.getElementById('loading-text');
@@ -40,10 +41,10 @@ async function load(settings) {
     received += n;
     const share = Math.min(1, received / total);
     bar.value = share;
-    show('Loading the colouring book\u2026 ' + Math.round(share * 100) + ' %');
+    show(format(t('Loading the colouring book\u2026 %d %%'), Math.round(share * 100)));
   }
   for (const k in have) progress(have[k]);
-  show('Loading the colouring book\u2026 ' + Math.round(Math.min(1, received / total) * 100) + ' %');
+  show(format(t('Loading the colouring book\u2026 %d %%'), Math.round(Math.min(1, received / total) * 100)));
   const wanted = Object.keys(names).filter(function (k) { return !got[k]; });
   const results = await Promise.allSettled(wanted.map(async function (k) {
     got[k] = await fetchUnpacked(names[k], progress);
@@ -51,7 +52,7 @@ async function load(settings) {
   const failed = results.filter(function (r) { return r.status === 'rejected'; });
   if (failed.length > 0) throw failed[0].reason;
 
-  show('Starting the colouring book\u2026');
+  show(t('Starting the colouring book\u2026'));
   bar.value = 1;
   settings.wasmBinary = got.wasm.buffer;
   const data = got.data.buffer;
@@ -75,7 +76,7 @@ export function loadProgram(settings) {
   retry.hidden = true;
   bar.value = 0;
   load(settings).catch(function (err) {
-    show('The colouring book could not be loaded: ' + err.message + '.', true);
+    show(format(t('The colouring book could not be loaded: %s.'), err.message), true);
     retry.hidden = false;
     retry.onclick = function () {
       retry.blur();

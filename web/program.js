@@ -8,6 +8,7 @@
 
 import { say, clear, setProgramRuns } from './ui.js';
 import { wrap } from './wasm.js';
+import { t, N_, format, programWords } from './words.js';
 
 const MAX_QUEUE = 4096;
 
@@ -141,17 +142,16 @@ function wake() {
 // What the end screen says, by the program's exit code: what happened and
 // what to do; the code itself only under "Details".
 const ENDINGS = {
-  0: 'The colouring book is closed. "Start again" opens it again.',
-  1: 'The colouring book could not draw its screen in this browser. Reload the page to try again, ' +
-    'or open it in another browser.',
-  255: 'A picture could not be opened, so the colouring book stopped. "Start again" opens it again ' +
-    'with its first picture.',
+  0: N_('The colouring book is closed. "Start again" opens it again.'),
+  1: N_('The colouring book could not draw its screen in this browser. Reload the page to try again, ' +
+    'or open it in another browser.'),
+  255: N_('A picture could not be opened, so the colouring book stopped. "Start again" opens it again ' +
+    'with its first picture.'),
 };
-const ENDED_OTHERWISE = 'The colouring book stopped. "Start again" opens it again.';
+const ENDED_OTHERWISE = N_('The colouring book stopped. "Start again" opens it again.');
 const endDetails = document.createElement('details');
 endDetails.id = 'end-details';
 const endSummary = document.createElement('summary');
-endSummary.textContent = 'Details';
 const endCode = document.createElement('p');
 endDetails.append(endSummary, endCode);
 endText.after(endDetails);
@@ -348,8 +348,9 @@ export const page = {
     state.queue.length = 0;
     state.exitCode = code;
     canvas.style.cursor = 'default';
-    endText.textContent = ENDINGS[code] || ENDED_OTHERWISE;
-    endCode.textContent = 'The program ended with exit code ' + code + '.';
+    endText.textContent = t(ENDINGS[code] || ENDED_OTHERWISE);
+    endSummary.textContent = t('Details');
+    endCode.textContent = format(t('The program ended with exit code %d.'), code);
     endDetails.open = false;
     endPanel.hidden = false;
     document.body.classList.add('ended');
@@ -360,7 +361,9 @@ export const page = {
   // The program's own notices; the one that a kept colouring waits is the
   // page's to word (history.js), for the device it is on.
   notice: function (text) {
-    if (state.protocol && text === state.protocol.notices.colouringWaiting) tell('colouringWaiting');
+    // (The program says it in the page's language, from the same catalogue.)
+    const waiting = state.protocol && state.protocol.notices.colouringWaiting;
+    if (waiting && (text === waiting || text === t(waiting))) tell('colouringWaiting');
     else say(text);
   },
   fullScreen: inFullscreen,
@@ -398,6 +401,8 @@ state.folder = function () {
 export function moduleSettings(beforeStart) {
   const settings = {
     pembolPage: page,
+    // The program's own messages, looked up in the page's catalogue.
+    pembolWords: programWords,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {

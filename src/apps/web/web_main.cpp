@@ -40,6 +40,7 @@
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
+#include "language/words.h"
 
 
 namespace {
@@ -105,16 +106,16 @@ scanning::ScanSpeed g_scan_speed = scanning::ScanSpeed::Medium;
 bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
     if (png.empty()) return false;
     pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
-    where = "a download: " + name;
+    where = language::format(_("a download: %s"), name.c_str());
     return true;
 }
 
 // A file the program could not open is named on the status line, with what
 // to do: the program itself then says so on its screen and waits for a key.
 void tell_open_failure(const char* name, int error_number) {
-    const std::string why = error_number == ENOENT ? "it is not there" : std::strerror(error_number);
-    const std::string text = std::string(name) + " could not be opened: " + why +
-                             ". Press a key or tap the screen to go on.";
+    const std::string why = error_number == ENOENT ? _("it is not there") : std::strerror(error_number);
+    const std::string text = language::format(_("%s could not be opened: %s. Press a key or tap the screen to go on."),
+                                              name, why.c_str());
     pembol_js_notice(text.c_str());
 }
 
