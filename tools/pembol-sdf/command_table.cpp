@@ -114,19 +114,24 @@ const std::vector<Command>& commands() {
 )"),
          run_sheet},
         {"book",
-         "[--paper a4|letter] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
-         {"--paper", "--title", "--force"},
+         "[--paper a4|letter] [--level AGES] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
+         {"--paper", "--level", "--title", "--force"},
          N_(R"(Makes a colouring book to print: a PDF (its name, first, must end in
         .pdf) with one landscape page for each PAGE, in the order given,
         drawn as the program shows it (as decode does). The picture is as
         large as a 10 mm margin allows, pixels square and sharp at any
         printer resolution, with the page's title (the description in its
-        header, or its file name when it has none) in a line under it. A PAGE
-        that is not a well-formed picture is an error naming it, and no book
-        is written. Print it with any PDF viewer, or `lp OUT.pdf`.
+        header without the level it begins with, or its file name when it
+        has none) in a line under it. A PAGE that is not a well-formed
+        picture is an error naming it, and no book is written. Print it with
+        any PDF viewer, or `lp OUT.pdf`.
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
-  --title TEXT a cover page first, with TEXT in large letters
+  --level AGES only the pages for these ages (their descriptions begin
+               "3-5 " or "6-8 "), in the order of their titles
+  --title TEXT a cover page first, with TEXT in large letters; TEXT is
+               also the PDF's own title, else "pembol colouring book"
+               (with ", ages 3-5" for a level)
 )"),
          run_book},
     };
