@@ -66,7 +66,8 @@ test('My colourings lists every colouring, and choosing one brings it back in on
   await thumbnailIs(page, chosen, 'chosen');
   const words = await page.locator('#gallery-list li').first().locator('.gallery-words').textContent();
   const title = await page.evaluate(() => document.querySelector('#gallery-list li strong').textContent);
-  assert.ok(title.length > 0 && !title.endsWith('.sdf'), `the title is ${title}`);
+  // The picture's title, without the ages it is drawn for ("3-5 ").
+  assert.ok(title.length > 0 && !title.endsWith('.sdf') && !/^\d+-\d+ /.test(title), `the title is ${title}`);
   // When, in the browser's own way of writing dates.
   const today = await page.evaluate(() => new Intl.DateTimeFormat(undefined, { dateStyle: 'medium' }).format(new Date()));
   assert.ok(words.includes('Coloured ' + today), `"${words}" does not say it was coloured ${today}`);
