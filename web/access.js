@@ -23,6 +23,7 @@ select.value = choice;
 function input() { return choice.startsWith('scan-') ? 'scan' : choice; }
 function speed() { return choice.startsWith('scan-') ? choice.slice(5) : 'medium'; }
 export function scanning() { return choice.startsWith('scan-'); }
+export function keyboardMode() { return choice === 'keyboard'; }
 setInput(input(), speed(), false);
 
 // The list in the bar changed.
@@ -49,10 +50,10 @@ let at = null;        // where the program placed its pointer; the screen's midd
 let shown = false;    // the program shows its pointer
 let phase = -1;       // the scanning phase (the protocol's scanPhases), -1 off
 
-function keyboardMode() { return choice !== 'mouse'; }
+function pointerDrawn() { return choice !== 'mouse'; }
 
 function draw() {
-  const on = keyboardMode() && shown;
+  const on = pointerDrawn() && shown;
   mark.hidden = !on;
   if (!on) { line.hidden = true; return; }
   const phases = protocol().scanPhases;

@@ -27,6 +27,35 @@ export function all() {
   });
 }
 
+// Every record with when it was last kept (ms since 1970, or null when not
+// known): [{ key, bytes, kept }].
+export function listed() {
+  const found = [];
+  const kept = new Map();
+  return transaction(STORES, 'readonly', function ({ colourings, colouringSizes }) {
+    colouringSizes.getAll().onsuccess = function (e) { for (const s of e.target.result) kept.set(s.key, s.kept); };
+    colourings.openCursor().onsuccess = function (e) {
+      const cursor = e.target.result;
+      if (!cursor) return;
+      const bytes = cursor.value.bytes;
+      found.push({ key: cursor.value.key, bytes: bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes) });
+      cursor.continue();
+    };
+    return found;
+  }).then(function (records) {
+    for (const r of records) r.kept = kept.has(r.key) ? kept.get(r.key) : null;
+    return records;
+  });
+}
+
+// Removes the record under `key`.
+export function remove(key) {
+  return transaction(STORES, 'readwrite', function ({ colourings, colouringSizes }) {
+    colourings.delete(key);
+    colouringSizes.delete(key);
+  });
+}
+
 // Keeps one record in place of the picture's earlier one, and drops the
 // oldest of the others while all of them are over the budget.
 export function keep(key, bytes) {

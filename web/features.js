@@ -26,8 +26,9 @@ export const FEATURES = [
     group: 'pictures', module: 'pictures.js' },
   { id: 'mine-open', label: N_('My pictures'), title: N_('The pictures you have added, to remove them'),
     group: 'pictures', module: 'mine.js' },
-  { id: 'forget', label: N_('Forget colourings'), title: N_('Forget the colourings this browser keeps of every picture'),
-    group: 'pictures', module: 'colourings-page.js' },
+  { id: 'colourings', label: N_('My colourings'), group: 'pictures', module: 'gallery.js',
+    title: N_('Everything you have coloured: open a colouring again, keep it, print it or remove it'),
+    unavailable: N_('"My colourings" could not be opened: there is no connection to the site. Try again once there is.') },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
     title: N_('How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
       'Space clicks, Enter is the right button); or with one switch (any key or a tap stops the sweeping line, ' +

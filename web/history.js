@@ -5,10 +5,10 @@
 // a kept colouring waits for the first take-back.
 'use strict';
 
-import { control, later, say } from './ui.js';
-import { on, command, status, protocol } from './program.js';
+import { control, later, say, unsay } from './ui.js';
+import { on, command, status, protocol, bringingColouringBack } from './program.js';
 import { resetInput } from './input.js';
-import { t } from './words.js';
+import { t, N_ } from './words.js';
 
 // A button gives its command with no key: at a wait that is not a click
 // wait it does nothing.
@@ -24,6 +24,19 @@ on('kept', function (file) {
   });
 });
 
+// A fresh picture has its kept colouring waiting: said for the device, with
+// no keyboard shortcut where there is only a touch screen, and gone once the
+// colouring is back (or the picture is left).
+const WAITING_TOUCH = N_('Your colouring of this picture is kept: tap "Back to your colouring" to bring it back.');
+const WAITING_KEYS = N_('Your colouring of this picture is kept: "Back to your colouring" (or Ctrl+Z) brings it back.');
+function touchOnly() { return window.matchMedia('(hover: none)').matches; }
+let waitingHint = null;
+on('colouringWaiting', function () {
+  if (bringingColouringBack()) return;
+  waitingHint = t(touchOnly() ? WAITING_TOUCH : WAITING_KEYS);
+  say(waitingHint);
+});
+
 const undoButton = control('undo');
 const redoButton = control('redo');
 const keepButton = control('keep');
@@ -34,6 +47,7 @@ function refreshHistory() {
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
   undoButton.textContent = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
+  if (!waiting && waitingHint !== null) { unsay(waitingHint); waitingHint = null; }
   undoButton.title = waiting ? t('Bring back your colouring (Ctrl+Z)') : t('Take back (Ctrl+Z)');
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;

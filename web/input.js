@@ -4,8 +4,13 @@
 'use strict';
 
 import { canvas, state, push, protocol, screen, call, status } from './program.js';
-import { userActed } from './ui.js';
-import { scanning } from './access.js';
+import { userActed, say } from './ui.js';
+import { scanning, keyboardMode } from './access.js';
+import { t, N_ } from './words.js';
+
+// Said when the screen is clicked or tapped in keyboard mode.
+const KEYBOARD_MODE_HINT = N_('The keyboard is chosen for clicking: use the arrow keys to move the pointer and Space ' +
+  'to click. To colour with a finger or the mouse, choose "Mouse or touch" in the list of ways to click.');
 
 let buttons = 0;      // the driver's button bits, as the page last reported them
 let touchId = null;   // the finger that acts as the left button
@@ -99,6 +104,11 @@ canvas.addEventListener('pointerdown', function (e) {
     // The program waits for a key (after a message): on a tablet with no
     // keyboard, a tap or click on the screen is that key, the space bar.
     push({ kind: P.kinds.key, x: 0, y: 0, buttons: 0, code: P.keys.space });
+    return;
+  }
+  if (keyboardMode()) {
+    // The program takes no clicks in keyboard mode: the page says what does.
+    say(t(KEYBOARD_MODE_HINT));
     return;
   }
   try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { /* pointer already gone */ }

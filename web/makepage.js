@@ -337,7 +337,8 @@ async function add() {
     bytes = (await ask({ what: 'file', title: name })).bytes;
   } catch (err) {
     addButton.disabled = false;
-    say(format(t('The page could not be added: %s'), err.message), { bad: true });
+    say(t('The page could not be added. Try "Add" again, or make the page again from the photo.'),
+      { bad: true, details: err.message });
     return;
   }
   if (!bytes) { addButton.disabled = false; return; }

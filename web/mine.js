@@ -46,14 +46,14 @@ async function remove(name) {
   try {
     await store.remove(name);
   } catch (err) {
-    say(format(t('%s could not be removed: %s'), name, err && err.message ? err.message : t('the browser\'s storage refused')),
-      { bad: true });
+    say(format(t('%s could not be removed: the browser\'s storage refused. Try again later.'), name),
+      { bad: true, details: (err && err.message) || String(err) });
     return;
   }
   leaving.add(name);
   leaveFolder();
-  say(format(leaving.has(name) ? t('%s removed: it leaves the chooser once you colour another picture') : t('%s removed'),
-    name));
+  say(format(leaving.has(name) ? t('%s is removed. It stays in the list of pictures until you choose another one to colour.')
+    : t('%s is removed.'), name));
   await fill();
 }
 

@@ -33,7 +33,6 @@ provide('access.js', access);
 provide('history.js', history);
 provide('print.js', print);
 provide('pictures.js', pictures);
-provide('colourings-page.js', colourings);
 provide('lock.js', lock);
 
 // The page's words in the language of the browser or of the Language setting.

@@ -6,7 +6,7 @@
 // transaction.
 'use strict';
 
-import { t, format } from './words.js';
+import { t, N_, format } from './words.js';
 import { say } from './ui.js';
 import { on, call, fs } from './program.js';
 import { transaction } from './db.js';
@@ -49,14 +49,28 @@ export const store = (function () {
   };
 })();
 
-// What is wrong with the bytes as a picture, '' for nothing.
+// What is wrong with the bytes as a picture: null for nothing, else
+// { kind, details }: kind 'not-picture' (no picture file at all), 'damaged'
+// (a picture file whose picture is damaged) or 'no-room'.
 function pictureFault(bytes) {
+  let answer;
   try {
-    return call('pembol_web_picture_fault', 'string', bytes, bytes.length);
+    answer = call('pembol_web_picture_fault', 'string', bytes, bytes.length);
   } catch (noRoom) {
-    return noRoom.message;
+    return { kind: 'no-room', details: noRoom.message };
   }
+  if (answer === '') return null;
+  const space = answer.indexOf(' ');
+  return { kind: answer.slice(0, space), details: answer.slice(space + 1) };
 }
+
+// What the page says of a file it did not add, by why: plain words first.
+const REFUSED = {
+  'not-picture': N_('it is not a picture the colouring book can open. Its pictures are .sdf files ' +
+    '(such as those "Make a page" makes from a photo); choose one of those.'),
+  'damaged': N_('the picture in it is damaged. Take the file again from where it came, or make the picture again.'),
+  'no-room': N_('the browser has no room for it just now. Close other tabs and try again.'),
+};
 
 // The names in the program's folder.
 export function folderNames() {
@@ -79,12 +93,12 @@ function addToFolder(name, bytes) {
   return word === 'ok' ? { ok: true, name: rest } : { ok: false, reason: rest };
 }
 
-// A file that is not added, and why.
-function notAdded(file, why) {
-  return { line: format(t('%s: not added: %s'), file.name, why), bad: true, added: false };
+// A file that is not added, and why (with the exact fault, for Details).
+function notAdded(file, why, details = '') {
+  return { line: format(t('%s: not added: %s'), file.name, why), bad: true, added: false, details: details };
 }
 
-// Adds one file; resolves to { line, bad, added }.
+// Adds one file; resolves to { line, bad, added, details }.
 export async function takeFile(file) {
   if (!isPictureName(file.name)) {
     return notAdded(file, t('its name is not one the chooser lists (a picture\'s name ends in .sdf)'));
@@ -92,7 +106,7 @@ export async function takeFile(file) {
   if (file.size > MAX_PICTURE_BYTES) return notAdded(file, t('it is too large to be a picture'));
   const bytes = new Uint8Array(await file.arrayBuffer());
   const fault = pictureFault(bytes);
-  if (fault !== '') return notAdded(file, format(t('it is not a picture: %s'), fault));
+  if (fault !== null) return notAdded(file, t(REFUSED[fault.kind] || REFUSED['damaged']), fault.details);
 
   // Whether the name it would get is one of the folder's (else, when taken,
   // it was taken by a picture another tab has added).
@@ -125,13 +139,15 @@ export async function takeFile(file) {
 
 export async function takeFiles(files) {
   const lines = [];
+  const details = [];
   let bad = false;
   for (const file of files) {
     const r = await takeFile(file);
     lines.push(r.line);
+    if (r.details) details.push(file.name + ': ' + r.details);
     bad = bad || r.bad;
   }
-  if (lines.length > 0) say(lines.join('; '), { bad: bad });
+  if (lines.length > 0) say(lines.join('; '), { bad: bad, details: details.join('; ') });
   return lines;
 }
 

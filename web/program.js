@@ -49,6 +49,8 @@ let program = null;
 export function call(name, returns, ...args) { return program.call(name, returns, ...args); }
 // The program's file system (emscripten's FS: its folder /pembol).
 export function fs() { return program.module.FS; }
+// `length` bytes of the program's memory from `at` (an address it gave).
+export function bytes(at, length) { return program.bytes(at, length); }
 
 let waker = null;     // wakes the waiting program
 let wakeTimer = null; // ends a wait with a time limit (a held key's repeat, scanning)
@@ -60,7 +62,10 @@ const input = { way: 'mouse', speed: 'medium' };
 
 // ---- listeners: features hear of the program's turns -------------------------------
 
-const listeners = { ready: [], start: [], end: [], wait: [], asleep: [], cursor: [], pointer: [], kept: [], colouring: [] };
+const listeners = {
+  ready: [], start: [], end: [], wait: [], asleep: [], cursor: [], pointer: [], kept: [], colouring: [],
+  colouringWaiting: [],
+};
 
 // on(what, fn): 'ready' once the program's code is loaded (at once if it
 // is), 'start' at each start, 'end' with the exit code, 'wait' each time the
@@ -69,7 +74,8 @@ const listeners = { ready: [], start: [], end: [], wait: [], asleep: [], cursor:
 // scans; 'cursor' with whether the program shows its pointer, 'pointer' with
 // { x, y, phase } where the program placed it; 'kept' with { name, bytes }
 // of a picture kept (a PNG file), 'colouring' with { key, bytes } of a
-// record of a colouring.
+// record of a colouring, 'colouringWaiting' when a fresh picture has its
+// kept colouring waiting for "Back".
 export function on(what, fn) {
   if (what === 'ready' && state.ready) fn();
   else listeners[what].push(fn);
@@ -133,11 +139,27 @@ function wake() {
 
 // ---- the program's start and end ------------------------------------------------------
 
-const endings = {
-  0: N_('The colouring book has ended'),
-  1: N_('The colouring book could not start its screen'),
-  255: N_('A picture could not be opened'),
+// What the end screen says, by the program's exit code: what happened and
+// what to do; the code itself only under "Details".
+const ENDINGS = {
+  0: N_('The colouring book is closed. "Start again" opens it again.'),
+  1: N_('The colouring book could not draw its screen in this browser. Reload the page to try again, ' +
+    'or open it in another browser.'),
+  255: N_('A picture could not be opened, so the colouring book stopped. "Start again" opens it again ' +
+    'with its first picture.'),
 };
+const ENDED_OTHERWISE = N_('The colouring book stopped. "Start again" opens it again.');
+const endDetails = document.createElement('details');
+endDetails.id = 'end-details';
+const endSummary = document.createElement('summary');
+const endCode = document.createElement('p');
+endDetails.append(endSummary, endCode);
+endText.after(endDetails);
+
+// How the next start begins (restart() sets it): on which picture, and
+// whether its kept colouring comes back at once; told when it is back.
+let next = null;
+let bringingBack = null;  // { done } while the first wait of such a start is to come
 
 export function start() {
   const Module = program.module;
@@ -155,6 +177,15 @@ export function start() {
   if (!call('pembol_web_set_input', 'number', P.inputs[input.way], P.speeds[input.speed])) {
     console.error('pembol: the input setting was refused');
   }
+  const how = next;
+  next = null;
+  if (bringingBack !== null) bringingBack.done(false);  // a start that did not come to its first wait
+  bringingBack = null;
+  if (how !== null) {
+    const there = how.picture !== null && call('pembol_web_start_on', 'number', how.picture) === 1;
+    if (how.bringBack) bringingBack = { done: how.done, picture: there ? how.picture : null };
+    else how.done(there);
+  }
   // The program's stack starts where it started the first time: an ending
   // gives up the stack of the run that ended.
   if (savedStack === null) savedStack = Module.stackSave(); else Module.stackRestore(savedStack);
@@ -171,22 +202,64 @@ export function start() {
   });
 }
 
+// The picture on the colouring screen at the program's last wait there (the
+// file's name), or null before the first.
+let colouringPicture = null;
+
+// Starts the program afresh on the picture `picture` of its folder (null: its
+// first picture); with `bringBack` its kept colouring comes back at once, as
+// "Back" would bring it. Resolves, once the program waits on it, to whether
+// that picture is on the screen as it was left (with bringBack) or was there. A program
+// that runs ends first (its colouring is kept at every wait, so nothing is lost).
+export function restart({ picture = null, bringBack = false } = {}) {
+  return new Promise(function (resolve) {
+    if (next !== null) next.done(false);
+    next = { picture: picture, bringBack: bringBack, done: resolve };
+    if (!state.running) { start(); return; }
+    restartAfterEnd = true;
+    push({ kind: state.protocol.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
+  });
+}
+
+// Opens the picture `picture` with its kept colouring back, in one step.
+export function openColouring(picture) { return restart({ picture: picture, bringBack: true }); }
+
+// At the first wait of a start that brings a colouring back: "Back" is given
+// for the user, where the program has the picture's colouring waiting.
+on('wait', function () {
+  const P = state.protocol;
+  const now = status();
+  if ((now & P.status.keep) !== 0) colouringPicture = call('pembol_web_open_picture', 'string');
+  if (bringingBack === null) return;
+  const { done, picture } = bringingBack;
+  bringingBack = null;
+  const onIt = (now & P.status.keep) !== 0 && (picture === null || picture === colouringPicture);
+  if (onIt && (now & P.status.colouringWaiting) !== 0) {
+    command('undo');
+    on('wait', function backAgain() {
+      listeners.wait.splice(listeners.wait.indexOf(backAgain), 1);
+      done(true);
+    });
+  } else {
+    // On the picture with no colouring waiting (none kept, or one taken back
+    // to the fresh picture): the picture as it was left is on the screen.
+    done(onIt);
+  }
+});
+// Whether a start that brings a colouring back is under way (its notices are not for the user).
+export function bringingColouringBack() { return bringingBack !== null || (next !== null && next.bringBack); }
+state.bringingBack = bringingColouringBack;
+state.lastPicture = function () { return colouringPicture; };
+
 // A new way of clicking (`changed`: chosen now, not read from the last
-// visit): the program starts afresh with it at once when nothing would be
-// lost (nothing coloured yet); otherwise at its next start.
+// visit): the program starts afresh with it at once, on the picture it was
+// colouring, and that colouring comes back.
 let restartAfterEnd = false;
 export function setInput(way, speed, changed) {
   input.way = way;
   input.speed = speed;
-  if (!changed || !state.running) return;
-  const P = state.protocol;
-  const now = status();
-  if ((now & P.status.clickWait) !== 0 && (now & P.status.undo) === 0) {
-    restartAfterEnd = true;
-    push({ kind: P.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
-  } else {
-    say(t('The new way of clicking starts when the book starts again (after CIK, or on the next visit).'));
-  }
+  if (!changed || !state.running) return Promise.resolve(false);
+  return restart({ picture: colouringPicture, bringBack: true });
 }
 
 document.getElementById('restart').addEventListener('click', function (e) {
@@ -275,14 +348,24 @@ export const page = {
     state.queue.length = 0;
     state.exitCode = code;
     canvas.style.cursor = 'default';
-    endText.textContent = format(t('%s (exit code %d).'), t(endings[code] || endings[0]), code);
+    endText.textContent = t(ENDINGS[code] || ENDED_OTHERWISE);
+    endSummary.textContent = t('Details');
+    endCode.textContent = format(t('The program ended with exit code %d.'), code);
+    endDetails.open = false;
     endPanel.hidden = false;
     document.body.classList.add('ended');
     document.body.dataset.exitCode = String(code);
     setProgramRuns(false);
     tell('end', code);
   },
-  notice: function (text) { say(text); },
+  // The program's own notices; the one that a kept colouring waits is the
+  // page's to word (history.js), for the device it is on.
+  notice: function (text) {
+    // (The program says it in the page's language, from the same catalogue.)
+    const waiting = state.protocol && state.protocol.notices.colouringWaiting;
+    if (waiting && (text === waiting || text === t(waiting))) tell('colouringWaiting');
+    else say(text);
+  },
   fullScreen: inFullscreen,
   toggleFullScreen: toggleFullscreen,
   leaveFullScreen: function () {

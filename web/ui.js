@@ -14,7 +14,7 @@ const line = document.getElementById('status');
 
 // The bar's groups, in their order on the bar. A feature's control goes into
 // one of them: "history" (Back, Again, Keep, Print), "pictures" (Add
-// pictures, My pictures, Forget colourings), "more" (settings and "Make a
+// pictures, My pictures, My colourings), "more" (settings and "Make a
 // page"; folded into a panel behind "More" where the bar is short of room)
 // and "screen" (Full screen, always last).
 const GROUPS = ['history', 'pictures', 'more', 'screen'];
@@ -57,10 +57,18 @@ document.addEventListener('keydown', function (e) {
   if (e.key === 'Escape' && document.body.classList.contains('more-open')) { e.stopPropagation(); showMore(false); }
 });
 
-// fit.js: whether the "more" group is folded into its panel.
+// fit.js: whether the "more" group is folded into its panel. Fitting tries
+// each layout in turn, so an open panel closes only when the layout it ends
+// on is unfolded: a message coming or going leaves it open.
+let unfoldChecked = false;
 export function foldMore(fold) {
   document.body.classList.toggle('folded', fold);
-  if (!fold) showMore(false);
+  if (fold || unfoldChecked) return;
+  unfoldChecked = true;
+  queueMicrotask(function () {
+    unfoldChecked = false;
+    if (!document.body.classList.contains('folded')) showMore(false);
+  });
 }
 
 const programControls = new Set();
@@ -160,10 +168,25 @@ let shownAt = 0;
 let goes = null;
 
 // Puts text on the messages line; `bad` shows it as a failure; `action` adds
-// a button to it ({ label, onClick }).
-export function say(text, { bad = false, action = null } = {}) {
+// a button to it ({ label, onClick }); `details` adds what only some want to
+// know (the exact fault, a program's own words) folded under "Details".
+let said = null;  // the text of the message on the line
+export function say(text, { bad = false, action = null, details = '' } = {}) {
   line.textContent = '';
+  said = text;
   line.appendChild(document.createTextNode(text));
+  if (details) {
+    const more = document.createElement('details');
+    const summary = document.createElement('summary');
+    summary.textContent = t('Details');
+    const body = document.createElement('span');
+    body.className = 'details';
+    body.textContent = details;
+    more.append(summary, body);
+    more.addEventListener('toggle', barChanged);
+    line.appendChild(document.createTextNode(' '));
+    line.appendChild(more);
+  }
   if (action) {
     const button = document.createElement('button');
     button.type = 'button';
@@ -182,6 +205,7 @@ export function say(text, { bad = false, action = null } = {}) {
 export function clear() {
   if (goes !== null) clearTimeout(goes);
   goes = null;
+  said = null;
   line.textContent = '';
   line.classList.remove('bad');
   barChanged();
@@ -189,9 +213,12 @@ export function clear() {
 
 export function message() { return line.textContent; }
 
+// Clears the line if it still says `text` (a hint whose moment has passed).
+export function unsay(text) { if (said === text) clear(); }
+
 // The user acted (a press on the screen, a key): a message read long enough goes.
 export function userActed() {
-  if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button') === null) clear();
+  if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button, details') === null) clear();
 }
 
 // ---- the features' modules ------------------------------------------------------

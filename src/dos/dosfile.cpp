@@ -17,6 +17,9 @@ namespace {
 std::vector<std::FILE*> g_open;
 std::string g_last_opened;
 platform::OpenFailureHandler g_open_failure = nullptr;
+// open_instead's names: a stream opened as the first opens the second.
+std::string g_stand_in_for;
+std::string g_stand_in;
 
 // The open flags of an fopen mode ("r", "rb+", "w", "a+", ...).
 int open_flags(const char* mode) {
@@ -50,7 +53,9 @@ std::FILE* open_regular(const char* name, const char* mode) {
 }
 }  // namespace
 
-std::FILE* dos_fopen(const char* name, const char* mode) {
+std::FILE* dos_fopen(const char* asked, const char* mode) {
+    if (!g_stand_in_for.empty() && g_stand_in_for != asked) g_stand_in_for.clear();
+    const char* name = g_stand_in_for.empty() ? asked : g_stand_in.c_str();
     std::FILE* stream = open_regular(name, mode);
     if (stream != nullptr) {
         g_open.push_back(stream);
@@ -116,6 +121,12 @@ const char* last_opened_file() { return g_last_opened.c_str(); }
 void dosfile_reset() {
     g_last_opened.clear();
     g_open_failure = nullptr;
+    g_stand_in_for.clear();
+}
+void open_instead(const char* name, const char* instead) {
+    const bool both = name != nullptr && instead != nullptr && *name != '\0' && *instead != '\0';
+    g_stand_in_for = both ? name : "";
+    g_stand_in = both ? instead : "";
 }
 void set_open_failure_handler(OpenFailureHandler handler) { g_open_failure = handler; }
 }  // namespace platform

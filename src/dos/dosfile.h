@@ -21,8 +21,13 @@ namespace platform {
 // The name the last stream was opened with (empty before the first); the
 // platform layer names a kept picture after it.
 const char* last_opened_file();
-// No stream recorded as the last, no open-failure handler.
+// No stream recorded as the last, no open-failure handler, no stand-in.
 void dosfile_reset();
+// From now on a stream opened as `name` opens the file `instead` (and is
+// recorded as that one), until a stream of any other name is opened: so an app
+// can start the program on another of its files than the one it opens first,
+// for as long as the program goes on reopening that one. Empty names: none.
+void open_instead(const char* name, const char* instead);
 // Called with the name and errno whenever dos_fopen fails (nullptr: nobody
 // is told but the program, by the null stream). The app puts it in when it
 // starts the book: the desktop tells there which file was missing and what

@@ -116,6 +116,9 @@ void input_quit_program() {
 void input_reset() {
     g_quit = false;
     g_buttons = 0;
+    // A program ended from inside a wait (a quit, on a backend that gives its
+    // stack up without unwinding it) left no ClickWait to say the wait is over.
+    g_click_wait = false;
 }
 
 }  // namespace platform

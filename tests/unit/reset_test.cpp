@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "dos/dosdir.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
+#include "dos/input.h"
 #include "dos/reset.h"
 #include "support/files.h"
 
@@ -88,6 +90,47 @@ TEST_F(ResetTest, TheDirectorySearchAndTheLastOpenedFileAreForgotten) {
     EXPECT_EQ(findnext(&block), -1);  // the search is gone, not continued on its old matches
     EXPECT_STREQ(platform::last_opened_file(), "");
     EXPECT_EQ(platform::dos_open_stream_count(), 0);
+    std::filesystem::current_path(previous);
+}
+
+// A program ended inside a click wait by a backend that gives its stack up
+// (the browser's) never leaves the wait: the next start waits afresh, and its
+// listeners hear of it.
+TEST_F(ResetTest, AClickWaitLeftByAnEndIsOverAfterAReset) {
+    std::optional<platform::ClickWait> left;
+    left.emplace();
+    ASSERT_TRUE(platform::at_click_wait());
+    platform::reset_all();
+    EXPECT_FALSE(platform::at_click_wait());
+}
+
+// A stand-in name opens its file for as long as only that name is opened, is
+// recorded under the file it opened, and goes with another name or a reset.
+TEST_F(ResetTest, AStandInLastsUntilAnotherNameIsOpened) {
+    support::write_text(folder_ / "a.sdf", "a");
+    support::write_text(folder_ / "b.sdf", "b");
+    support::write_text(folder_ / "menu.mnu", "m");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    const auto first_byte = [](const char* name) {
+        std::FILE* f = dos_fopen(name, "rb");
+        if (f == nullptr) return std::string("none");
+        char c = 0;
+        dos_fread(&c, 1, f);
+        dos_fclose(f);
+        return std::string(1, c) + " " + platform::last_opened_file();
+    };
+    platform::open_instead("a.sdf", "b.sdf");
+    EXPECT_EQ(first_byte("a.sdf"), "b b.sdf");
+    EXPECT_EQ(first_byte("a.sdf"), "b b.sdf");  // opened again: still the stand-in
+    EXPECT_EQ(first_byte("menu.mnu"), "m menu.mnu");
+    EXPECT_EQ(first_byte("a.sdf"), "a a.sdf");  // another name came between
+
+    platform::open_instead("a.sdf", "b.sdf");
+    platform::reset_all();
+    EXPECT_EQ(first_byte("a.sdf"), "a a.sdf");
+    platform::open_instead("a.sdf", "");
+    EXPECT_EQ(first_byte("a.sdf"), "a a.sdf");
     std::filesystem::current_path(previous);
 }
 

@@ -4,7 +4,7 @@
 // take-back are the headless backend's, fresh pictures as ever.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, click, settled, expectedFrame, screenRgb, W } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, click, settled, expectedFrame, screenRgb, forgetColourings, W } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -67,7 +67,7 @@ test('CIK and Start again, then Back, gives the colouring back', { timeout: 6000
   await context.close();
 });
 
-test('two tabs colouring two pictures keep both; Forget colourings clears them', { timeout: 90000 }, async () => {
+test('two tabs colouring two pictures keep both; forgetting them all clears them', { timeout: 90000 }, async () => {
   const { page: house, context } = await openSite(browser, site.url);
   const { page: other } = await openSite(browser, site.url, { context });
   await play(house, FILL, 'fill');
@@ -82,8 +82,7 @@ test('two tabs colouring two pictures keep both; Forget colourings clears them',
   await broughtBack(third, 'chosen', 'the chosen picture');
   await kept(third);
 
-  await third.locator('#forget').click();
-  await third.waitForFunction(() => /Forgot 2 colourings/.test(document.getElementById('status').textContent));
+  assert.match(await forgetColourings(third), /All 2 kept colourings are forgotten/);
   await third.reload();
   await settled(third);
   assert.doesNotMatch(await backLabel(third), /your colouring/);
@@ -142,8 +141,7 @@ test('colourings an earlier version kept come back after the update, and only on
     return n;
   }, [database.toString(), EARLIER_DATABASE]);
   assert.equal(left, 0, 'the earlier database still holds colourings');
-  await page.locator('#forget').click();
-  await page.waitForFunction(() => /Forgot 1 colouring/.test(document.getElementById('status').textContent));
+  assert.match(await forgetColourings(page), /The one kept colouring is forgotten/);
   await page.reload();
   await settled(page);
   assert.doesNotMatch(await backLabel(page), /your colouring/);

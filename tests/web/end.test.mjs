@@ -1,5 +1,6 @@
-// CIK ends the program: the page says so, names exit code 0 on its body, and
-// its button starts the colouring book afresh, from its start state.
+// CIK ends the program: the page says so in plain words (the exit code only
+// under "Details", and on its body), and its button starts the colouring book
+// afresh, from its start state.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, launch, openSite, assertScreen, click, settled } from './lib.mjs';
@@ -7,6 +8,18 @@ import { serveSite, launch, openSite, assertScreen, click, settled } from './lib
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
 after(async () => { await browser?.close(); await site?.close(); });
+
+// The end screen says what happened and what to do, without a number; its
+// details, folded, name the exit code.
+async function saidPlainly(page, words, code) {
+  const text = await page.locator('#end-text').textContent();
+  assert.match(text, words);
+  assert.match(text, /Start again/);
+  assert.doesNotMatch(text, /\d|exit code/, `the end screen says: ${text}`);
+  assert.equal(await page.locator('#end-details p').isVisible(), false);
+  await page.locator('#end-details summary').click();
+  assert.equal(await page.locator('#end-details p').textContent(), `The program ended with exit code ${code}.`);
+}
 
 test('CIK ends with exit code 0, and the restart button starts afresh', { timeout: 60000 }, async () => {
   const { page, errors } = await openSite(browser, site.url);
@@ -20,7 +33,7 @@ test('CIK ends with exit code 0, and the restart button starts afresh', { timeou
   await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
   assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
   assert.equal(await page.locator('#end').isVisible(), true);
-  assert.match(await page.locator('#end-text').textContent(), /exit code 0/);
+  await saidPlainly(page, /The colouring book is closed/, 0);
   // Nothing runs once the program has ended: no wait is pending and clicks are not queued.
   const after = await page.evaluate(() => ({ running: window.pembol.running, waiting: window.pembol.waiting }));
   assert.deepEqual(after, { running: false, waiting: false });
@@ -50,7 +63,7 @@ for (const how of ['key', 'tap']) {
     await page.locator('#restart').click();
     await settled(page);
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
-    assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened/);
+    assert.match(await page.locator('#status').textContent(), /^default\.sdf could not be opened: it is not there\. Press a key or tap/);
     // The message is on the screen, in white at the top left, and the program waits for a key.
     const ink = await page.evaluate(() => {
       const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 144, 8).data;
@@ -68,7 +81,7 @@ for (const how of ['key', 'tap']) {
     }
     await page.waitForFunction(() => document.body.dataset.exitCode !== undefined);
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '255');
-    assert.match(await page.locator('#end-text').textContent(), /could not be opened \(exit code 255\)/);
+    await saidPlainly(page, /A picture could not be opened/, 255);
     assert.deepEqual(errors, []);
   });
 }

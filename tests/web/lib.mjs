@@ -218,3 +218,19 @@ export async function reveal(page, selector) {
     await page.locator(selector).waitFor({ state: 'visible' });
   }
 }
+
+// Forgets every kept colouring as a grown-up does: "My colourings", "Forget
+// all colourings…", the sum's answer typed in; resolves to the message said.
+export async function forgetColourings(page) {
+  await reveal(page, '#colourings');
+  await page.locator('#colourings').click();
+  await page.locator('#gallery-forget').click();
+  const question = await page.locator('#gallery-grown-up').textContent();
+  const [, a, b] = question.match(/(\d+) \+ (\d+)/);
+  await page.locator('#gallery-answer').fill(String(Number(a) + Number(b)));
+  const before = await page.locator('#status').textContent();
+  await page.locator('#gallery-forget-yes').click();
+  const said = await statusAfter(page, before);
+  await page.locator('#gallery-close').click();
+  return said;
+}

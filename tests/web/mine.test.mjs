@@ -60,7 +60,7 @@ test('My pictures removes an added picture for good; the site\'s own are not lis
   assert.deepEqual(await listed(page), ['katzchen.sdf', 'rocket-2.sdf']);
   await page.getByRole('button', { name: 'Remove katzchen.sdf' }).click();
   await page.waitForFunction(() => document.querySelectorAll('#mine-list li').length === 1);
-  assert.match(await page.locator('#status').textContent(), /^katzchen\.sdf removed$/);
+  assert.match(await page.locator('#status').textContent(), /^katzchen\.sdf is removed\.$/);
   assert.equal((await folder(page))['katzchen.sdf'], undefined);
   await page.locator('#mine-close').click();
 
@@ -79,7 +79,7 @@ test('My pictures removes an added picture for good; the site\'s own are not lis
   await listed(page);
   await page.getByRole('button', { name: 'Remove rocket-2.sdf' }).click();
   await page.waitForFunction(() => document.querySelectorAll('#mine-list li').length === 0);
-  assert.match(await page.locator('#status').textContent(), /leaves the chooser/);
+  assert.match(await page.locator('#status').textContent(), /stays in the list of pictures until you choose another one/);
   assert.equal((await folder(page))['rocket-2.sdf'], rocket.length);
   await page.locator('#mine-close').click();
   await click(page, 340, 425);  // the return button

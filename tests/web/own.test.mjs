@@ -1,5 +1,6 @@
 // The user's own pictures: dropped or picked files join the folder under a
-// free name, a file that is no picture is refused with a line of text, and
+// free name, a file that is no picture (or a damaged one) is refused in plain
+// words, with the exact fault under "Details", and
 // after a reload the pictures are still in the chooser and colour as on the
 // headless backend.
 import { test, before, after } from 'node:test';
@@ -23,17 +24,28 @@ test('dropped and picked pictures are kept, refused ones are named, and they sta
   await page.setInputFiles('#pick', { name: 'cat.sdf', mimeType: 'application/octet-stream', buffer: apple });
   assert.equal(await statusAfter(page, 'apple.sdf: added'), 'cat.sdf is already in the folder: added as cat-2.sdf');
 
-  // Not pictures: a cut header, the wrong size, and a name the chooser would not list.
-  const cut = apple.subarray(0, 60);
-  await drop(page, 'broken.sdf', cut);
-  let line = await statusAfter(page, 'cat.sdf is already in the folder: added as cat-2.sdf');
-  assert.match(line, /^broken\.sdf: not added: it is not a picture: header cut short/);
-  assert.equal(await page.locator('#status').getAttribute('class'), 'bad');
+  // Not pictures: a cut header, the wrong size; a picture whose runs stop
+  // short; and a name the chooser would not list. Said plainly: no sizes or
+  // counts but under "Details", which has the exact fault.
+  let line = 'cat.sdf is already in the folder: added as cat-2.sdf';
   const wide = Buffer.from(apple);
   wide.writeInt32LE(321, 21);
-  await drop(page, 'wide.sdf', wide);
-  line = await statusAfter(page, line);
-  assert.match(line, /^wide\.sdf: not added: it is not a picture: size is 321 x 200/);
+  for (const [name, bytes, plain, details] of [
+    ['broken.sdf', apple.subarray(0, 60), /it is not a picture the colouring book can open/, /60 bytes, too few/],
+    ['wide.sdf', wide, /it is not a picture the colouring book can open/, /321 x 200/],
+    ['short.sdf', apple.subarray(0, 400), /the picture in it is damaged/, /\d+ of 64000 pixels/],
+  ]) {
+    await drop(page, name, bytes);
+    line = await statusAfter(page, line);
+    const said = await page.evaluate(() => document.getElementById('status').firstChild.textContent);
+    assert.ok(said.startsWith(name + ': not added: '), said);
+    assert.match(said, plain);
+    assert.doesNotMatch(said.slice(name.length), /\d/, `${name}: a number in the plain words: ${said}`);
+    assert.equal(await page.locator('#status').getAttribute('class'), 'bad');
+    assert.equal(await page.locator('#status .details').isVisible(), false, 'the details are not folded away');
+    await page.locator('#status summary').click();
+    assert.match(await page.locator('#status .details').textContent(), details);
+  }
   await drop(page, 'apple.png', apple);
   line = await statusAfter(page, line);
   assert.match(line, /^apple\.png: not added: its name is not one the chooser lists/);
@@ -54,7 +66,7 @@ test('dropped and picked pictures are kept, refused ones are named, and they sta
   assert.equal(folder['cat.sdf'], fs.statSync(path.join(bundled, 'cat.sdf')).size);
   assert.equal(folder['cat-2.sdf'], apple.length);
   assert.equal(folder['apple.sdf'], apple.length);
-  for (const name of ['broken.sdf', 'wide.sdf', 'apple.png']) assert.equal(folder[name], undefined);
+  for (const name of ['broken.sdf', 'wide.sdf', 'short.sdf', 'apple.png']) assert.equal(folder[name], undefined);
   assert.deepEqual(errors, []);
   await context.close();
 });

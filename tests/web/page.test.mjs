@@ -220,23 +220,23 @@ test('the site is installable and starts again without a network once visited', 
 });
 
 // The budget holds the page's words in its five languages (a compressed
-// catalogue of about 6 KiB each, of which a visit fetches one) and the
-// classroom lock, the 64 bundled pages (about 1.3 KiB each, compressed), and
-// the page-maker built for speed (about 4 KiB more than for size; it comes
-// only with "Make a page").
-test('the site is at most 430 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+// catalogue of about 6 KiB each, of which a visit fetches one), the
+// classroom lock, My colourings, the 64 bundled pages (about 1.3 KiB each,
+// compressed), and the page-maker built for speed (about 4 KiB more than for
+// size; it comes only with "Make a page").
+test('the site is at most 460 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
   const files = fs.readdirSync(siteDir);
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
   console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
-  assert.ok(bytes <= 430 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 460 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
   // A server of its own: the offline test has closed the shared one.
   const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const { page } = await openSite(browser, own.url, { context });
   const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
-  // My pictures and the PNG's compression come when first used; of the
-  // languages' catalogues, none for an English browser.
-  for (const later of ['mine.js', 'keep.js', 'language.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
+  // My pictures, My colourings and the PNG's compression come when first
+  // used; of the languages' catalogues, none for an English browser.
+  for (const later of ['mine.js', 'gallery.js', 'keep.js', 'language.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
   assert.deepEqual(fetched.filter((f) => /^words-.*\.json$/.test(f)), []);
   await context.close();
   await own.close();

@@ -1,6 +1,8 @@
 // The README's screenshots of the site: docs/web-phone.png (a phone held
 // upright, 390 x 844 CSS pixels) and docs/web-tablet.png (a tablet on its
-// side, 1024 x 768), the start-up page with a few regions coloured by taps.
+// side, 1024 x 768), the start-up page with a few regions coloured by taps;
+// and docs/web-colourings.png, "My colourings" on the tablet after the house
+// and a chosen picture were coloured.
 //
 //   node tests/web/screenshots.mjs [SITE] [DOCS]    (SITE: the built site, see lib.mjs)
 import path from 'node:path';
@@ -26,6 +28,18 @@ try {
     console.log(`${path.join(docs, s.file)}: ${s.viewport.width} x ${s.viewport.height} CSS pixels at ${s.dpr}`);
     await context.close();
   }
+  // My colourings: the house as above, then the chooser's second picture.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const { page } = await openSite(browser, site.url, { context });
+  for (const [x, y] of taps) await tap(page, x, y);
+  for (const [x, y] of [[530, 440], [60, 278], [340, 425], [52, 445], [200, 40], [177, 445], [320, 300]]) await tap(page, x, y);
+  await page.waitForFunction(() => window.pembol.keepingColourings === 0);
+  await page.locator('#colourings').click();
+  await page.waitForFunction(() => window.pembol.gallery && window.pembol.gallery.listed() !== null);
+  const file = path.join(docs, 'web-colourings.png');
+  await page.screenshot({ path: file });
+  console.log(`${file}: 1024 x 768 CSS pixels at 1`);
+  await context.close();
 } finally {
   await browser.close();
   await site.close();

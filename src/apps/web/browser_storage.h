@@ -27,6 +27,8 @@ public:
     void add(const std::string& key, const std::uint8_t* bytes, std::size_t size);
     // Every record dropped (the page has cleared IndexedDB); how many there were.
     std::size_t forget();
+    // The record under `key` dropped (the page has removed it from IndexedDB).
+    void forget(const std::string& key) { records_.erase(key); }
 
 private:
     std::map<std::string, std::vector<std::uint8_t>> records_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backends/web/web_keys.h"
+#include "colourings/colouring_store.h"
 #include "commands/commands.h"
 #include "scanning/scanning.h"
 #include "dos/backend.h"
@@ -94,6 +95,10 @@ std::string web_protocol_json() {
     out += ',';
     // The longest name a user's picture gets in the chooser, ".sdf" included.
     add_object(out, "pictureNames", {{"longest", static_cast<int>(files::kPictureNaming.longest)}});
+    // The program's notices the page words itself, by what they are.
+    out += ",\"notices\":{\"colouringWaiting\":\"";
+    out += colourings::kColouringWaitingNotice;
+    out += "\"}";
     out += ",\"noCommand\":-1}";
     return out;
 }

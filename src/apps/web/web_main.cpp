@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,10 +24,16 @@
 #include "backends/web/web_js.h"
 #include "backends/web/web_keys.h"
 #include "book/start.h"
+#include "colourings/colouring_record.h"
+#include "colourings/colouring_store.h"
 #include "colourings/history.h"
 #include "keeping/print.h"
 #include "scanning/scanning.h"
 #include "files/free_name.h"
+#include "files/small_file.h"
+#include "format/fault.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
@@ -41,6 +49,48 @@ namespace {
 constexpr const char* kFolder = "/pembol";
 
 std::string g_answer;
+
+// The picture the program opens first at each start.
+constexpr const char* kStartPicture = "default.sdf";
+// The picture the next start opens in its place (empty: the start picture).
+std::string g_first_picture;
+
+// The bytes of the picture file `name` in the folder, when it is a
+// well-formed picture; nothing otherwise.
+std::optional<std::vector<std::uint8_t>> picture_file(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int error_number = 0;
+    if (!files::read_small_file(std::string(kFolder) + "/" + name, 1u << 20, bytes, error, error_number))
+        return std::nullopt;
+    if (!platform::picture_fault(bytes.data(), bytes.size()).empty()) return std::nullopt;
+    return bytes;
+}
+
+// `text` as a JSON string.
+std::string json_string(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A kept colouring's picture as the page shows it small: the picture rows at
+// the picture's own size (every second pixel of every second row), RGBA.
+constexpr int kViewWidth = platform::kScreenWidth / 2;
+constexpr int kViewHeight = platform::kPictureRows / 2;
+std::vector<std::uint32_t> g_view(static_cast<std::size_t>(kViewWidth) * kViewHeight);
 
 // The colourings kept in this browser, for every run of the page.
 platform::BrowserStorage& browser_colourings() {
@@ -60,10 +110,12 @@ bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& 
     return true;
 }
 
-// A file the program could not open is named on the status line; the
-// program itself then says so on its screen and waits for a key.
+// A file the program could not open is named on the status line, with what
+// to do: the program itself then says so on its screen and waits for a key.
 void tell_open_failure(const char* name, int error_number) {
-    const std::string text = language::format(_("%s could not be opened: %s"), name, std::strerror(error_number));
+    const std::string why = error_number == ENOENT ? _("it is not there") : std::strerror(error_number);
+    const std::string text = language::format(_("%s could not be opened: %s. Press a key or tap the screen to go on."),
+                                              name, why.c_str());
     pembol_js_notice(text.c_str());
 }
 
@@ -91,6 +143,11 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     if (chdir(kFolder) != 0) end_on_the_page(255);
     pembol_reset();
     platform::reset_all();
+    // Started on another picture: the program's start picture stands for it
+    // until the program opens a file of another name (its chooser).
+    if (!g_first_picture.empty() && g_first_picture != kStartPicture && picture_file(g_first_picture))
+        platform::open_instead(kStartPicture, g_first_picture.c_str());
+    g_first_picture.clear();
     book::App app;
     app.backend = platform::web_backend();
     app.storage = &browser_colourings();
@@ -114,6 +171,15 @@ EMSCRIPTEN_KEEPALIVE int pembol_web_set_input(int input, int speed) {
     g_input = input;
     g_scan_speed = static_cast<scanning::ScanSpeed>(speed);
     return 1;
+}
+
+// The next start opens the picture `name` of the folder where it would open
+// its start picture, so that a kept colouring of it can come back at once.
+// 1 when that picture is in the folder and well formed; 0 (and the start
+// picture as ever) when it is not.
+EMSCRIPTEN_KEEPALIVE int pembol_web_start_on(const char* name) {
+    g_first_picture = name != nullptr && picture_file(name) ? name : "";
+    return g_first_picture.empty() ? 0 : 1;
 }
 
 // Where scanning is (the protocol's scanPhases), or -1 when it is off: the
@@ -166,9 +232,19 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_free_name(const char* wanted, const 
 }
 
 // Empty when the bytes make a well-formed picture, else what is wrong with
-// them: the page asks before it gives the picture a name of its own.
+// them: "not-picture DETAILS" for a file that is no picture file at all (its
+// header could not be a picture's), "damaged DETAILS" for a picture file whose
+// picture is damaged. The page asks before it gives the picture a name of its
+// own, and says the first word plainly, the details for whoever wants them.
 EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_fault(const std::uint8_t* bytes, int size) {
-    g_answer = platform::picture_fault(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    const std::vector<std::uint8_t> file(bytes, bytes + (size > 0 ? size : 0));
+    const sdfformat::Layout layout = sdfformat::examine(file);
+    if (layout.fault.empty()) {
+        g_answer.clear();
+    } else {
+        g_answer = sdfformat::picture_header(layout) ? "damaged " : "not-picture ";
+        g_answer += sdfformat::fault_in_words(file, layout);
+    }
     return g_answer.c_str();
 }
 
@@ -202,6 +278,46 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_picture_title() {
 EMSCRIPTEN_KEEPALIVE void pembol_web_add_colouring(const char* key, const std::uint8_t* bytes, int size) {
     if (key == nullptr || bytes == nullptr || size <= 0) return;
     browser_colourings().add(key, bytes, static_cast<std::size_t>(size));
+}
+
+// What the page shows of a kept colouring (a record as the page keeps it), as
+// a JSON object: "ok" false for bytes that are no record this program reads;
+// else "name" (its picture's file), "title" (its picture's title, where the
+// picture is in the folder, else the file's name), "here" (that very picture
+// is in the folder, so the colouring can be opened) and "pixels", where the
+// picture with its colouring is in the program's memory, "width" x "height"
+// RGBA pixels, until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_colouring_view(const std::uint8_t* bytes, int size) {
+    using platform::kScreenWidth;
+    const colourings::RecordRead read = colourings::read_record(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!read.record) {
+        g_answer = "{\"ok\":false}";
+        return g_answer.c_str();
+    }
+    const colourings::ColouringRecord& record = *read.record;
+    const std::optional<std::vector<std::uint8_t>> picture = picture_file(record.picture.name);
+    const bool here = picture && colourings::identify_picture(record.picture.name, picture->data(), picture->size()) == record.picture;
+    std::string title = record.picture.name;
+    if (here) title = keeping::picture_title(std::string(kFolder) + "/" + record.picture.name);
+    else if (title.size() > 4 && title.compare(title.size() - 4, 4, ".sdf") == 0) title.resize(title.size() - 4);
+    for (int y = 0; y < kViewHeight; ++y) {
+        for (int x = 0; x < kViewWidth; ++x) {
+            const sdfformat::Rgb c = sdfformat::kPalette[record.rows[std::size_t(2 * y) * kScreenWidth + 2 * x] & 0x0F];
+            g_view[std::size_t(y) * kViewWidth + x] =
+                0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+        }
+    }
+    g_answer = "{\"ok\":true,\"name\":" + json_string(record.picture.name) + ",\"title\":" + json_string(title) +
+               ",\"here\":" + (here ? "true" : "false") +
+               ",\"pixels\":" + std::to_string(reinterpret_cast<std::uintptr_t>(g_view.data())) +
+               ",\"width\":" + std::to_string(kViewWidth) + ",\"height\":" + std::to_string(kViewHeight) + "}";
+    return g_answer.c_str();
+}
+
+// The page has removed one kept colouring (its record's key) from the
+// browser's storage: it is not brought back from now on.
+EMSCRIPTEN_KEEPALIVE void pembol_web_forget_colouring(const char* key) {
+    if (key != nullptr) browser_colourings().forget(key);
 }
 
 // The page has cleared the browser's colourings: none is brought back from now
