@@ -107,7 +107,7 @@ const waiting = {};      // id -> { resolve, reject, stage }
 
 function startWorker() {
   if (worker !== null) return worker;
-  worker = new Worker('makepage-worker.js');
+  worker = new Worker('makepage-worker.js', { type: 'module' });
   worker.onmessage = function (e) {
     const answer = e.data;
     const wait = waiting[answer.id];
@@ -166,6 +166,11 @@ function stage(text, share) {
   busyText.textContent = text;
   if (share === null || share === undefined) progress.removeAttribute('value');
   else progress.value = share;
+}
+
+// "Make a page" opens the sheet.
+export function use(id) {
+  if (id === 'make') open();
 }
 
 export function open() {

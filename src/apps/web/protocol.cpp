@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "backends/web/web_keys.h"
-#include "book/commands.h"
-#include "book/scanning.h"
+#include "commands/commands.h"
+#include "access/scanning.h"
 #include "dos/backend.h"
+#include "dos/frame.h"
 #include "dos/pc_keys.h"
 
 namespace platform {
@@ -78,6 +79,8 @@ std::string web_protocol_json() {
                {{"across", static_cast<int>(ScanPhase::Across)},
                 {"upDown", static_cast<int>(ScanPhase::UpDown)},
                 {"onPoint", static_cast<int>(ScanPhase::OnPoint)}});
+    out += ',';
+    add_object(out, "screen", {{"width", kScreenWidth}, {"height", kScreenHeight}});
     out += ",\"noCommand\":-1}";
     return out;
 }

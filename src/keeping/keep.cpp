@@ -1,0 +1,144 @@
+// Keeping the coloured picture as a PNG in the user's pictures folder.
+#include "keeping/keep.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "dos/dosfile.h"
+#include "colourings/history.h"
+#include "files/new_file.h"
+#include "png/png_writer.h"
+#include "files/home.h"
+#include "files/small_file.h"
+
+namespace platform {
+
+namespace {
+
+// XDG_PICTURES_DIR from a user-dirs.dirs file: "$HOME/..." or an absolute
+// path, in double quotes. Empty when the file or the line is not there.
+std::string pictures_from_user_dirs(const std::string& file, const std::string& home) {
+    // The file is a few lines long; anything that is not a small regular file
+    // (a FIFO, a link to /dev/zero, a huge file) counts as no file at all.
+    constexpr std::size_t kUserDirsLimit = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int error_number = 0;
+    if (!read_small_file(file, kUserDirsLimit, bytes, error, error_number)) return {};
+    // Split by hand, not with a string stream: the browser build links this
+    // file too, and iostreams would more than double the size of its program.
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t next = 0;
+    while (next < text.size()) {
+        const std::size_t end = std::min(text.find('\n', next), text.size());
+        std::string line = text.substr(next, end - next);
+        next = end + 1;
+        const std::string key = "XDG_PICTURES_DIR=";
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (value.empty() || value[0] != '/') continue;
+        // "$HOME/" alone means no pictures folder of its own.
+        if (value == home || value == home + "/") continue;
+        return value;
+    }
+    return {};
+}
+
+// The picture file's name without folder and extension, with only letters,
+// digits, '-' and '_' (others become '_'); "picture" when nothing is left.
+std::string picture_stem(const std::string& file) {
+    std::string name = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+    if (std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (!plain) c = '_';
+    }
+    return name.empty() ? "picture" : name;
+}
+
+// The local time as YYYYMMDD-HHMMSS.
+std::string time_stamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+}  // namespace
+
+std::string pictures_folder() {
+    const std::string home = home_folder();
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') config = xdg;
+    else config = home + "/.config";
+    std::string dir = pictures_from_user_dirs(config + "/user-dirs.dirs", home);
+    return dir.empty() ? home + "/Pictures" : dir;
+}
+
+KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
+                           const std::uint8_t* frame, const Rgb* palette16) {
+    return write_new_file(folder, kept_base_name(picture_file, when), ".png",
+                          png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16));
+}
+
+std::string kept_base_name(const std::string& picture_file, std::time_t when) {
+    return picture_stem(picture_file) + "-" + time_stamp(when);
+}
+
+std::string kept_file_name(const std::string& picture_file, std::time_t when) {
+    return kept_base_name(picture_file, when) + ".png";
+}
+
+namespace {
+
+// A backend that takes the picture its own way (a download) has no folder to
+// look into for names in use: two keeps within the same second are told
+// apart here, "-2", "-3", as in the folder. The last name given is enough,
+// since the time only goes forward.
+std::string next_taken_name(const std::string& picture_file, std::time_t when) {
+    static std::string last_base;
+    static int last_n = 0;
+    const std::string base = kept_base_name(picture_file, when);
+    last_n = base == last_base ? last_n + 1 : 1;
+    last_base = base;
+    std::string name = base;
+    if (last_n > 1) name.append("-").append(std::to_string(last_n));
+    return name.append(".png");
+}
+
+}  // namespace
+
+void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
+    Backend* b = backend();
+    const std::time_t now = std::time(nullptr);
+    if (b != nullptr) {
+        std::string where;
+        if (b->take_kept_picture(next_taken_name(last_opened_file(), now),
+                                 png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
+            b->show_notice("picture kept as " + where);
+            return;
+        }
+    }
+    const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
+    if (result.ok) {
+        if (b != nullptr) b->show_notice("picture kept in " + result.path);
+        return;
+    }
+    std::fprintf(stderr, "pembol: could not keep the picture: %s\n", result.error.c_str());
+    std::fflush(stderr);
+    if (b != nullptr) b->show_notice("could not keep the picture: " + result.error);
+}
+
+}  // namespace platform

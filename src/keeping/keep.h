@@ -1,0 +1,42 @@
+// Keeping the coloured picture: the frame's picture rows (0 to 399, frame lines
+// included, exactly as shown) as a 640 x 400 PNG in the user's pictures folder,
+// in a folder "pembol" of its own, named after the picture and the time, never
+// over an existing file. Nothing else is ever written.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "files/new_file.h"
+#include "dos/backend.h"
+
+namespace platform {
+
+// The user's pictures folder: XDG_PICTURES_DIR from user-dirs.dirs (in
+// $XDG_CONFIG_HOME, else ~/.config), else ~/Pictures.
+std::string pictures_folder();
+
+using KeepResult = NewFile;
+
+// Writes the PNG into `folder` (made when missing, with its parent), named
+// `<picture>-YYYYMMDD-HHMMSS.png` after the picture file's name without its
+// extension and the local time `when`; "-2", "-3" ... when that name is taken
+// (write_new_file). On a failure no file is left behind.
+KeepResult keep_picture_in(const std::string& folder, const std::string& picture_file, std::time_t when,
+                           const std::uint8_t* frame, const Rgb* palette16);
+
+// The name a kept picture gets before any "-2": `<picture>-YYYYMMDD-HHMMSS.png`,
+// the picture file's name without folder and extension (letters, digits, '-'
+// and '_' only; "picture" when nothing is left) and the local time `when`.
+std::string kept_file_name(const std::string& picture_file, std::time_t when);
+// The same name without its extension, for other files named like a kept
+// picture (a printed picture's PDF).
+std::string kept_base_name(const std::string& picture_file, std::time_t when);
+
+// Keeps the picture in <pictures folder>/pembol, named after the picture file
+// the program opened last (unless the backend takes it its own way, see
+// Backend::take_kept_picture), and tells the user where it went through the
+// backend's notice, or why it failed there and on standard error.
+void keep_picture(const std::uint8_t* frame, const Rgb* palette16);
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+// Printing on the desktop: the PDF of the picture rows, to the default printer
+// through CUPS or into the pictures folder, done by a child process.
+#include "keeping/print_job.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "colourings/history.h"
+#include "keeping/keep.h"
+#include "files/new_file.h"
+#include "keeping/print.h"
+#include "dos/backend.h"
+#include "dos/dosfile.h"
+#include "dos/frame.h"
+
+namespace platform {
+
+namespace {
+
+// How long the print server may take to answer before the job is given up.
+constexpr int kServerTimeoutMs = 30000;
+
+// The PDF of one sheet: the picture rows with their title under them.
+std::vector<std::uint8_t> sheet_pdf(const PrintJob& job, const std::string& title) {
+    std::vector<std::uint8_t> pdf;
+    printing::Book book(pdf, locale_paper());
+    book.add_page({job.rows.data(), kScreenWidth, kPictureRows, title});
+    book.finish();
+    return pdf;
+}
+
+enum class Handed { NoPrinter, Printed, Refused };
+
+// Hands the PDF to the default printer of the print server that CUPS is set
+// up for (CUPS_SERVER, client.conf, else the local one), in one job.
+Handed send_to_printer(const std::vector<std::uint8_t>& pdf, const std::string& title, std::string& printer,
+                       std::string& why) {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerTimeoutMs,
+                                nullptr);
+    if (http == nullptr) return Handed::NoPrinter;  // no print server to be reached
+    httpSetTimeout(http, kServerTimeoutMs / 1000.0, nullptr, nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (dest == nullptr) {
+        httpClose(http);
+        return Handed::NoPrinter;
+    }
+    printer = dest->name;
+    if (dest->instance != nullptr) printer.append("/").append(dest->instance);
+    bool sent = false;
+    const int job = cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
+    if (job <= 0) {
+        why = cupsLastErrorString();
+    } else if (cupsStartDocument(http, dest->name, job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+        why = cupsLastErrorString();
+        cupsCancelJob2(http, dest->name, job, 0);
+    } else {
+        const bool written = cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()), pdf.size()) ==
+                             HTTP_STATUS_CONTINUE;
+        if (!written) why = cupsLastErrorString();
+        // A document started is finished even when cut short, so that the server is not left waiting.
+        const bool finished = cupsFinishDocument(http, dest->name) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (written && !finished) why = cupsLastErrorString();
+        sent = written && finished;
+        if (!sent) cupsCancelJob2(http, dest->name, job, 0);
+    }
+    cupsFreeDests(1, dest);
+    httpClose(http);
+    return sent ? Handed::Printed : Handed::Refused;
+}
+
+// ---- the child process and the thread that waits for it
+
+// What the parent keeps of the running job. Never freed: the waiting thread
+// may still run while the process ends.
+struct Running {
+    std::atomic<bool> busy{false};
+};
+Running& running() {
+    static Running* r = new Running;
+    return *r;
+}
+
+void tell(Backend* b, const PrintOutcome& outcome) {
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "pembol: could not print: %s\n", outcome.error.c_str());
+        std::fflush(stderr);
+    }
+    if (b != nullptr) b->post_notice(outcome.notice);
+}
+
+// The outcome as the child writes it to the parent: a flag, the notice and the error.
+std::string to_message(const PrintOutcome& o) {
+    return std::string(o.ok ? "1" : "0") + "\n" + o.notice + "\n" + o.error;
+}
+
+PrintOutcome from_message(const std::string& m) {
+    PrintOutcome o;
+    const std::size_t first = m.find('\n'), second = first == std::string::npos ? first : m.find('\n', first + 1);
+    if (second == std::string::npos) {
+        o.notice = "could not print: the print job ended without a word";
+        o.error = "the print job ended without a word";
+        return o;
+    }
+    o.ok = m[0] == '1';
+    o.notice = m.substr(first + 1, second - first - 1);
+    o.error = m.substr(second + 1);
+    return o;
+}
+
+// The child: does the job, tells the parent through `report` and ends. It
+// runs what the parent's threads never touch (cairo, CUPS), and leaves the
+// parent's window, files and signal handling alone.
+[[noreturn]] void be_the_job(const PrintJob& job, int report) {
+    // The window's process holds the quit signals back and hands them to its
+    // window system; here they end the job like any process, and a parent
+    // gone away is no reason to die of SIGPIPE.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Only standard input, output and error and the report stay open: the
+    // window's connection must close when the window's process ends.
+    if (report != 3) {
+        dup2(report, 3);
+        report = 3;
+    }
+    close_range(4, ~0U, 0);
+    std::string message;
+    try {
+        message = to_message(run_print_job(job));
+    } catch (const std::exception& e) {
+        message = to_message({false, std::string("could not print: ") + e.what(), e.what()});
+    }
+    std::size_t at = 0;
+    while (at < message.size()) {
+        const ssize_t n = write(report, message.data() + at, message.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+}
+
+// The parent's thread for one job: reads the child's report until the child
+// ends, and tells it.
+void wait_for_job(pid_t child, int report, Backend* b) {
+    std::string message;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = read(report, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        message.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(report);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    PrintOutcome outcome = from_message(message);
+    if (WIFSIGNALED(status) && message.empty()) {
+        outcome.error = std::string("the print job was ended (") + strsignal(WTERMSIG(status)) + ")";
+        outcome.notice = "could not print: " + outcome.error;
+    }
+    tell(b, outcome);
+    running().busy = false;
+}
+
+void print_shown_picture(const std::uint8_t* frame) {
+    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+}
+
+}  // namespace
+
+PrintJob print_job_for(const std::uint8_t* frame, const std::string& picture_file, std::time_t when) {
+    PrintJob job;
+    job.rows.assign(frame, frame + kPictureBytes);
+    job.picture_file = picture_file;
+    job.folder = pictures_folder() + "/pembol";
+    job.base = kept_base_name(picture_file, when);
+    return job;
+}
+
+printing::Paper locale_paper() {
+    const locale_t paper = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
+    if (paper == static_cast<locale_t>(nullptr)) return printing::Paper::a4;
+    // glibc hands the width in millimetres over as the pointer's value.
+    const auto width_mm = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, paper)));
+    freelocale(paper);
+    return width_mm == 216 ? printing::Paper::letter : printing::Paper::a4;
+}
+
+PrintOutcome run_print_job(const PrintJob& job) {
+    PrintOutcome outcome;
+    const std::string title = picture_title(job.picture_file);
+    std::vector<std::uint8_t> pdf;
+    try {
+        pdf = sheet_pdf(job, title);
+    } catch (const printing::Error& e) {
+        outcome.error = std::string("cannot make the PDF: ") + e.what();
+    } catch (const std::bad_alloc&) {
+        outcome.error = "cannot make the PDF: out of memory";
+    }
+    if (!outcome.error.empty()) {
+        outcome.notice = "could not print: " + outcome.error;
+        return outcome;
+    }
+    std::string printer, refused;
+    const Handed handed = send_to_printer(pdf, title, printer, refused);
+    if (handed == Handed::Printed) {
+        outcome.ok = true;
+        outcome.notice = "printed on " + printer;
+        return outcome;
+    }
+    // No printer, or one that refused the job: the sheet is kept as a PDF.
+    const NewFile saved = write_new_file(job.folder, job.base, ".pdf", pdf);
+    if (handed == Handed::NoPrinter) {
+        outcome.ok = saved.ok;
+        outcome.notice = saved.ok ? "no printer: saved as " + saved.path : "could not print: no printer, and " + saved.error;
+        if (!saved.ok) outcome.error = "no printer, and " + saved.error;
+        return outcome;
+    }
+    outcome.error = "the printer " + printer + " refused the job (" + refused + ")";
+    outcome.error += saved.ok ? ": saved as " + saved.path : ", and " + saved.error;
+    outcome.notice = "could not print: " + outcome.error;
+    return outcome;
+}
+
+bool start_print_job(PrintJob job) {
+    Backend* b = backend();
+    if (running().busy.exchange(true)) {
+        if (b != nullptr) b->show_notice("still printing the last picture");
+        return false;
+    }
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        running().busy = false;
+        tell(b, {false, std::string("could not print: ") + std::strerror(errno),
+                 std::string("cannot start the print job: ") + std::strerror(errno)});
+        return false;
+    }
+    const pid_t child = fork();
+    if (child == 0) be_the_job(job, report[1]);
+    ::close(report[1]);
+    if (child < 0) {
+        const int error_number = errno;
+        ::close(report[0]);
+        running().busy = false;
+        tell(b, {false, std::string("could not print: ") + std::strerror(error_number),
+                 std::string("cannot start the print job: ") + std::strerror(error_number)});
+        return false;
+    }
+    if (b != nullptr) b->show_notice("printing the picture...");
+    try {
+        std::thread(wait_for_job, child, report[0], b).detach();
+    } catch (const std::system_error&) {
+        // No thread for the wait: the job goes on, its end untold.
+        ::close(report[0]);
+        running().busy = false;
+    }
+    return true;
+}
+
+bool print_job_running() { return running().busy; }
+
+void attach_printing() { set_picture_printer(print_shown_picture); }
+
+}  // namespace platform
