@@ -9,20 +9,28 @@
 //   needsProgram: disabled while the program does not run (true unless told);
 //   choices: [[value, label], ...] makes the control a list to choose from
 //     (use() is called on each change) instead of a button;
-//   unavailable: what to say when the module cannot be loaded.
+//   unavailable: what to say when the module cannot be loaded;
+//   icon: the picture (page.css, by this name) the button shows in place of
+//     its label where the bar is a narrow column of icons beside the screen
+//     (a phone on its side); its label stays its accessible name. A button
+//     of the bar without one shows its label there, across the column.
 'use strict';
 
 export const FEATURES = [
-  { id: 'undo', label: '\u21B6 Back', title: 'Take back (Ctrl+Z)', group: 'history', module: 'history.js' },
-  { id: 'redo', label: '\u21B7 Again', title: 'Put back (Ctrl+Y)', group: 'history', module: 'history.js' },
-  { id: 'keep', label: 'Keep', title: 'Keep the picture: download it as a PNG file', group: 'history',
+  { id: 'undo', icon: 'undo', label: '\u21B6 Back', title: 'Take back (Ctrl+Z)', group: 'history',
     module: 'history.js' },
-  { id: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history', module: 'print.js' },
-  { id: 'add', label: 'Add pictures', title: 'Add your own pictures (.sdf files); you can also drop them here',
-    group: 'pictures', module: 'pictures.js' },
-  { id: 'mine-open', label: 'My pictures', title: 'The pictures you have added, to remove them',
+  { id: 'redo', icon: 'redo', label: '\u21B7 Again', title: 'Put back (Ctrl+Y)', group: 'history',
+    module: 'history.js' },
+  { id: 'keep', icon: 'keep', label: 'Keep', title: 'Keep the picture: download it as a PNG file', group: 'history',
+    module: 'history.js' },
+  { id: 'print', icon: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history',
+    module: 'print.js' },
+  { id: 'add', icon: 'add', label: 'Add pictures',
+    title: 'Add your own pictures (.sdf files); you can also drop them here', group: 'pictures', module: 'pictures.js' },
+  { id: 'mine-open', icon: 'pictures', label: 'My pictures', title: 'The pictures you have added, to remove them',
     group: 'pictures', module: 'mine.js' },
-  { id: 'forget', label: 'Forget colourings', title: 'Forget the colourings this browser keeps of every picture',
+  { id: 'forget', icon: 'forget', label: 'Forget colourings',
+    title: 'Forget the colourings this browser keeps of every picture',
     group: 'pictures', module: 'colourings-page.js' },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
     title: 'How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
@@ -40,6 +48,6 @@ export const FEATURES = [
   { id: 'make', label: 'Make a page', group: 'more', module: 'makepage.js',
     title: 'Make a page to colour from a photo of a drawing, or from an image',
     unavailable: '"Make a page" could not be loaded: there is no connection to the site' },
-  { id: 'full', label: 'Full screen', title: 'Full screen (F11)', group: 'screen', module: 'program.js',
+  { id: 'full', icon: 'full', label: 'Full screen', title: 'Full screen (F11)', group: 'screen', module: 'program.js',
     needsProgram: false },
 ];

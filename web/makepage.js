@@ -12,7 +12,7 @@
 import { say } from './ui.js';
 import { state } from './program.js';
 import { takeFile } from './pictures.js';
-import { plainStem, MAX_NAME } from './names.js';
+import { plainStem, cutAtWord, MAX_NAME } from './names.js';
 
 // A photo goes to the page-maker at most this long: the page-maker shrinks a
 // sheet to this size itself (the sheet's lines still several pixels thick
@@ -319,13 +319,13 @@ function describe(report) {
 function nameFor(file) {
   const stem = plainStem((file.name || '').replace(/\.[^.]*$/, ''));
   if (!/[a-z]/.test(stem) || /^(img|pxl|dsc|dscn|dcim|image|photo|picture|camera)[-_]?\d/.test(stem)) return 'drawing';
-  return stem.slice(0, STEM_LENGTH).replace(/-+$/, '');
+  return cutAtWord(stem, STEM_LENGTH);
 }
 
 async function add() {
   if (made === null) return;
   addButton.disabled = true;
-  const name = plainStem(nameField.value.trim() || 'drawing').slice(0, STEM_LENGTH).replace(/-+$/, '') || 'drawing';
+  const name = cutAtWord(plainStem(nameField.value.trim() || 'drawing'), STEM_LENGTH) || 'drawing';
   let bytes;
   try {
     bytes = (await ask({ what: 'file', title: name })).bytes;

@@ -38,3 +38,14 @@ export function fitName(name, taken) {
   }
   return null;
 }
+
+// A plain stem at most `length` characters long, cut after a whole word
+// ("fish-photo" to "fish", not "fish-pho") where it has to be cut; a first
+// word longer than that alone is cut short.
+export function cutAtWord(stem, length) {
+  if (stem.length <= length) return stem;
+  const head = stem.slice(0, length + 1);
+  const end = Math.max(head.lastIndexOf('-'), head.lastIndexOf('_'));
+  const cut = end > 0 ? stem.slice(0, end) : stem.slice(0, length);
+  return cut.replace(/[-_]+$/, '');
+}

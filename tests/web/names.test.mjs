@@ -3,7 +3,7 @@
 // name that is taken.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fitName, isPictureName, MAX_NAME } from '../../web/names.js';
+import { fitName, isPictureName, cutAtWord, MAX_NAME } from '../../web/names.js';
 
 test('names are made to fit: transliterated, shortened, in the chooser\'s characters', () => {
   const cases = [
@@ -52,4 +52,18 @@ test('only .sdf files are pictures', () => {
   for (const [name, is] of [['a.sdf', true], ['A.SDF', true], ['a.png', false], ['sdf', false], ['a.sdf.png', false]]) {
     assert.equal(isPictureName(name), is, name);
   }
+});
+
+test('a stem too long is cut after a whole word, and kept whole where it fits', () => {
+  const cases = [
+    ['fish', 'fish'],
+    ['fishtank', 'fishtank'],
+    ['fish-photo', 'fish'],
+    ['my-cat-with-yarn', 'my-cat'],
+    ['red_fish-tank', 'red_fish'],
+    ['sunflowers', 'sunflowe'],   // one word too long: cut short
+    ['big-sunflowers', 'big'],
+    ['a-b-c-d-e-f', 'a-b-c-d'],
+  ];
+  for (const [stem, wanted] of cases) assert.equal(cutAtWord(stem, 8), wanted, stem);
 });
