@@ -45,7 +45,7 @@ line.hidden = true;
 stage.appendChild(line);
 stage.appendChild(mark);
 
-let at = { x: 320, y: 240 };
+let at = null;        // where the program placed its pointer; the screen's middle until it does
 let shown = false;    // the program shows its pointer
 let phase = -1;       // the scanning phase (the protocol's scanPhases), -1 off
 
@@ -58,10 +58,11 @@ function draw() {
   const phases = protocol().scanPhases;
   line.hidden = phase < 0 || phase === phases.onPoint;
   const { width, height } = screen();
+  const p = at || { x: width / 2, y: height / 2 };
   const w = canvas.clientWidth;
   const h = canvas.clientHeight;
-  const x = canvas.offsetLeft + (at.x + 0.5) * w / width;
-  const y = canvas.offsetTop + (at.y + 0.5) * h / height;
+  const x = canvas.offsetLeft + (p.x + 0.5) * w / width;
+  const y = canvas.offsetTop + (p.y + 0.5) * h / height;
   mark.style.left = x + 'px';
   mark.style.top = y + 'px';
   mark.classList.toggle('still', phase === phases.onPoint);

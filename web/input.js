@@ -37,8 +37,9 @@ let offScreen = 0;
 
 function buttonBit(e) {
   // Touch and a pen's tip are the left button; a pen's barrel button is the right.
-  if (e.button === 0) return 1;
-  if (e.button === 2) return 2;
+  const B = protocol().mouseButtons;
+  if (e.button === 0) return B.left;
+  if (e.button === 2) return B.right;
   return 0;
 }
 
@@ -143,7 +144,9 @@ canvas.addEventListener('pointermove', function (e) {
   const p = toScreen(e);
   // A button pressed or released without a pointerdown or pointerup of its own
   // (another button already held) arrives as a move with new buttons.
-  let now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+  // The DOM's bits (1 the primary, 2 the secondary) as the driver's.
+  const B = protocol().mouseButtons;
+  let now = (e.buttons & 1 ? B.left : 0) | (e.buttons & 2 ? B.right : 0);
   push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
   offScreen &= now;
   if (!p.on) offScreen |= now & ~buttons;
@@ -159,7 +162,7 @@ document.getElementById('stage').addEventListener('pointerdown', function (e) {
   // Not on a sheet or a panel over the screen: their buttons are their own.
   if (e.target instanceof Element && e.target.closest('.sheet, .panel button')) return;
   e.preventDefault();
-  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 1, code: 0 });
+  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: protocol().mouseButtons.left, code: 0 });
   push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 0, code: 0 });
 });
 

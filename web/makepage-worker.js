@@ -37,9 +37,9 @@ function load(base, total) {
       const [code, wasm] = await Promise.all([fetchUnpacked(base + '.js', progress, WORDS),
         fetchUnpacked(base + '.wasm', progress, WORDS)]);
       // The module's code is a classic script that defines createPagemaker:
-      // run at the worker's global scope (a module worker has no importScripts).
-      (0, eval)(new TextDecoder().decode(code));
-      return wrap(await self.createPagemaker({ wasmBinary: wasm }));
+      // run in a scope of its own (a module worker has no importScripts).
+      const createPagemaker = new Function(new TextDecoder().decode(code) + '\nreturn createPagemaker;')();
+      return wrap(await createPagemaker({ wasmBinary: wasm }));
     })();
     maker.catch(function () { maker = null; });
   }

@@ -12,10 +12,10 @@ const line = document.getElementById('status');
 // ---- the controls bar ---------------------------------------------------------
 
 // The bar's groups, in their order on the bar. A feature's control goes into
-// one of them: "history" (Back, Again, Keep), "pictures" (Add pictures, My
-// pictures), "more" (what features add: printing, settings, ...; folded into
-// a panel behind "More" where the bar is short of room) and "screen" (Full
-// screen, always last).
+// one of them: "history" (Back, Again, Keep, Print), "pictures" (Add
+// pictures, My pictures, Forget colourings), "more" (settings and "Make a
+// page"; folded into a panel behind "More" where the bar is short of room)
+// and "screen" (Full screen, always last).
 const GROUPS = ['history', 'pictures', 'more', 'screen'];
 const groups = {};
 for (const name of GROUPS) {

@@ -216,6 +216,25 @@ test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s
   await context.close();
 });
 
+test('the page puts nothing on window but its test hook, window.pembol', { timeout: 30000 }, async () => {
+  const { page, context } = await openSite(browser, site.url);
+  // Every feature's module loaded, those that come when first used too.
+  await page.evaluate(async () => {
+    const { FEATURES } = await import('./features.js');
+    await Promise.all(FEATURES.map((f) => import('./' + f.module)));
+    await import('./keep.js');
+  });
+  const added = await page.evaluate(() => {
+    const blank = document.createElement('iframe');
+    document.body.appendChild(blank);
+    const own = new Set(Object.getOwnPropertyNames(blank.contentWindow));
+    blank.remove();
+    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name));
+  });
+  assert.deepEqual(added, ['pembol']);
+  await context.close();
+});
+
 test('the site is installable and starts again without a network once visited', { timeout: 60000 }, async () => {
   const { page, context } = await openSite(browser, site.url);
   const manifest = await page.evaluate(async () => {

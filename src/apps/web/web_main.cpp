@@ -4,8 +4,11 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "apps/web/browser_storage.h"
 #include "apps/web/picture_check.h"
@@ -18,7 +21,7 @@
 #include "colourings/history.h"
 #include "keeping/print.h"
 #include "access/scanning.h"
-#include "dos/dosfile.h"
+#include "files/free_name.h"
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
@@ -110,6 +113,27 @@ EMSCRIPTEN_KEEPALIVE const char* pembol_web_add_picture(const char* name, const 
     const platform::AddedPicture added =
         platform::add_picture(kFolder, name != nullptr ? name : "", bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
     g_answer = added.ok ? "ok " + added.name : "refused " + added.reason;
+    return g_answer.c_str();
+}
+
+// The name a picture of the user's gets in the chooser: `wanted` is the name
+// its file came with (UTF-8, "Kätzchen mit Wolle.sdf"), `taken` the names
+// already taken, one a line. The answer is the name ("katzchen.sdf",
+// "katzch-2.sdf" when that is taken; files/free_name.h has the rule), or ""
+// when no name can be made (no ".sdf" name, every name taken): the page then
+// refuses the file.
+EMSCRIPTEN_KEEPALIVE const char* pembol_web_free_name(const char* wanted, const char* taken) {
+    std::set<std::string> used;
+    for (std::string_view rest = taken != nullptr ? taken : ""; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string name(rest.substr(0, end));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        used.insert(std::move(name));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    g_answer = platform::free_picture_name(wanted != nullptr ? wanted : "",
+                                           [&](const std::string& name) { return used.count(name) > 0; });
     return g_answer.c_str();
 }
 
