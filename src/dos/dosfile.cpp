@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/backend.h"
+#include "dos/hooks.h"
 
 namespace {
 std::vector<std::FILE*> g_open;
@@ -52,6 +53,11 @@ std::FILE* open_regular(const char* name, const char* mode) {
 
 std::FILE* dos_fopen(const char* name, const char* mode) {
     std::FILE* stream = open_regular(name, mode);
+    if (stream == nullptr && errno == ENOENT && platform::device_hooks().folder_wanted.has_listeners()) {
+        // Not there yet, maybe: once the folder is whole, the file is looked for again.
+        platform::device_hooks().folder_wanted.publish();
+        stream = open_regular(name, mode);
+    }
     if (stream != nullptr) {
         g_open.push_back(stream);
         g_last_opened = name;

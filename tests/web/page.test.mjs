@@ -249,12 +249,14 @@ test('the site is installable and starts again without a network once visited', 
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
   // The worker claims the page it was installed from.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  // Every file is kept once the worker is active.
-  await page.waitForFunction(async () => {
-    const names = await caches.keys();
-    if (names.length === 0) return false;
-    const cache = await caches.open(names[0]);
-    return (await cache.keys()).length >= 11;
+  // Every file is kept once the worker is active (waitForFunction would take
+  // an async test's promise for true: the page polls itself).
+  await page.evaluate(async () => {
+    for (;;) {
+      const names = await caches.keys();
+      if (names.length > 0 && (await (await caches.open(names[0])).keys()).length >= 11) return;
+      await new Promise((r) => setTimeout(r, 50));
+    }
   });
   await context.setOffline(true);
   await site.close();  // no server at all

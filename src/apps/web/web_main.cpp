@@ -25,6 +25,7 @@
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
+#include "dos/hooks.h"
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
@@ -58,6 +59,16 @@ void set_up_input() {
     if (g_input == platform::kInputScan) platform::start_scanning(g_scan_speed);
 }
 
+// The site's pictures but the first screen's arrive after the first frame
+// (the page's loader puts them into the folder): the page says whether they
+// are all in, and wakes the program once they are (or have failed to come).
+extern "C" int pembol_js_folder_whole();
+extern "C" void pembol_js_folder_wait();
+
+void wait_for_the_whole_folder() {
+    if (pembol_js_folder_whole() == 0) pembol_js_folder_wait();
+}
+
 }  // namespace
 
 extern "C" {
@@ -68,6 +79,11 @@ EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
     // The web backend ends the program (its exit path or a return from its
     // main) on the page, and names a file it could not open there.
     platform::set_backend(platform::web_backend());
+    static const bool folder_waits = [] {
+        platform::device_hooks().folder_wanted.subscribe(wait_for_the_whole_folder);
+        return true;
+    }();
+    (void)folder_waits;
     if (chdir(kFolder) != 0) dos_exit(255);
     pembol_reset();
     platform::reset_all();
