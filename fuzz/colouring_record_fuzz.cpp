@@ -10,11 +10,11 @@
 #include "colourings/history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const platform::RecordRead read = platform::read_record(data, size);
+    const colourings::RecordRead read = colourings::read_record(data, size);
     if (!read.record) return 0;
-    const platform::ColouringRecord& record = *read.record;
-    const std::vector<std::uint8_t> again = platform::write_record(record);
-    const platform::RecordRead back = platform::read_record(again.data(), again.size());
+    const colourings::ColouringRecord& record = *read.record;
+    const std::vector<std::uint8_t> again = colourings::write_record(record);
+    const colourings::RecordRead back = colourings::read_record(again.data(), again.size());
     if (!back.record || back.record->rows != record.rows || back.record->steps != record.steps ||
         !(back.record->picture == record.picture))
         std::abort();
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The walk costs a whole frame per step: long records are read, not walked,
     // to keep each input well within the fuzzer's time limit.
     if (record.steps.size() > 64) return 0;
-    platform::History history;
+    colourings::History history;
     std::vector<std::uint8_t> shown(platform::kScreenWidth * platform::kScreenHeight, 15);
     history.at_click_wait(shown.data());
     if (!history.bring_back(record.rows, record.steps)) std::abort();

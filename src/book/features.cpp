@@ -1,13 +1,19 @@
 // The book's features subscribed to the device's hooks.
 #include "book/features.h"
 
+#include "book/command_path.h"
 #include "colourings/colouring_store.h"
-#include "commands/commands.h"
 #include "colourings/history.h"
 #include "dos/dosfile.h"
 #include "dos/hooks.h"
 
-namespace platform {
+namespace book {
+
+using colourings::colouring_store;
+using colourings::history;
+using platform::DeviceHooks;
+using platform::device_hooks;
+using platform::last_opened_file;
 
 void attach_features() {
     static bool attached = false;
@@ -33,4 +39,4 @@ void attach_features() {
     });
 }
 
-}  // namespace platform
+}  // namespace book

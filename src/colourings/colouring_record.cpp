@@ -13,7 +13,11 @@
 
 #include "colourings/history.h"
 
-namespace platform {
+namespace colourings {
+
+using platform::kPictureBytes;
+using platform::kPictureRows;
+using platform::kScreenWidth;
 
 namespace {
 
@@ -203,4 +207,4 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace colourings {
 
 // A picture by what it is: a changed file of the same name is another picture.
 struct PictureIdentity {
@@ -29,7 +29,7 @@ std::string record_key(const PictureIdentity& picture);
 
 struct ColouringRecord {
     PictureIdentity picture;
-    std::vector<std::uint8_t> rows;                 // kPictureBytes colour indexes
+    std::vector<std::uint8_t> rows;                 // platform::kPictureBytes colour indexes
     std::vector<std::vector<std::uint8_t>> steps;   // the history's steps, oldest first
 };
 
@@ -56,4 +56,4 @@ struct RecordRead {
 // the rows, or rows of anything but colour indexes.
 RecordRead read_record(const std::uint8_t* bytes, std::size_t size);
 
-}  // namespace platform
+}  // namespace colourings

@@ -8,7 +8,11 @@
 #include "files/small_file.h"
 #include "dos/backend.h"
 
-namespace platform {
+namespace colourings {
+
+using files::read_small_file;
+using platform::Backend;
+using platform::backend;
 
 namespace {
 
@@ -86,4 +90,4 @@ ColouringStore& colouring_store() {
     return the_store;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -22,7 +22,7 @@
 
 #include "colourings/colouring_record.h"
 
-namespace platform {
+namespace colourings {
 
 class ColouringStorage {
 public:
@@ -66,4 +66,4 @@ private:
 // command path (features.cpp, commands.cpp).
 ColouringStore& colouring_store();
 
-}  // namespace platform
+}  // namespace colourings

@@ -19,7 +19,7 @@
 
 #include "colourings/colouring_store.h"
 
-namespace platform {
+namespace colourings {
 
 // The records of all pictures together are kept under this many bytes.
 constexpr std::size_t kStoreBudget = 32u << 20;
@@ -70,4 +70,4 @@ struct Forgotten {
 // the folder; a missing folder has nothing to forget.
 Forgotten forget_colourings(const std::string& folder);
 
-}  // namespace platform
+}  // namespace colourings

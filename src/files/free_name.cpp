@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -253,4 +253,4 @@ std::string free_picture_name(std::string_view wanted, const std::function<bool(
         [&](const std::string& name) { return taken(name) ? NameAttempt::Taken : NameAttempt::Done; }, kPictureNaming);
 }
 
-}  // namespace platform
+}  // namespace files

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace files {
 
 // How the candidate names of a stem are made.
 struct Naming {
@@ -61,4 +61,4 @@ bool is_picture_name(std::string_view name);
 // `wanted` is no picture name or every such name is taken.
 std::string free_picture_name(std::string_view wanted, const std::function<bool(const std::string& name)>& taken);
 
-}  // namespace platform
+}  // namespace files

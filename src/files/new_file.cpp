@@ -11,7 +11,7 @@
 #include "files/free_name.h"
 #include "pending/pending_file.h"
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -85,4 +85,4 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
     return result;
 }
 
-}  // namespace platform
+}  // namespace files

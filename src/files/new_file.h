@@ -1,6 +1,7 @@
-// Writing a new file for the user (a kept PNG, a printed PDF) into a folder
-// of theirs: under a name of its own that no file had, never over one, and
-// seen under that name only once it is whole.
+// Writing a new file for the user (a kept PNG, a printed PDF, a picture of
+// theirs added to the browser's folder of pictures): under a name of its own
+// that no file had, never over one, and seen under that name only once it is
+// whole.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "files/free_name.h"
 
-namespace platform {
+namespace files {
 
 struct NewFile {
     bool ok = false;
@@ -27,4 +28,4 @@ struct NewFile {
 NewFile write_new_file(const std::string& folder, const std::string& base, const std::string& extension,
                        const std::vector<std::uint8_t>& bytes, const Naming& naming = kKeptNaming);
 
-}  // namespace platform
+}  // namespace files

@@ -18,7 +18,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "colourings/history.h"
 #include "keeping/keep.h"
 #include "files/new_file.h"
 #include "keeping/print.h"
@@ -26,7 +25,17 @@
 #include "dos/dosfile.h"
 #include "dos/frame.h"
 
-namespace platform {
+namespace keeping {
+
+using platform::kPictureBytes;
+using platform::kPictureRows;
+using files::NewFile;
+using files::write_new_file;
+using platform::Backend;
+using platform::backend;
+using platform::frame;
+using platform::kScreenWidth;
+using platform::last_opened_file;
 
 namespace {
 
@@ -180,9 +189,6 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     running().busy = false;
 }
 
-void print_shown_picture(const std::uint8_t* frame) {
-    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
-}
 
 }  // namespace
 
@@ -277,6 +283,8 @@ bool start_print_job(PrintJob job) {
 
 bool print_job_running() { return running().busy; }
 
-void attach_printing() { set_picture_printer(print_shown_picture); }
+void print_shown_picture(const std::uint8_t* frame) {
+    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+}
 
-}  // namespace platform
+}  // namespace keeping

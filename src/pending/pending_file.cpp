@@ -127,7 +127,7 @@ int link_unnamed_to_hidden(int fd, const std::string& folder, const std::string&
 
 std::string hidden_pattern(const std::string& name) {
     const std::size_t room = kMaxName - 1 - (sizeof kHiddenSuffix - 1);
-    return "." + name.substr(0, room) + kHiddenSuffix;
+    return std::string(".").append(name, 0, room) + kHiddenSuffix;
 }
 
 PendingFile::~PendingFile() { discard(); }

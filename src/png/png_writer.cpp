@@ -16,7 +16,9 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-namespace platform {
+namespace png {
+
+using platform::Rgb;
 
 namespace {
 
@@ -116,4 +118,4 @@ std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int
     return out;
 }
 
-}  // namespace platform
+}  // namespace png

@@ -9,7 +9,7 @@
 
 #include "dos/backend.h"
 
-namespace platform {
+namespace png {
 
 // The PNG file of a width x height picture of colour indexes, row by row
 // `stride` bytes apart, in a palette of `colours` entries (1 to 256). Indexes
@@ -17,9 +17,9 @@ namespace platform {
 // range (width or height 0 or above 65535) or a palette size out of range.
 // A `transparent` index (0 to colours - 1) is fully transparent; -1 for none.
 std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int height, std::size_t stride,
-                                      const Rgb* palette, int colours, int transparent = -1);
+                                      const platform::Rgb* palette, int colours, int transparent = -1);
 
 // The chunks' checksum, exposed for the tests.
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
-}  // namespace platform
+}  // namespace png

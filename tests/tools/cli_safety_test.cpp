@@ -156,7 +156,7 @@ TEST(CliSafety, APngThatClaimsMorePixelsThanItHoldsFailsWithoutTheirMemory) {
 TEST(CliSafety, NamesWithControlBytesKeepEachMessageOneLine) {
     TempDir dir;
     const std::string odd = dir / "a\nb\t\x1b\"c\\.sdf";
-    const std::string shown = "\"" + dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"";
+    const std::string shown = std::string("\"").append(dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"");
     fixtures::write_bytes(dir / "p.sdf", a_picture());
     struct Case {
         std::vector<std::string> args;

@@ -44,13 +44,24 @@ Options help_synopsis(const std::string& help) {
     return out;
 }
 
+// The man page's hyphens ("\-") as plain ones.
+std::string plain_hyphens(const std::string& man) {
+    std::string out;
+    out.reserve(man.size());
+    for (std::size_t i = 0; i < man.size(); ++i) {
+        if (man[i] == '\\' && i + 1 < man.size() && man[i + 1] == '-') ++i;
+        out += man[i];
+    }
+    return out;
+}
+
 // The man page's synopsis: from ".B pembol\-sdf COMMAND" to the next ".br".
 Options man_synopsis(const std::string& man) {
     Options out;
     std::istringstream in(man.substr(man.find(".SH SYNOPSIS"), man.find(".SH DESCRIPTION") - man.find(".SH SYNOPSIS")));
     std::string line, command;
     while (std::getline(in, line)) {
-        for (std::size_t p; (p = line.find("\\-")) != std::string::npos;) line.replace(p, 2, "-");
+        line = plain_hyphens(line);
         static const std::regex start("^\\.B pembol-sdf ([a-z]+)$");
         std::smatch m;
         if (std::regex_match(line, m, start)) {
@@ -82,11 +93,6 @@ Options table_options() {
     return out;
 }
 
-std::string without_roff_dashes(std::string text) {
-    for (std::size_t p; (p = text.find("\\-")) != std::string::npos;) text.replace(p, 2, "-");
-    return text;
-}
-
 TEST(Docs, EachCommandsUsageNamesTheOptionsItTakes) {
     const Options table = table_options();
     for (const psdf::Command& c : psdf::commands()) {
@@ -109,11 +115,11 @@ TEST(Docs, HelpAndManPageNameTheTablesOptionsForEachCommand) {
     EXPECT_EQ(table, man_synopsis(man)) << "the man page's synopsis";
     // Each option is described below the synopsis: in --help on a line of
     // its own, in the man page after the synopsis.
-    const std::string described = without_roff_dashes(man.substr(man.find(".SH DESCRIPTION")));
+    const std::string described = plain_hyphens(man.substr(man.find(".SH DESCRIPTION")));
     const std::string help_body = help.out.substr(help.out.find("\n\n"));
     for (const auto& [c, options] : table) {
-        EXPECT_NE(std::string::npos, help_body.find("\n" + c + " ")) << c << " described in --help";
-        EXPECT_NE(std::string::npos, described.find(".B " + c + "\n")) << c << " described in the man page";
+        EXPECT_NE(std::string::npos, help_body.find(std::string("\n").append(c).append(" "))) << c << " described in --help";
+        EXPECT_NE(std::string::npos, described.find(std::string(".B ").append(c).append("\n"))) << c << " described in the man page";
         for (const auto& o : options) {
             EXPECT_TRUE(std::regex_search(help_body, std::regex("\n +" + o + "[ =\n]"))) << o << " of " << c << " in --help";
             EXPECT_NE(std::string::npos, described.find(o)) << o << " of " << c << " in the man page";

@@ -25,8 +25,8 @@
 
 namespace {
 
-using platform::ColouringRecord;
-using platform::History;
+using colourings::ColouringRecord;
+using colourings::History;
 using platform::kPictureBytes;
 using Rows = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
@@ -48,8 +48,8 @@ Rows painted(int n) {
 // A record of states painted(0) .. painted(n), left at painted(n).
 ColouringRecord record_of(int n) {
     ColouringRecord r;
-    r.picture = platform::identify_picture("pictures/house.sdf", reinterpret_cast<const std::uint8_t*>("abc"), 3);
-    for (int i = 0; i < n; ++i) r.steps.push_back(platform::step_between(painted(i).data(), painted(i + 1).data()));
+    r.picture = colourings::identify_picture("pictures/house.sdf", reinterpret_cast<const std::uint8_t*>("abc"), 3);
+    for (int i = 0; i < n; ++i) r.steps.push_back(colourings::step_between(painted(i).data(), painted(i + 1).data()));
     r.rows = painted(n);
     return r;
 }
@@ -58,8 +58,8 @@ ColouringRecord record_of(int n) {
 
 TEST(ColouringRecord, ReadsBackExactlyWhatWasWritten) {
     const ColouringRecord r = record_of(40);
-    const std::vector<std::uint8_t> bytes = platform::write_record(r);
-    const platform::RecordRead back = platform::read_record(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = colourings::write_record(r);
+    const colourings::RecordRead back = colourings::read_record(bytes.data(), bytes.size());
     ASSERT_TRUE(back.record) << back.error;
     EXPECT_EQ(back.record->picture, r.picture);
     EXPECT_EQ(back.record->picture.name, "house.sdf");
@@ -72,30 +72,30 @@ TEST(ColouringRecord, ReadsBackExactlyWhatWasWritten) {
 TEST(ColouringRecord, KeepsTheNewestStepsWithinItsLimits) {
     // Step i turns pixel i from white to yellow: each step tells which it is.
     ColouringRecord r = record_of(0);
-    const std::size_t n = platform::kRecordMaxSteps + 50;
+    const std::size_t n = colourings::kRecordMaxSteps + 50;
     Rows rows(kPictureBytes, 15);
     for (std::size_t i = 0; i < n; ++i) {
         Rows next = rows;
         next[i] = 14;
-        r.steps.push_back(platform::step_between(rows.data(), next.data()));
+        r.steps.push_back(colourings::step_between(rows.data(), next.data()));
         rows = next;
     }
     r.rows = rows;
-    const std::vector<std::uint8_t> bytes = platform::write_record(r);
-    const platform::RecordRead back = platform::read_record(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = colourings::write_record(r);
+    const colourings::RecordRead back = colourings::read_record(bytes.data(), bytes.size());
     ASSERT_TRUE(back.record) << back.error;
-    ASSERT_EQ(back.record->steps.size(), platform::kRecordMaxSteps);
+    ASSERT_EQ(back.record->steps.size(), colourings::kRecordMaxSteps);
     EXPECT_TRUE(std::equal(back.record->steps.begin(), back.record->steps.end(), r.steps.begin() + 50));
 }
 
 TEST(ColouringRecord, IdentityTellsChangedFilesAndNamesApart) {
     const std::uint8_t a[] = {1, 2, 3}, b[] = {1, 2, 4};
-    const auto id = platform::identify_picture("house.sdf", a, 3);
-    EXPECT_EQ(id, platform::identify_picture("/elsewhere/house.sdf", a, 3));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("house.sdf", b, 3)));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("cat.sdf", a, 3)));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("house.sdf", a, 2)));
-    EXPECT_EQ(platform::record_key(id).size(), 16u);
+    const auto id = colourings::identify_picture("house.sdf", a, 3);
+    EXPECT_EQ(id, colourings::identify_picture("/elsewhere/house.sdf", a, 3));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("house.sdf", b, 3)));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("cat.sdf", a, 3)));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("house.sdf", a, 2)));
+    EXPECT_EQ(colourings::record_key(id).size(), 16u);
 }
 
 // The record's checksum, written here again from its definition: FNV-1a 64
@@ -138,7 +138,7 @@ std::vector<std::uint8_t> varint(std::size_t v) {
 std::vector<std::uint8_t> written(const std::function<void(ColouringRecord&)>& change) {
     ColouringRecord r = record_of(5);
     change(r);
-    return platform::write_record(r);
+    return colourings::write_record(r);
 }
 
 struct Damage {
@@ -151,7 +151,7 @@ class RecordDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(RecordDamage, IsRefusedWithItsReason) {
     const std::vector<std::uint8_t> bytes = GetParam().bytes();
-    const platform::RecordRead r = platform::read_record(bytes.data(), bytes.size());
+    const colourings::RecordRead r = colourings::read_record(bytes.data(), bytes.size());
     EXPECT_FALSE(r.record);
     EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
 }
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OtherVersion", damaged([](auto& b) { put32(b, 8, 2); reseal(b); }), "another version (2)"},
         Damage{"OtherPictureSize", damaged([](auto& b) { put32(b, 12, 320); put32(b, 16, 200); reseal(b); }),
                "another picture size (320 x 200)"},
-        Damage{"TooLarge", damaged([](auto& b) { b.resize(platform::kRecordMaxBytes + 1); }), "too large"},
+        Damage{"TooLarge", damaged([](auto& b) { b.resize(colourings::kRecordMaxBytes + 1); }), "too large"},
         Damage{"RowsNotColours", [] { return written([](ColouringRecord& r) { r.rows[700] = 16; }); }, "picture rows"},
         Damage{"AStepOutsideTheRows",
                [] {
@@ -267,7 +267,7 @@ TEST(HistoryWithAKeptColouring, IsTakenOnlyRightAfterAFreshStart) {
 // ------------------------------------------------------------ the program, across runs
 
 // Records kept in memory, as the browser's storage holds them.
-class MemoryStorage : public platform::ColouringStorage {
+class MemoryStorage : public colourings::ColouringStorage {
 public:
     std::optional<std::vector<std::uint8_t>> load(const std::string& key, std::string& error) override {
         error.clear();
@@ -294,10 +294,10 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         install_default(test_page());
-        platform::colouring_store().use(&storage_);
+        colourings::colouring_store().use(&storage_);
     }
     void TearDown() override {
-        platform::colouring_store().use(nullptr);
+        colourings::colouring_store().use(nullptr);
         ProgramTest::TearDown();
     }
     // One run of the program from power-on: the clicks and undos (a null
@@ -306,7 +306,7 @@ protected:
         pembol_reset();
         platform::reset_all();
         for (const int* p : steps) {
-            if (p == nullptr) screen().command(platform::Command::Undo, kCtrlZ);
+            if (p == nullptr) screen().command(commands::Command::Undo, kCtrlZ);
             else screen().click(p[0], p[1]);
         }
         screen().click(kQuit[0], kQuit[1]);
@@ -322,7 +322,7 @@ TEST_F(StoredRunsTest, TheNextRunsFirstUndoGivesTheColouringBack) {
     ASSERT_NE(coloured, one_fill);
     EXPECT_EQ(run_with({nullptr}), one_fill);
     EXPECT_NE(std::find(screen().notices().begin(), screen().notices().end(),
-                        std::string(platform::kColouringWaitingNotice)),
+                        std::string(colourings::kColouringWaitingNotice)),
               screen().notices().end());
     // The new fill of the second run came after the first run's colouring.
     EXPECT_EQ(run_with({nullptr, nullptr, nullptr}), coloured);
@@ -343,7 +343,7 @@ TEST_F(StoredRunsTest, ARecordOfAnotherPictureOrDamagedIsNotBroughtBack) {
     ASSERT_EQ(storage_.records.size(), 1u);
     // A record whose bytes are sound but name another picture's identity.
     ColouringRecord other = record_of(1);
-    storage_.records.begin()->second = platform::write_record(other);
+    storage_.records.begin()->second = colourings::write_record(other);
     EXPECT_EQ(run_with({nullptr}), fresh);
     storage_.records.begin()->second.assign(10, 0);
     EXPECT_EQ(run_with({nullptr}), fresh);
@@ -374,7 +374,7 @@ protected:
 };
 
 TEST_F(FolderStorageTest, WritesWholeFilesAndReadsThemBack) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     std::string error;
     EXPECT_FALSE(storage.load("0123", error));
     EXPECT_EQ(error, "");
@@ -391,10 +391,10 @@ TEST_F(FolderStorageTest, WritesWholeFilesAndReadsThemBack) {
 }
 
 TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     fs::create_directories(folder() + "/folder.colouring");
     ASSERT_EQ(mkfifo((folder() + "/fifo.colouring").c_str(), 0600), 0);
-    support::write_bytes(folder() + "/large.colouring", std::vector<std::uint8_t>(platform::kRecordMaxBytes + 1));
+    support::write_bytes(folder() + "/large.colouring", std::vector<std::uint8_t>(colourings::kRecordMaxBytes + 1));
     for (const char* key : {"folder", "fifo", "large"}) {
         std::string error;
         EXPECT_FALSE(storage.load(key, error)) << key;
@@ -403,7 +403,7 @@ TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
 }
 
 TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheOldestFirst) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     // What killed writes left: an old one is litter, a new one may be another
     // pembol's write in progress.
     fs::create_directories(folder());
@@ -411,7 +411,7 @@ TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheOldestFirst) {
     support::write_text(folder() + "/.y.colouring.2.tmp", "new");
     const timespec two_hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (folder() + "/.x.colouring.1.tmp").c_str(), two_hours_ago, 0), 0);
-    const std::size_t big = platform::kStoreBudget / 4 + 1;
+    const std::size_t big = colourings::kStoreBudget / 4 + 1;
     for (const char* key : {"a", "b", "c", "d", "e"}) {
         storage.save(key, std::vector<std::uint8_t>(big, 7));
         storage.flush();
@@ -421,7 +421,7 @@ TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheOldestFirst) {
 
 TEST_F(FolderStorageTest, AFolderThatCannotBeMadeIsAFailureAndNothingIsWritten) {
     support::write_text(dir_.file("state"), "a file in the way");
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     storage.save("a", {1});
     storage.flush();
     EXPECT_NE(storage.take_failure(), "");
@@ -433,11 +433,11 @@ TEST_F(FolderStorageTest, ForgettingRemovesRecordsAndUnfinishedWritesOnly) {
     fs::create_directories(folder());
     for (const char* name : {"a.colouring", "b.colouring", ".a.colouring.77.tmp", "notes.txt"})
         support::write_text(folder() + "/" + name, "x");
-    const platform::Forgotten forgotten = platform::forget_colourings(folder());
+    const colourings::Forgotten forgotten = colourings::forget_colourings(folder());
     EXPECT_EQ(forgotten.removed, 2);
     EXPECT_EQ(forgotten.error, "");
     EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"});
-    EXPECT_EQ(platform::forget_colourings(dir_.file("nowhere")).removed, 0);
+    EXPECT_EQ(colourings::forget_colourings(dir_.file("nowhere")).removed, 0);
 }
 
 TEST(StateFolder, FollowsXdgStateHomeElseTheHome) {
@@ -446,11 +446,11 @@ TEST(StateFolder, FollowsXdgStateHomeElseTheHome) {
     const std::string state = saved_state ? saved_state : "", home = saved_home ? saved_home : "";
     setenv("HOME", "/home/someone", 1);
     setenv("XDG_STATE_HOME", "/var/state", 1);
-    EXPECT_EQ(platform::state_folder(), "/var/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/var/state/pembol");
     setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored, as the basedir rules say
-    EXPECT_EQ(platform::state_folder(), "/home/someone/.local/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/home/someone/.local/state/pembol");
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(platform::state_folder(), "/home/someone/.local/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/home/someone/.local/state/pembol");
     if (saved_state) setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (saved_home) setenv("HOME", home.c_str(), 1);
     else unsetenv("HOME");

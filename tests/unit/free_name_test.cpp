@@ -12,11 +12,11 @@
 
 namespace {
 
-using platform::NameAttempt;
+using files::NameAttempt;
 
 TEST(FreeName, TriesThePlainNameThenTheNumberedOnesInOrder) {
     std::vector<std::string> tried;
-    const std::string got = platform::first_free_name("cat", ".sdf", [&](const std::string& name) {
+    const std::string got = files::first_free_name("cat", ".sdf", [&](const std::string& name) {
         tried.push_back(name);
         return tried.size() < 3 ? NameAttempt::Taken : NameAttempt::Done;
     });
@@ -26,7 +26,7 @@ TEST(FreeName, TriesThePlainNameThenTheNumberedOnesInOrder) {
 
 TEST(FreeName, AFailureStopsTheSearch) {
     int tries = 0;
-    const std::string got = platform::first_free_name("cat", ".sdf", [&](const std::string&) {
+    const std::string got = files::first_free_name("cat", ".sdf", [&](const std::string&) {
         ++tries;
         return tries == 1 ? NameAttempt::Taken : NameAttempt::Failed;
     });
@@ -37,7 +37,7 @@ TEST(FreeName, AFailureStopsTheSearch) {
 TEST(FreeName, GivesUpAfterNineHundredAndNinetyNine) {
     std::string last;
     int tries = 0;
-    const std::string got = platform::first_free_name("cat", ".sdf", [&](const std::string& name) {
+    const std::string got = files::first_free_name("cat", ".sdf", [&](const std::string& name) {
         last = name;
         ++tries;
         return NameAttempt::Taken;
@@ -48,19 +48,19 @@ TEST(FreeName, GivesUpAfterNineHundredAndNinetyNine) {
 }
 
 TEST(FreeName, ANameTooLongForItsNumberIsNotMadeUnlessCut) {
-    const platform::Naming whole{9, false, 999};
-    EXPECT_EQ(platform::numbered_name("abcde", ".sdf", 1, whole), "abcde.sdf");
-    EXPECT_EQ(platform::numbered_name("abcde", ".sdf", 2, whole), "");
+    const files::Naming whole{9, false, 999};
+    EXPECT_EQ(files::numbered_name("abcde", ".sdf", 1, whole), "abcde.sdf");
+    EXPECT_EQ(files::numbered_name("abcde", ".sdf", 2, whole), "");
     int tries = 0;
-    EXPECT_EQ(platform::first_free_name("abcde", ".sdf", [&](const std::string&) { ++tries; return NameAttempt::Taken; }, whole),
+    EXPECT_EQ(files::first_free_name("abcde", ".sdf", [&](const std::string&) { ++tries; return NameAttempt::Taken; }, whole),
               "");
     EXPECT_EQ(tries, 1);
-    EXPECT_EQ(platform::numbered_name("abcde", ".sdf", 2, platform::kPictureNaming), "abcde-2.sdf");
-    EXPECT_EQ(platform::numbered_name("katzchen", ".sdf", 2, platform::kPictureNaming), "katzch-2.sdf");
+    EXPECT_EQ(files::numbered_name("abcde", ".sdf", 2, files::kPictureNaming), "abcde-2.sdf");
+    EXPECT_EQ(files::numbered_name("katzchen", ".sdf", 2, files::kPictureNaming), "katzch-2.sdf");
     // No '-' left before the number where the cut falls on one.
-    EXPECT_EQ(platform::numbered_name("abcd-fgh", ".sdf", 10, platform::kPictureNaming), "abcd-10.sdf");
-    EXPECT_EQ(platform::numbered_name("abc-efgh", ".sdf", 100, platform::kPictureNaming), "abc-100.sdf");
-    EXPECT_EQ(platform::numbered_name("abc-efgh", ".sdf", 10, platform::kPictureNaming), "abc-e-10.sdf");
+    EXPECT_EQ(files::numbered_name("abcd-fgh", ".sdf", 10, files::kPictureNaming), "abcd-10.sdf");
+    EXPECT_EQ(files::numbered_name("abc-efgh", ".sdf", 100, files::kPictureNaming), "abc-100.sdf");
+    EXPECT_EQ(files::numbered_name("abc-efgh", ".sdf", 10, files::kPictureNaming), "abc-e-10.sdf");
 }
 
 struct StemCase {
@@ -71,7 +71,7 @@ struct StemCase {
 class PlainStem : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(PlainStem, GivesTheChoosersCharacters) {
-    EXPECT_EQ(platform::plain_stem(GetParam().wanted), GetParam().stem) << GetParam().wanted;
+    EXPECT_EQ(files::plain_stem(GetParam().wanted), GetParam().stem) << GetParam().wanted;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FreePictureName, FitsTheChooserAndGivesWayToTakenNames) {
     std::set<std::string> taken;
     const auto free = [&](const std::string& wanted) {
-        return platform::free_picture_name(wanted, [&](const std::string& name) { return taken.count(name) > 0; });
+        return files::free_picture_name(wanted, [&](const std::string& name) { return taken.count(name) > 0; });
     };
     EXPECT_EQ(free("K\xC3\xA4tzchen mit Wolle.sdf"), "katzchen.sdf");
     taken = {"katzchen.sdf"};
@@ -107,7 +107,7 @@ TEST(FreePictureName, FitsTheChooserAndGivesWayToTakenNames) {
     // No name for a file that is no picture, nor when every name is taken.
     EXPECT_EQ(free("cat.png"), "");
     EXPECT_EQ(free("cat"), "");
-    for (int n = 1; n <= 9999; ++n) taken.insert(platform::numbered_name("a", ".sdf", n, platform::kPictureNaming));
+    for (int n = 1; n <= 9999; ++n) taken.insert(files::numbered_name("a", ".sdf", n, files::kPictureNaming));
     EXPECT_EQ(free("a.sdf"), "");
     EXPECT_EQ(free("b.sdf"), "b.sdf");
 }

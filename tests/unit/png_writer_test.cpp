@@ -73,7 +73,7 @@ TEST_P(PngWriter, ReadsBackWithLibpngPixelForPixel) {
 
     {
         const std::vector<std::uint8_t> file =
-            platform::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent);
+            png::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent);
         const Decoded d = decode(file);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(d.width, c.width);
@@ -164,7 +164,7 @@ TEST(PngWriterDeflate, ZlibInflatesRandomFramesBackExactly) {
         }
         SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(width) + " x " + std::to_string(height));
         const std::vector<std::uint8_t> file =
-            platform::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours);
+            png::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours);
         const std::vector<std::uint8_t> z = idat(file);
         ASSERT_FALSE(z.empty());
         const std::vector<std::uint8_t> want = filtered_rows(px, width, height, colours);
@@ -174,7 +174,7 @@ TEST(PngWriterDeflate, ZlibInflatesRandomFramesBackExactly) {
         got.resize(got_size);
         ASSERT_EQ(got, want);
         // The same frame, the same file.
-        EXPECT_EQ(platform::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours), file);
+        EXPECT_EQ(png::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours), file);
     }
 }
 
@@ -187,30 +187,30 @@ TEST(PngWriterDeflate, AFewFlatRegionsTakeAFewKilobytes) {
             else if ((x / 97 + y / 61) % 3 == 0) px[y * 640 + x] = 4;
         }
     const Rgb pal[16] = {};
-    const auto file = platform::png_indexed(px.data(), 640, 400, 640, pal, 16);
+    const auto file = png::png_indexed(px.data(), 640, 400, 640, pal, 16);
     EXPECT_LT(file.size(), 8000u) << "compressed " << file.size() << " bytes";
 }
 
 TEST(PngWriterLimits, RefusesSizesAndPalettesOutOfRange) {
     const std::uint8_t px[4] = {};
     const Rgb pal[1] = {{1, 2, 3}};
-    EXPECT_TRUE(platform::png_indexed(px, 0, 1, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 0, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 70000, 1, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 0).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 257).empty());
-    EXPECT_FALSE(platform::png_indexed(px, 2, 2, 2, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 0, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 0, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 70000, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 1, 1, pal, 0).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 1, 1, pal, 257).empty());
+    EXPECT_FALSE(png::png_indexed(px, 2, 2, 2, pal, 1).empty());
 }
 
 TEST(PngWriterChecksums, MatchTheKnownValues) {
     const std::string check = "123456789";
     auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
-    EXPECT_EQ(platform::crc32(bytes(check), check.size()), 0xCBF43926u);
+    EXPECT_EQ(png::crc32(bytes(check), check.size()), 0xCBF43926u);
     // In pieces, as over a chunk's type and data.
-    EXPECT_EQ(platform::crc32(bytes(check) + 4, 5, platform::crc32(bytes(check), 4)), 0xCBF43926u);
+    EXPECT_EQ(png::crc32(bytes(check) + 4, 5, png::crc32(bytes(check), 4)), 0xCBF43926u);
     // Against zlib's, over a long run.
     const std::vector<std::uint8_t> ones(100000, 0xFF);
-    EXPECT_EQ(platform::crc32(ones.data(), ones.size()), static_cast<std::uint32_t>(::crc32(0, ones.data(), 100000)));
+    EXPECT_EQ(png::crc32(ones.data(), ones.size()), static_cast<std::uint32_t>(::crc32(0, ones.data(), 100000)));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ struct Ended {
 // One step: a click at (x, y), or a take-back or put-back command (x < 0).
 struct Step {
     int x, y;
-    platform::Command command;
+    commands::Command command;
 };
 
 struct Scenario {
@@ -63,7 +63,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
         std::string click;
         while (words >> click) {
             if (click == "undo" || click == "redo") {
-                s.steps.push_back({-1, -1, click == "undo" ? platform::Command::Undo : platform::Command::Redo});
+                s.steps.push_back({-1, -1, click == "undo" ? commands::Command::Undo : commands::Command::Redo});
                 continue;
             }
             int x = 0, y = 0;
@@ -71,7 +71,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
             std::istringstream xy(click);
             if (!(xy >> x >> comma >> y) || comma != ',' || x < 0 || x > 639 || y < 0 || y > 479)
                 throw std::runtime_error(file + ":" + std::to_string(number) + ": bad click " + click);
-            s.steps.push_back({x, y, platform::Command::Undo});
+            s.steps.push_back({x, y, commands::Command::Undo});
         }
         all.push_back(s);
     }
@@ -115,9 +115,9 @@ std::vector<std::uint8_t> run(const Scenario& s, const std::string& folder) {
     for (const Step& step : s.steps) {
         if (step.x >= 0) screen.click(step.x, step.y);
         // With the key codes of Ctrl+Z and Ctrl+Y, as the page sends them.
-        else screen.command(step.command, step.command == platform::Command::Undo ? 0x2C1A : 0x1519);
+        else screen.command(step.command, step.command == commands::Command::Undo ? 0x2C1A : 0x1519);
     }
-    platform::attach_features();
+    book::attach_features();
     platform::set_backend(&screen);
     set_exit_handler(end_by_throwing);
     try {
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
             // time; here it is named after the scenario.
             const fs::path kept_folder = out / "kept";
             fs::remove_all(kept_folder);
-            const platform::KeepResult kept =
-                platform::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
+            const keeping::KeepResult kept =
+                keeping::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
             if (!kept.ok) throw std::runtime_error(s.name + ": the picture could not be kept: " + kept.error);
             fs::rename(kept.path, out / (s.name + ".png"));
             std::cout << s.name << ".ppm\n";

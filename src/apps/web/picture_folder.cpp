@@ -12,6 +12,10 @@
 
 namespace platform {
 
+using files::Naming;
+using files::NewFile;
+using files::write_new_file;
+
 namespace {
 
 // The chooser lists the files that match this.

@@ -7,13 +7,19 @@
 
 #include "backends/web/web_keys.h"
 #include "commands/commands.h"
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "dos/backend.h"
 #include "dos/frame.h"
 #include "dos/pc_keys.h"
 #include "files/free_name.h"
 
 namespace platform {
+
+using commands::Command;
+using commands::command_count;
+using commands::command_name;
+using scanning::ScanPhase;
+using scanning::ScanSpeed;
 
 namespace {
 
@@ -87,7 +93,7 @@ std::string web_protocol_json() {
     add_object(out, "mouseButtons", {{"left", 1 << 0}, {"right", 1 << 1}});
     out += ',';
     // The longest name a user's picture gets in the chooser, ".sdf" included.
-    add_object(out, "pictureNames", {{"longest", static_cast<int>(kPictureNaming.longest)}});
+    add_object(out, "pictureNames", {{"longest", static_cast<int>(files::kPictureNaming.longest)}});
     out += ",\"noCommand\":-1}";
     return out;
 }

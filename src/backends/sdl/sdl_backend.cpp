@@ -78,7 +78,7 @@ std::string key_meaning(const SDL_Keysym& sym) {
         case SDLK_ESCAPE: return "Escape";
         default: break;
     }
-    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return "F" + std::to_string(sym.sym - SDLK_F1 + 1);
+    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return std::string("F").append(std::to_string(sym.sym - SDLK_F1 + 1));
     if (sym.sym >= 0x20 && sym.sym < 0x7F) return std::string(1, static_cast<char>(sym.sym));
     return "";
 }
@@ -535,7 +535,7 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
-            if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
+            if (const std::optional<commands::Command> command = commands::command_for_key(key_meaning(sym), modifiers(sym))) {
                 out.kind = InputEvent::Kind::Command;
                 out.command = static_cast<CommandId>(*command);
                 out.scancode = bios_key(sym);
