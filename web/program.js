@@ -17,7 +17,9 @@ let image = null;
 const endPanel = document.getElementById('end');
 const endText = document.getElementById('end-text');
 
-// What a test or a curious person can look at: window.pembol.
+// The page's state, which a test looks at: the page publishes nothing on
+// window itself, but hands it to a test's hook when one was put in before the
+// page ran (tests/web/lib.mjs), as browsers' developer tools are hooked in.
 export const state = {
   ready: false,      // the program's code and pictures are loaded
   running: false,    // the program runs (it may be waiting for input)
@@ -28,7 +30,7 @@ export const state = {
   protocol: null,
   module: null,      // the program's emscripten module, once loaded
 };
-window.pembol = state;
+if (typeof globalThis.__pembolTestHook === 'function') globalThis.__pembolTestHook(state);
 
 // The numbers the program talks in, by name (kinds, commands, status,
 // modifiers, keys): the program hands them over once its code is loaded.

@@ -216,8 +216,13 @@ test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s
   await context.close();
 });
 
-test('the page puts nothing on window but its test hook, window.pembol', { timeout: 30000 }, async () => {
-  const { page, context } = await openSite(browser, site.url);
+test('the page puts nothing on window', { timeout: 30000 }, async () => {
+  // A context without the tests' hook, which would add window.pembol.
+  const context = await browser.newContextWithoutHook({ viewport: { width: 1280, height: 1024 } });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForSelector('#screen');
+  await page.waitForFunction(() => document.getElementById('loading').hidden);
   // Every feature's module loaded, those that come when first used too.
   await page.evaluate(async () => {
     const { FEATURES } = await import('./features.js');
@@ -231,7 +236,7 @@ test('the page puts nothing on window but its test hook, window.pembol', { timeo
     blank.remove();
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name));
   });
-  assert.deepEqual(added, ['pembol']);
+  assert.deepEqual(added, []);
   await context.close();
 });
 
