@@ -36,6 +36,11 @@ const LAYOUTS = [
 const ICONS_GAIN = 1.1;
 // The hint to turn the device: only where turning gives a screen this much larger.
 const TURN_GAIN = 1.15;
+// A button whose label changes (Back, while a colouring waits) keeps the room
+// of its longest label, so that the change moves nothing; unless that room
+// would cost the screen more than this (a bar that would wrap onto another
+// row for it), when the screen makes room at each change instead.
+const STEADY_COST = 1.05;
 
 const bar = controlsBar();
 const controls = document.getElementById('controls');
@@ -116,11 +121,22 @@ function best(vw, vh) {
 // screen larger: the hint to turn it shows only then.
 const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
 
+// The best layout with the labels' room kept, or without it where keeping it costs too much.
+function bestOf(vw, vh) {
+  document.body.classList.add('steady');
+  const steady = best(vw, vh);
+  document.body.classList.remove('steady');
+  const moving = best(vw, vh);
+  const chosen = moving.scale > steady.scale * STEADY_COST ? moving : steady;
+  document.body.classList.toggle('steady', chosen === steady);
+  return chosen;
+}
+
 function layOut() {
   const vw = document.documentElement.clientWidth;
   const vh = document.documentElement.clientHeight;
-  const turned = coarse.matches ? best(vh, vw).scale : 0;
-  const chosen = best(vw, vh);
+  const turned = coarse.matches ? bestOf(vh, vw).scale : 0;
+  const chosen = bestOf(vw, vh);
   apply(chosen.layout, vh);
   document.body.classList.toggle('turn-hint', turned > chosen.scale * TURN_GAIN);
   const r = bar.getBoundingClientRect();

@@ -5,7 +5,7 @@
 // a kept colouring waits for the first take-back.
 'use strict';
 
-import { control, later, say } from './ui.js';
+import { control, later, say, barChanged } from './ui.js';
 import { on, command, status, protocol } from './program.js';
 import { resetInput } from './input.js';
 
@@ -28,12 +28,21 @@ const redoButton = control('redo');
 const keepButton = control('keep');
 const printButton = control('print');
 const undoLabel = undoButton.textContent;
+const WAITING_LABEL = '\u21B6 Back to your colouring';
+// The button keeps the room of its longer label where the bar can spare it
+// (fit.js), so that its change moves nothing; elsewhere the screen makes room.
+undoButton.dataset.longest = WAITING_LABEL;
+barChanged();
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
-  undoButton.textContent = waiting ? '\u21B6 Back to your colouring' : undoLabel;
+  const label = waiting ? WAITING_LABEL : undoLabel;
+  if (undoButton.textContent !== label) {
+    undoButton.textContent = label;
+    barChanged();
+  }
   undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
