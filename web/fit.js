@@ -1,10 +1,12 @@
 // The screen's size on the page: the largest scale at which the whole
 // screen (the protocol's, 640 x 480) fits beside the controls, with the
 // controls below the screen or, on a wide window (a phone on its side),
-// beside it, whichever leaves the screen larger. Pixels stay sharp at any scale: the canvas is
-// drawn nearest-neighbour (image-rendering: pixelated), so each screen pixel
-// is a block of device pixels of its own colour. "Whole pixels" keeps the
-// scale to whole device pixels per screen pixel instead, every block alike.
+// beside it, whichever leaves the screen larger; and whether turning the
+// device would make it larger still (the hint to turn it). Pixels stay sharp
+// at any scale: the canvas is drawn nearest-neighbour (image-rendering:
+// pixelated), so each screen pixel is a block of device pixels of its own
+// colour. "Whole pixels" keeps the scale to whole device pixels per screen
+// pixel instead, every block alike.
 'use strict';
 
 import { canvas, state, screen } from './program.js';
@@ -84,9 +86,8 @@ function listCut(select) {
 function cut() {
   for (const el of bar.querySelectorAll('button, select')) {
     if (el.offsetParent === null) continue;
-    if (el.tagName === 'SELECT' ? listCut(el) : el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1) {
-      return true;
-    }
+    const over = el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1;
+    if (el.tagName === 'SELECT' ? listCut(el) : over) return true;
   }
   return false;
 }

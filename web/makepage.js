@@ -315,11 +315,13 @@ function describe(report) {
 // ---- adding it to the user's pictures ------------------------------------------------
 
 // A name the chooser shows whole: the file's own name when it has one a
-// person gave it, else "drawing" (a camera's file names are numbers).
+// person gave it (cut after a word where it is too long), else "drawing"
+// (a camera's file names are numbers).
 function nameFor(file) {
-  const stem = fittedStem((file.name || '').replace(/\.[^.]*$/, ''));
+  const given = (file.name || '').replace(/\.[^.]*$/, '');
+  const stem = fittedStem(given);
   if (!/[a-z]/.test(stem) || /^(img|pxl|dsc|dscn|dcim|image|photo|picture|camera)[-_]?\d/.test(stem)) return 'drawing';
-  return wordStem((file.name || '').replace(/\.[^.]*$/, ''));
+  return wordStem(given);
 }
 
 async function add() {

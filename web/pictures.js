@@ -58,7 +58,6 @@ function pictureFault(bytes) {
   }
 }
 
-// The names in the program's folder.
 // The names in the program's folder, the site's pictures still on their way included.
 export function folderNames() {
   return fs().readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; }).concat(picturesToCome());
