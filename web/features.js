@@ -13,7 +13,9 @@
 //   icon: the picture (page.css, by this name) the button shows in place of
 //     its label where the bar is a narrow column of icons beside the screen
 //     (a phone on its side); its label stays its accessible name. A button
-//     of the bar without one shows its label there, across the column.
+//     of the bar without one shows its label there, across the column. The
+//     icons: undo, redo, keep, print, add, pictures, gallery (a grid of
+//     small pictures), forget, full.
 'use strict';
 
 export const FEATURES = [
