@@ -106,6 +106,11 @@ test('one switch: the line sweeps across by itself and a press turns it', { time
   const { x } = await page.evaluate(() => window.pembol.pointer);
   await page.waitForFunction(() => window.pembol.pointer.y >= 48);
   assert.equal(await page.evaluate(() => window.pembol.pointer.x), x, 'the line went on across after the press');
+  // The second press stops the pointer on its point; the drawn pointer is
+  // then compared with where the program holds it still (while it sweeps, it
+  // may move on between the two looks).
+  await page.keyboard.press('KeyA');
+  await page.waitForSelector('#pointer.still');
   await pointerIsDrawnAt(page, x, await page.evaluate(() => window.pembol.pointer.y));
   assert.deepEqual(errors, []);
   await context.close();
