@@ -18,6 +18,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
+  # the message catalogues: xgettext, msgfmt, msgmerge
+  gettext
   googletest libgtest-dev
   libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev libcups2-dev zlib1g-dev
   # the PNG writer's deflate, the same on the desktop and in the browser

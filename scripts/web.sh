@@ -46,7 +46,7 @@ for f in "$here"/web/*; do
   name=${f##*/}
   [ "$name" = sw.js ] || site_files+=("$name")
 done
-rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-*
+rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
 # The page's scripts and style sheets go made small (esbuild: no comments,
 # short local names; each stays a file and module of its own under its name).
 for f in "${site_files[@]}"; do
@@ -55,6 +55,19 @@ for f in "${site_files[@]}"; do
     *) cp "$here/web/$f" "$out/$f" ;;
   esac
 done
+
+# The page's words: a catalogue for each language of po/LINGUAS, made from
+# the same po/NAME.po files as the desktop's, and the list of them.
+catalogues=()
+for lang in $(grep -v -e '^#' -e '^$' "$here/po/LINGUAS"); do catalogues+=("$here/po/$lang.po"); done
+node "$here/po/po-to-json.mjs" "$out" "${catalogues[@]}"
+# Each language's catalogue is stored gzip-compressed, as the program's files
+# are (the page inflates it); the short list of languages is not.
+for f in "$out"/words-*.json; do
+  gzip -9 -n -c "$f" >"$f.gz"
+  mv "$f.gz" "$f"
+done
+for f in "$out"/words*.json; do site_files+=("${f##*/}"); done
 
 # The program's three files carry their version in their names, so that the
 # code of one version never meets the WebAssembly or the pictures of another,

@@ -7,6 +7,7 @@
 import { say } from './ui.js';
 import { state, on, call } from './program.js';
 import * as store from './colourings.js';
+import { t, tn, format } from './words.js';
 
 state.keepingColourings = 0;  // records of colourings on their way into the storage
 
@@ -16,7 +17,7 @@ function failed(err) {
   told = true;
   const why = (err && err.message) || String(err);
   console.error('pembol: colourings are not being kept: ' + why);
-  say('colourings are not being kept: ' + why, { bad: true });
+  say(format(t('colourings are not being kept: %s'), why), { bad: true });
 }
 
 // Hands every kept record to the program before it starts.
@@ -47,9 +48,9 @@ async function forget() {
   try {
     const n = await store.forget();
     call('pembol_web_forget_colourings', 'number');
-    say(n === 1 ? 'Forgot 1 colouring kept in this browser' : 'Forgot ' + n + ' colourings kept in this browser');
+    say(format(tn('Forgot %d colouring kept in this browser', 'Forgot %d colourings kept in this browser', n), n));
   } catch (err) {
-    say('could not forget the colourings: ' + ((err && err.message) || err), { bad: true });
+    say(format(t('could not forget the colourings: %s'), (err && err.message) || err), { bad: true });
   }
 }
 

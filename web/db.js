@@ -9,6 +9,8 @@
 // forgotten since comes back.
 'use strict';
 
+import { t } from './words.js';
+
 const NAME = 'pembol-page';
 const VERSION = 1;
 const STORES = { pictures: 'name', colourings: 'key', colouringSizes: 'key' };
@@ -21,12 +23,12 @@ const EARLIER = [
 // changed to `version` (undefined: as it is, and only when it is there).
 function openDatabase(name, version, upgrade) {
   return new Promise(function (resolve, reject) {
-    if (!self.indexedDB) { reject(new Error('this browser has no storage')); return; }
+    if (!self.indexedDB) { reject(new Error(t('this browser has no storage'))); return; }
     // An undefined version is no version: the database as it is.
     const req = indexedDB.open(name, version);
     req.onupgradeneeded = function (e) { upgrade(req.result, req, e); };
     req.onsuccess = function () { resolve(req.result); };
-    req.onerror = function () { reject(req.error || new Error('the storage would not open')); };
+    req.onerror = function () { reject(req.error || new Error(t('the storage would not open'))); };
   });
 }
 
@@ -34,7 +36,7 @@ function done(tx) {
   return new Promise(function (resolve, reject) {
     tx.oncomplete = function () { resolve(); };
     tx.onerror = function () { reject(tx.error); };
-    tx.onabort = function () { reject(tx.error || new Error('the storage refused it')); };
+    tx.onabort = function () { reject(tx.error || new Error(t('the storage refused it'))); };
   });
 }
 
@@ -99,7 +101,7 @@ function readAll(db, names) {
     }
     tx.oncomplete = function () { resolve(found); };
     tx.onerror = function () { reject(tx.error); };
-    tx.onabort = function () { reject(tx.error || new Error('the storage refused it')); };
+    tx.onabort = function () { reject(tx.error || new Error(t('the storage refused it'))); };
   });
 }
 
@@ -145,7 +147,7 @@ export function transaction(names, mode, work) {
       }
       tx.oncomplete = function () { resolve(result !== undefined ? result : answer.value); };
       tx.onerror = function () { reject(tx.error); };
-      tx.onabort = function () { reject(tx.error || new Error('the storage refused it')); };
+      tx.onabort = function () { reject(tx.error || new Error(t('the storage refused it'))); };
     });
   });
 }

@@ -8,7 +8,8 @@
 //     from the start): its use(id, event) is called with the control's id;
 //   needsProgram: disabled while the program does not run (true unless told);
 //   choices: [[value, label], ...] makes the control a list to choose from
-//     (use() is called on each change) instead of a button;
+//     (use() is called on each change) instead of a button; 'languages'
+//     makes it the list of the page's languages, each in its own words;
 //   unavailable: what to say when the module cannot be loaded;
 //   icon: the picture (page.css, by this name) the button shows in place of
 //     its label where the bar is a narrow column of icons beside the screen
@@ -16,40 +17,52 @@
 //     of the bar without one shows its label there, across the column. The
 //     icons: undo, redo, keep, print, add, pictures, gallery (a grid of
 //     small pictures), forget, full.
+// The words are the catalogues' messages (N_), shown in the page's language.
 'use strict';
 
+import { N_ } from './words.js';
+
 export const FEATURES = [
-  { id: 'undo', icon: 'undo', label: '\u21B6 Back', title: 'Take back (Ctrl+Z)', group: 'history',
+  { id: 'undo', icon: 'undo',
+    label: N_('\u21B6 Back'), title: N_('Take back (Ctrl+Z)'), group: 'history', module: 'history.js' },
+  { id: 'redo', icon: 'redo',
+    label: N_('\u21B7 Again'), title: N_('Put back (Ctrl+Y)'), group: 'history', module: 'history.js' },
+  { id: 'keep', icon: 'keep',
+    label: N_('Keep'), title: N_('Keep the picture: download it as a PNG file'), group: 'history',
     module: 'history.js' },
-  { id: 'redo', icon: 'redo', label: '\u21B7 Again', title: 'Put back (Ctrl+Y)', group: 'history',
-    module: 'history.js' },
-  { id: 'keep', icon: 'keep', label: 'Keep', title: 'Keep the picture: download it as a PNG file', group: 'history',
-    module: 'history.js' },
-  { id: 'print', icon: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history',
-    module: 'print.js' },
-  { id: 'add', icon: 'add', label: 'Add pictures',
-    title: 'Add your own pictures (.sdf files); you can also drop them here', group: 'pictures', module: 'pictures.js' },
-  { id: 'mine-open', icon: 'pictures', label: 'My pictures', title: 'The pictures you have added, to remove them',
+  { id: 'print', icon: 'print',
+    label: N_('Print'), title: N_('Print the picture (Ctrl+P)'), group: 'history', module: 'print.js' },
+  { id: 'add', icon: 'add',
+    label: N_('Add pictures'), title: N_('Add your own pictures (.sdf files); you can also drop them here'),
+    group: 'pictures', module: 'pictures.js' },
+  { id: 'mine-open', icon: 'pictures',
+    label: N_('My pictures'), title: N_('The pictures you have added, to remove them'),
     group: 'pictures', module: 'mine.js' },
-  { id: 'forget', icon: 'forget', label: 'Forget colourings',
-    title: 'Forget the colourings this browser keeps of every picture',
+  { id: 'forget', icon: 'forget',
+    label: N_('Forget colourings'), title: N_('Forget the colourings this browser keeps of every picture'),
     group: 'pictures', module: 'colourings-page.js' },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
-    title: 'How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
+    title: N_('How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
       'Space clicks, Enter is the right button); or with one switch (any key or a tap stops the sweeping line, ' +
-      'twice, and the third press clicks)',
+      'twice, and the third press clicks)'),
     choices: [
-      ['mouse', 'Mouse or touch'],
-      ['keyboard', 'Keyboard: arrows, Space, Enter'],
-      ['scan-slow', 'One switch, slow'],
-      ['scan-medium', 'One switch, medium'],
-      ['scan-fast', 'One switch, fast'],
+      ['mouse', N_('Mouse or touch')],
+      ['keyboard', N_('Keyboard: arrows, Space, Enter')],
+      ['scan-slow', N_('One switch, slow')],
+      ['scan-medium', N_('One switch, medium')],
+      ['scan-fast', N_('One switch, fast')],
     ] },
-  { id: 'whole', label: 'Whole pixels', group: 'more', module: 'fit.js', needsProgram: false,
-    title: 'Scale the screen by whole device pixels only (every pixel the same size, the screen maybe smaller)' },
-  { id: 'make', label: 'Make a page', group: 'more', module: 'makepage.js',
-    title: 'Make a page to colour from a photo of a drawing, or from an image',
-    unavailable: '"Make a page" could not be loaded: there is no connection to the site' },
-  { id: 'full', icon: 'full', label: 'Full screen', title: 'Full screen (F11)', group: 'screen', module: 'program.js',
+  { id: 'whole', label: N_('Whole pixels'), group: 'more', module: 'fit.js', needsProgram: false,
+    title: N_('Scale the screen by whole device pixels only (every pixel the same size, the screen maybe smaller)') },
+  { id: 'language', group: 'more', module: 'language.js', needsProgram: false,
+    title: N_('The language of the page'), choices: 'languages' },
+  { id: 'lock', label: N_('Lock for the classroom'), group: 'more', module: 'lock.js', needsProgram: false,
+    title: N_('Lock the page for a class: only the picture stays, in full screen, until a grown-up holds ' +
+      'Unlock down for 3 seconds') },
+  { id: 'make', label: N_('Make a page'), group: 'more', module: 'makepage.js',
+    title: N_('Make a page to colour from a photo of a drawing, or from an image'),
+    unavailable: N_('"Make a page" could not be loaded: there is no connection to the site') },
+  { id: 'full', icon: 'full',
+    label: N_('Full screen'), title: N_('Full screen (F11)'), group: 'screen', module: 'program.js',
     needsProgram: false },
 ];

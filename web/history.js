@@ -8,6 +8,7 @@
 import { control, later, say, barChanged } from './ui.js';
 import { on, command, status, protocol } from './program.js';
 import { resetInput } from './input.js';
+import { t } from './words.js';
 
 // A button gives its command with no key: at a wait that is not a click
 // wait it does nothing.
@@ -19,7 +20,7 @@ export function use(id) {
 
 on('kept', function (file) {
   later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function () {
-    say('The picture could not be kept: there is no connection to the site', { bad: true });
+    say(t('The picture could not be kept: there is no connection to the site'), { bad: true });
   });
 });
 
@@ -27,23 +28,27 @@ const undoButton = control('undo');
 const redoButton = control('redo');
 const keepButton = control('keep');
 const printButton = control('print');
-const undoLabel = undoButton.textContent;
-const WAITING_LABEL = '\u21B6 Back to your colouring';
 // The button keeps the room of its longer label where the bar can spare it
 // (fit.js), so that its change moves nothing; elsewhere the screen makes room.
-undoButton.dataset.longest = WAITING_LABEL;
-barChanged();
+function keepRoom() {
+  const longest = t('\u21B6 Back to your colouring');
+  if (undoButton.dataset.longest === longest) return;
+  undoButton.dataset.longest = longest;
+  barChanged();
+}
+keepRoom();
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
-  const label = waiting ? WAITING_LABEL : undoLabel;
+  const label = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
+  keepRoom();
   if (undoButton.textContent !== label) {
     undoButton.textContent = label;
     barChanged();
   }
-  undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
+  undoButton.title = waiting ? t('Bring back your colouring (Ctrl+Z)') : t('Take back (Ctrl+Z)');
   undoButton.disabled = (can & S.undo) === 0;
   redoButton.disabled = (can & S.redo) === 0;
   keepButton.disabled = (can & S.keep) === 0;

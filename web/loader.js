@@ -18,6 +18,7 @@
 'use strict';
 
 import { fetchUnpacked } from './unpack.js';
+import { t, format } from './words.js';
 
 const FOLDER = '/pembol';
 
@@ -51,7 +52,7 @@ function showProgress() {
   for (const k in arrived) received += arrived[k];
   const share = Math.min(1, received / total);
   bar.value = share;
-  show('Loading the colouring book\u2026 ' + Math.round(share * 100) + ' %');
+  show(format(t('Loading the colouring book\u2026 %d %%'), Math.round(share * 100)));
 }
 
 // Asks for each file not yet in hand (a failed one again).
@@ -73,7 +74,7 @@ async function load(settings) {
   if (failed) throw failed.reason;
   const [js, wasm, data] = results.map(function (r) { return r.value; });
 
-  show('Starting the colouring book\u2026');
+  show(t('Starting the colouring book\u2026'));
   bar.value = 1;
   settings.wasmBinary = wasm.buffer;
   settings.getPreloadedPackage = function () { return data.buffer; };
@@ -102,7 +103,7 @@ export function loadProgram(settings) {
   panel.hidden = false;
   retry.hidden = true;
   load(settings).catch(function (err) {
-    show('The colouring book could not be loaded: ' + err.message + '.', true);
+    show(format(t('The colouring book could not be loaded: %s.'), err.message), true);
     retry.hidden = false;
     retry.onclick = function () {
       retry.blur();
@@ -133,8 +134,8 @@ function fetchPictures(settings) {
   fetching = putPictures(settings).then(function () {
     whole = true;
   }, function (err) {
-    settings.pembolPage.notice('The other pictures could not be loaded: ' + err.message +
-      '. The chooser shows those that are here.');
+    settings.pembolPage.notice(format(t('The other pictures could not be loaded: %s. ' +
+      'The chooser shows those that are here.'), err.message));
   }).then(function () {
     fetching = null;
     for (const wake of waiting.splice(0)) wake();

@@ -14,6 +14,7 @@
 
 import { fetchUnpacked } from './unpack.js';
 import { wrap } from './wasm.js';
+import { t, N_, programWords, useCatalogue } from './words.js';
 
 let maker = null;  // a promise of the module's calls (wasm.js)
 let latest = 0;    // the newest message's id: the loading's progress is told to it
@@ -21,7 +22,7 @@ let latest = 0;    // the newest message's id: the loading's progress is told to
 // its regions, 640 x 400 RGB.
 const PAGE_BYTES = 320 * 200;
 const SHOW_BYTES = 640 * 400 * 3;
-const WORDS = { what: 'the page-maker', statusText: false };
+const WORDS = { what: N_('the page-maker'), statusText: false };
 
 function tell(id, words, share) { self.postMessage({ what: 'stage', id: id, words: words, share: share }); }
 
@@ -31,15 +32,16 @@ function load(base, total) {
       let received = 0;
       function progress(n) {
         received += n;
-        tell(latest, 'Loading the page-maker\u2026', total > 0 ? Math.min(1, received / total) : null);
+        tell(latest, N_('Loading the page-maker\u2026'), total > 0 ? Math.min(1, received / total) : null);
       }
-      tell(latest, 'Loading the page-maker\u2026', 0);
+      tell(latest, N_('Loading the page-maker\u2026'), 0);
       const [code, wasm] = await Promise.all([fetchUnpacked(base + '.js', progress, WORDS),
         fetchUnpacked(base + '.wasm', progress, WORDS)]);
       // The module's code is a classic script that defines createPagemaker:
       // run in a scope of its own (a module worker has no importScripts).
       const createPagemaker = new Function(new TextDecoder().decode(code) + '\nreturn createPagemaker;')();
-      return wrap(await createPagemaker({ wasmBinary: wasm }));
+      // Its faults and warnings are looked up in the page's catalogue.
+      return wrap(await createPagemaker({ wasmBinary: wasm, pembolWords: programWords }));
     })();
     maker.catch(function () { maker = null; });
   }
@@ -53,7 +55,7 @@ function make(P, message) {
   try {
     report = JSON.parse(P.call('pagemaker_make', 'string', rgba, message.width, message.height, message.photo ? 1 : 0));
   } catch (err) {
-    if (err && err.name === 'NoRoom') throw new Error('there is no room for so large an image');
+    if (err && err.name === 'NoRoom') throw new Error(t('there is no room for so large an image'));
     throw err;
   }
   if (report.error) throw new Error(report.error);
@@ -73,12 +75,13 @@ self.onmessage = async function (e) {
   const message = e.data;
   const id = message.id;
   latest = id;
+  useCatalogue(message.catalogue);
   try {
     const P = await load(message.base, message.bytes || 0);
     if (message.what === 'load') {
       self.postMessage({ what: 'loaded', id: id });
     } else if (message.what === 'make') {
-      tell(id, 'Making the page\u2026', null);
+      tell(id, N_('Making the page\u2026'), null);
       const made = make(P, message);
       self.postMessage({ what: 'made', id: id, report: made.report, page: made.page, show: made.show },
         [made.page.buffer, made.show.buffer]);

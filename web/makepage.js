@@ -9,6 +9,7 @@
 // "Make a page" is first pressed.
 'use strict';
 
+import { t, N_, q, format, translatePage, onLanguageChange, catalogue } from './words.js';
 import { say } from './ui.js';
 import { state } from './program.js';
 import { takeFile } from './pictures.js';
@@ -26,36 +27,40 @@ const sheet = document.createElement('div');
 sheet.id = 'makepage';
 sheet.className = 'sheet';
 sheet.setAttribute('role', 'dialog');
-sheet.setAttribute('aria-label', 'Make a page');
+sheet.dataset.tLabel = N_('Make a page');
 sheet.hidden = true;
+// The sheet's words are the catalogues' messages (data-t), put in the page's
+// language now and at each change of language.
 sheet.innerHTML =
-  '<h2>Make a page</h2>' +
-  '<p id="make-start-words">Photograph a drawing on paper, or choose an image: it becomes a page to colour.</p>' +
-  '<p id="make-kind-line"><label>The image is <select id="make-kind">' +
-  '<option value="auto">as its file says</option>' +
-  '<option value="photo">a photo of a drawing</option>' +
-  '<option value="drawing">a drawing made on a computer</option>' +
+  '<h2 data-t="' + q(N_('Make a page')) + '"></h2>' +
+  '<p id="make-start-words" data-t="' + q(N_('Photograph a drawing on paper, or choose an image: it becomes a page to colour.')) + '"></p>' +
+  '<p id="make-kind-line"><label><span data-t="' + q(N_('The image is')) + '"></span> <select id="make-kind">' +
+  '<option value="auto" data-t="' + q(N_('as its file says')) + '"></option>' +
+  '<option value="photo" data-t="' + q(N_('a photo of a drawing')) + '"></option>' +
+  '<option value="drawing" data-t="' + q(N_('a drawing made on a computer')) + '"></option>' +
   '</select></label></p>' +
   '<div id="make-start">' +
-  '<p class="make-buttons"><button type="button" id="make-camera">Take a photo</button>' +
-  '<button type="button" id="make-choose">Choose an image</button></p>' +
+  '<p class="make-buttons"><button type="button" id="make-camera" data-t="' + q(N_('Take a photo')) + '"></button>' +
+  '<button type="button" id="make-choose" data-t="' + q(N_('Choose an image')) + '"></button></p>' +
   '<input id="make-photo" type="file" accept="image/*" capture="environment" hidden>' +
   '<input id="make-file" type="file" accept="image/*" hidden>' +
   '</div>' +
   '<div id="make-busy" role="status" hidden><p id="make-busy-text"></p>' +
-  '<progress id="make-progress" max="1" aria-label="Making the page"></progress></div>' +
+  '<progress id="make-progress" max="1" data-t-label="' + q(N_('Making the page')) + '"></progress></div>' +
   '<div id="make-result" hidden>' +
-  '<canvas id="make-show" width="640" height="400" aria-label="The page, each region in a colour of its own"></canvas>' +
+  '<canvas id="make-show" width="640" height="400" data-t-label="' + q(N_('The page, each region in a colour of its own')) + '"></canvas>' +
   '<p id="make-words"></p><ul id="make-notes"></ul>' +
-  '<p class="make-legend">Each region a child can colour has a colour of its own. Where colour would leak ' +
-  'through a gap in a line, the gap is red in a red ring; a narrow neck is orange; a speck too small to ' +
-  'hit is ringed in magenta.</p>' +
-  '<p><label>Name <input id="make-name" autocomplete="off" spellcheck="false"></label></p>' +
-  '<p class="make-buttons"><button type="button" id="make-add">Add</button>' +
-  '<button type="button" id="make-again">Try again</button></p>' +
+  '<p class="make-legend" data-t="' + q(N_('Each region a child can colour has a colour of its own. Where colour ' +
+    'would leak through a gap in a line, the gap is red in a red ring; a narrow neck is orange; a speck too ' +
+    'small to hit is ringed in magenta.')) + '"></p>' +
+  '<p><label><span data-t="' + q(N_('Name')) + '"></span> <input id="make-name" autocomplete="off" spellcheck="false"></label></p>' +
+  '<p class="make-buttons"><button type="button" id="make-add" data-t="' + q(N_('Add')) + '"></button>' +
+  '<button type="button" id="make-again" data-t="' + q(N_('Try again')) + '"></button></p>' +
   '</div>' +
   '<p id="make-failed" class="bad" hidden></p>' +
-  '<p class="make-buttons"><button type="button" id="make-close">Close</button></p>';
+  '<p class="make-buttons"><button type="button" id="make-close" data-t="' + q(N_('Close')) + '"></button></p>';
+translatePage(sheet);
+onLanguageChange(function () { translatePage(sheet); });
 document.getElementById('stage').appendChild(sheet);
 
 function part(id) { return sheet.querySelector('#' + id); }
@@ -112,7 +117,7 @@ function startWorker() {
     const answer = e.data;
     const wait = waiting[answer.id];
     if (!wait) return;
-    if (answer.what === 'stage') { wait.stage(answer.words, answer.share); return; }
+    if (answer.what === 'stage') { wait.stage(t(answer.words), answer.share); return; }
     if (answer.what === 'failed') {
       // The module may have run out of memory: the next page gets a fresh one.
       stopWorker(answer.why);
@@ -123,7 +128,7 @@ function startWorker() {
   };
   worker.onerror = function (e) {
     e.preventDefault();
-    stopWorker('the page-maker stopped' + (e.message ? ': ' + e.message : ''));
+    stopWorker(e.message ? format(t('the page-maker stopped: %s'), e.message) : t('the page-maker stopped'));
   };
   return worker;
 }
@@ -143,7 +148,8 @@ function ask(message, stage) {
   const { base, bytes } = pagemaker();
   return new Promise(function (resolve, reject) {
     waiting[id] = { resolve: resolve, reject: reject, stage: stage || function () {} };
-    startWorker().postMessage(Object.assign({ id: id, base: base, bytes: bytes }, message));
+    // The page-maker's own words (its faults and warnings) in the page's language.
+    startWorker().postMessage(Object.assign({ id: id, base: base, bytes: bytes, catalogue: catalogue() }, message));
   });
 }
 
@@ -213,7 +219,7 @@ async function decode(file, longest) {
   try {
     bitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
   } catch (err) {
-    throw new Error((file.name || 'the file') + ' is not an image this browser can read');
+    throw new Error(format(t('%s is not an image this browser can read'), file.name || t('the file')));
   }
   try {
     const scale = Math.min(1, longest / Math.max(bitmap.width, bitmap.height));
@@ -240,7 +246,7 @@ async function takeImage(file) {
   const started = performance.now();
   const id = ++asked;
   step('busy');
-  stage('Reading the image\u2026', null);
+  stage(t('Reading the image\u2026'), null);
   nameField.value = nameFor(file);
   try {
     const photo = photoWanted(file);
@@ -249,21 +255,21 @@ async function takeImage(file) {
     image = Object.assign({ file: file, chosenAt: started, decodedAt: performance.now() }, pixels);
     await makePage();
   } catch (err) {
-    if (id === asked) step('start', 'The page could not be made: ' + err.message + '.');
+    if (id === asked) step('start', format(t('The page could not be made: %s.'), err.message));
   }
 }
 
 async function makePage() {
   const photo = photoWanted(image.file);
   step('busy');
-  stage('Making the page\u2026', null);
+  stage(t('Making the page\u2026'), null);
   const t0 = performance.now();
   let answer;
   try {
     // A copy goes: the image stays here to be made again the other way.
     answer = await ask({ what: 'make', width: image.width, height: image.height, rgba: image.rgba, photo: photo }, stage);
   } catch (err) {
-    step('start', 'The page could not be made: ' + err.message + '.');
+    step('start', format(t('The page could not be made: %s.'), err.message));
     return;
   }
   if (answer.id !== asked) return;
@@ -278,7 +284,7 @@ async function makePage() {
   // The sheet says how the image was taken; told otherwise, it makes the page again.
   kind.value = photo ? 'photo' : 'drawing';
   step('result');
-  addButton.textContent = answer.report.faults.length === 0 ? 'Add' : 'Add anyway';
+  addButton.textContent = answer.report.faults.length === 0 ? t('Add') : t('Add anyway');
   addButton.disabled = false;
   addButton.focus();
 }
@@ -299,15 +305,15 @@ function showPage(rgb) {
 // its warnings and what the making noticed.
 function describe(report) {
   if (report.faults.length === 0) {
-    words.textContent = 'ok (colouring page, ' + report.regions + ' regions, the smallest ' + report.smallest + ' pixels)';
+    words.textContent = format(t('ok (colouring page, %d regions, the smallest %d pixels)'), report.regions, report.smallest);
   } else {
-    words.textContent = 'Not a good page yet: ' + report.faults.join('; ');
+    words.textContent = format(t('Not a good page yet: %s'), report.faults.join('; '));
   }
   words.classList.toggle('bad', report.faults.length > 0);
   notes.textContent = '';
   for (const w of report.noticed.concat(report.warnings)) {
     const item = document.createElement('li');
-    item.textContent = 'warning: ' + w;
+    item.textContent = format(t('warning: %s'), w);
     notes.appendChild(item);
   }
 }
@@ -333,12 +339,12 @@ async function add() {
     bytes = (await ask({ what: 'file', title: name })).bytes;
   } catch (err) {
     addButton.disabled = false;
-    say('The page could not be added: ' + err.message, { bad: true });
+    say(format(t('The page could not be added: %s'), err.message), { bad: true });
     return;
   }
   if (!bytes) { addButton.disabled = false; return; }
   const added = await takeFile(new File([bytes], name + '.sdf'));
   say(added.line, { bad: added.bad });
-  if (added.line.indexOf(': not added') >= 0) { addButton.disabled = false; return; }
+  if (!added.added) { addButton.disabled = false; return; }
   close();
 }

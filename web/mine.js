@@ -6,16 +6,20 @@
 import { say } from './ui.js';
 import { on, status, protocol, call, fs } from './program.js';
 import { store, restorePictures, ownNames, FOLDER } from './pictures.js';
+import { t, N_, q, format, translatePage, onLanguageChange } from './words.js';
 
 const sheet = document.createElement('div');
 sheet.id = 'mine';
 sheet.className = 'sheet';
 sheet.setAttribute('role', 'dialog');
-sheet.setAttribute('aria-label', 'My pictures');
+sheet.dataset.tLabel = N_('My pictures');
 sheet.hidden = true;
-sheet.innerHTML = '<h2>My pictures</h2><p id="mine-empty" hidden>No pictures added yet: "Add pictures" adds ' +
-  'yours (or drop them on the page).</p><ul id="mine-list"></ul><button type="button" id="mine-close">Close</button>';
+sheet.innerHTML = '<h2 data-t="' + q(N_('My pictures')) + '"></h2><p id="mine-empty" hidden data-t="' +
+  q(N_('No pictures added yet: "Add pictures" adds yours (or drop them on the page).')) + '"></p>' +
+  '<ul id="mine-list"></ul><button type="button" id="mine-close" data-t="' + q(N_('Close')) + '"></button>';
 document.getElementById('stage').appendChild(sheet);
+translatePage(sheet);
+onLanguageChange(function () { translatePage(sheet); if (!sheet.hidden) fill(); });
 const list = sheet.querySelector('#mine-list');
 const empty = sheet.querySelector('#mine-empty');
 sheet.querySelector('#mine-close').addEventListener('click', close);
@@ -42,12 +46,14 @@ async function remove(name) {
   try {
     await store.remove(name);
   } catch (err) {
-    say(name + ' could not be removed: ' + (err && err.message ? err.message : 'the browser\'s storage refused'), { bad: true });
+    say(format(t('%s could not be removed: %s'), name, err && err.message ? err.message : t('the browser\'s storage refused')),
+      { bad: true });
     return;
   }
   leaving.add(name);
   leaveFolder();
-  say(name + ' removed' + (leaving.has(name) ? ': it leaves the chooser once you colour another picture' : ''));
+  say(format(leaving.has(name) ? t('%s removed: it leaves the chooser once you colour another picture') : t('%s removed'),
+    name));
   await fill();
 }
 
@@ -56,7 +62,7 @@ async function fill() {
   try {
     records = await store.all();
   } catch (err) {
-    say('Your pictures cannot be listed: this browser keeps none', { bad: true });
+    say(t('Your pictures cannot be listed: this browser keeps none'), { bad: true });
   }
   records.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
   list.textContent = '';
@@ -66,8 +72,8 @@ async function fill() {
     label.textContent = record.name;
     const button = document.createElement('button');
     button.type = 'button';
-    button.textContent = 'Remove';
-    button.setAttribute('aria-label', 'Remove ' + record.name);
+    button.textContent = t('Remove');
+    button.setAttribute('aria-label', format(t('Remove %s'), record.name));
     button.addEventListener('click', function () { button.disabled = true; remove(record.name); });
     item.append(label, button);
     list.appendChild(item);

@@ -23,6 +23,8 @@ import * as print from './print.js';
 import * as pictures from './pictures.js';
 import * as colourings from './colourings-page.js';
 import { loadProgram } from './loader.js';
+import { startWords, t } from './words.js';
+import * as lock from './lock.js';
 
 // The features' modules loaded from the start act at once when used.
 provide('program.js', program);
@@ -32,6 +34,10 @@ provide('history.js', history);
 provide('print.js', print);
 provide('pictures.js', pictures);
 provide('colourings-page.js', colourings);
+provide('lock.js', lock);
+
+// The page's words in the language of the browser or of the Language setting.
+startWords();
 
 program.state.say = function (text, bad) { say(text, { bad: !!bad }); };
 
@@ -54,8 +60,8 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.addEventListener('controllerchange', function () {
     if (!hadWorker) return;
     document.body.dataset.update = 'ready';
-    say('A new version of the colouring book is here.', {
-      action: { label: 'Reload', onClick: function () { location.reload(); } } });
+    say(t('A new version of the colouring book is here.'), {
+      action: { label: t('Reload'), onClick: function () { location.reload(); } } });
   });
   const registerWorker = async function () {
     let version = null;

@@ -6,6 +6,7 @@
 // transaction.
 'use strict';
 
+import { t, format } from './words.js';
 import { say } from './ui.js';
 import { on, call, fs } from './program.js';
 import { transaction } from './db.js';
@@ -79,15 +80,20 @@ function addToFolder(name, bytes) {
   return word === 'ok' ? { ok: true, name: rest } : { ok: false, reason: rest };
 }
 
-// Adds one file; resolves to { line, bad }.
+// A file that is not added, and why.
+function notAdded(file, why) {
+  return { line: format(t('%s: not added: %s'), file.name, why), bad: true, added: false };
+}
+
+// Adds one file; resolves to { line, bad, added }.
 export async function takeFile(file) {
   if (!isPictureName(file.name)) {
-    return { line: file.name + ': not added: its name is not one the chooser lists (a picture\'s name ends in .sdf)', bad: true };
+    return notAdded(file, t('its name is not one the chooser lists (a picture\'s name ends in .sdf)'));
   }
-  if (file.size > MAX_PICTURE_BYTES) return { line: file.name + ': not added: it is too large to be a picture', bad: true };
+  if (file.size > MAX_PICTURE_BYTES) return notAdded(file, t('it is too large to be a picture'));
   const bytes = new Uint8Array(await file.arrayBuffer());
   const fault = pictureFault(bytes);
-  if (fault !== '') return { line: file.name + ': not added: it is not a picture: ' + fault, bad: true };
+  if (fault !== '') return notAdded(file, format(t('it is not a picture: %s'), fault));
 
   // Whether the name it would get is one of the folder's (else, when taken,
   // it was taken by a picture another tab has added).
@@ -101,20 +107,21 @@ export async function takeFile(file) {
     kept = false;
     name = fitName(file.name, folderNames());
   }
-  if (name === null) return { line: file.name + ': not added: every name like it is taken', bad: true };
+  if (name === null) return notAdded(file, t('every name like it is taken'));
   const result = addToFolder(name, bytes);
   if (!result.ok || result.name !== name) {
     if (kept) await store.remove(name).catch(function () {});
     if (result.ok) fs().unlink(FOLDER + '/' + result.name);
-    return { line: file.name + ': not added: ' + (result.ok ? 'its name was taken meanwhile' : result.reason), bad: true };
+    return notAdded(file, result.ok ? t('its name was taken meanwhile') : result.reason);
   }
   own.add(name);
   let line;
-  if (name === file.name) line = file.name + ': added';
-  else if (name === plain) line = file.name + ': added as ' + name + ' (the chooser shows names of up to 12 letters, digits and -)';
-  else line = file.name + ' is already ' + (inFolder ? 'in the folder' : 'among your pictures') + ': added as ' + name;
-  if (!kept) return { line: line + ', but only for now: this browser does not keep it', bad: true };
-  return { line: line, bad: false };
+  if (name === file.name) line = format(t('%s: added'), file.name);
+  else if (name === plain) line = format(t('%s: added as %s (the chooser shows names of up to 12 letters, digits and -)'), file.name, name);
+  else if (inFolder) line = format(t('%s is already in the folder: added as %s'), file.name, name);
+  else line = format(t('%s is already among your pictures: added as %s'), file.name, name);
+  if (!kept) return { line: format(t('%s, but only for now: this browser does not keep it'), line), bad: true, added: true };
+  return { line: line, bad: false, added: true };
 }
 
 export async function takeFiles(files) {

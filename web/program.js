@@ -8,6 +8,7 @@
 
 import { say, clear, setProgramRuns } from './ui.js';
 import { wrap } from './wasm.js';
+import { t, N_, format, programWords } from './words.js';
 
 const MAX_QUEUE = 4096;
 
@@ -133,9 +134,9 @@ function wake() {
 // ---- the program's start and end ------------------------------------------------------
 
 const endings = {
-  0: 'The colouring book has ended',
-  1: 'The colouring book could not start its screen',
-  255: 'A picture could not be opened',
+  0: N_('The colouring book has ended'),
+  1: N_('The colouring book could not start its screen'),
+  255: N_('A picture could not be opened'),
 };
 
 export function start() {
@@ -184,7 +185,7 @@ export function setInput(way, speed, changed) {
     restartAfterEnd = true;
     push({ kind: P.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
   } else {
-    say('The new way of clicking starts when the book starts again (after CIK, or on the next visit).');
+    say(t('The new way of clicking starts when the book starts again (after CIK, or on the next visit).'));
   }
 }
 
@@ -274,7 +275,7 @@ export const page = {
     state.queue.length = 0;
     state.exitCode = code;
     canvas.style.cursor = 'default';
-    endText.textContent = (endings[code] || 'The colouring book has ended') + ' (exit code ' + code + ').';
+    endText.textContent = format(t('%s (exit code %d).'), t(endings[code] || endings[0]), code);
     endPanel.hidden = false;
     document.body.classList.add('ended');
     document.body.dataset.exitCode = String(code);
@@ -317,6 +318,8 @@ state.folder = function () {
 export function moduleSettings(beforeStart) {
   const settings = {
     pembolPage: page,
+    // The program's own messages, looked up in the page's catalogue.
+    pembolWords: programWords,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {

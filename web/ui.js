@@ -4,6 +4,7 @@
 'use strict';
 
 import { FEATURES } from './features.js';
+import { t, onLanguageChange, offeredLanguages, language, translatePage } from './words.js';
 
 const bar = document.getElementById('bar');
 const controls = document.getElementById('controls');
@@ -31,8 +32,11 @@ for (const name of GROUPS) {
 const moreButton = document.createElement('button');
 moreButton.type = 'button';
 moreButton.id = 'more-open';
-moreButton.textContent = 'More\u2026';
-moreButton.title = 'More controls and settings';
+function labelMore() {
+  moreButton.textContent = t('More\u2026');
+  moreButton.title = t('More controls and settings');
+}
+labelMore();
 moreButton.dataset.icon = 'more';
 moreButton.setAttribute('aria-expanded', 'false');
 groups.more.id = 'more';
@@ -76,16 +80,38 @@ const programControls = new Set();
 let programRuns = false;
 const made = {};
 
+// The words of one row's control in the page's language: its label, its
+// title and its choices (the languages each in its own words).
+function labelControl(feature, control) {
+  const { label, title = '', choices = null } = feature;
+  if (title) control.title = t(title);
+  if (choices === 'languages') {
+    const offered = offeredLanguages();
+    control.textContent = '';
+    for (const code of Object.keys(offered)) {
+      const option = document.createElement('option');
+      option.value = code;
+      option.lang = code;
+      option.textContent = offered[code];
+      control.appendChild(option);
+    }
+    control.value = language();
+  } else if (choices !== null) {
+    for (const option of control.options) option.textContent = t(choices.find((c) => c[0] === option.value)[1]);
+  } else {
+    control.textContent = t(label);
+  }
+}
+
 // Makes the control of one row of the table: a button, or a list to choose from.
 function makeControl(feature) {
-  const { id, label, title = '', group = 'more', choices = null, needsProgram = true } = feature;
+  const { id, group = 'more', choices = null, needsProgram = true } = feature;
   let control;
   if (choices !== null) {
     control = document.createElement('select');
-    for (const [value, text] of choices) {
+    for (const [value] of choices === 'languages' ? [] : choices) {
       const option = document.createElement('option');
       option.value = value;
-      option.textContent = text;
       control.appendChild(option);
     }
     control.addEventListener('change', function (e) {
@@ -95,7 +121,6 @@ function makeControl(feature) {
   } else {
     control = document.createElement('button');
     control.type = 'button';
-    control.textContent = label;
     if (feature.icon) control.dataset.icon = feature.icon;
     // The button gives up the focus first, so that keys go on reaching the program.
     control.addEventListener('click', function (e) {
@@ -104,7 +129,7 @@ function makeControl(feature) {
     });
   }
   control.id = id;
-  if (title) control.title = title;
+  labelControl(feature, control);
   if (needsProgram) {
     programControls.add(control);
     control.disabled = !programRuns;
@@ -113,6 +138,14 @@ function makeControl(feature) {
   made[id] = control;
 }
 for (const feature of FEATURES) makeControl(feature);
+
+// A change of language puts every control's words, and the page's own, anew.
+onLanguageChange(function () {
+  labelMore();
+  for (const feature of FEATURES) labelControl(feature, made[feature.id]);
+  translatePage();
+  barChanged();
+});
 
 // The control of the feature `id` (the table's id).
 export function control(id) { return made[id]; }

@@ -7,6 +7,8 @@
 // answer is quoted with its words or by its number alone.
 'use strict';
 
+import { t, format } from './words.js';
+
 // Fetches `url` whole, reporting each block's length to progress(n).
 export async function fetchFile(url, progress, { what = url, statusText = true } = {}) {
   let response;
@@ -16,11 +18,11 @@ export async function fetchFile(url, progress, { what = url, statusText = true }
     // answer must not be.
     response = await fetch(url);
   } catch (err) {
-    throw new Error(what + ' could not be fetched: there is no connection to the site');
+    throw new Error(format(t('%s could not be fetched: there is no connection to the site'), t(what)));
   }
   if (!response.ok) {
-    throw new Error(what + ' could not be fetched: the site answered ' + response.status +
-      (statusText && response.statusText ? ' ' + response.statusText : ''));
+    throw new Error(format(t('%s could not be fetched: the site answered %s'), t(what),
+      String(response.status) + (statusText && response.statusText ? ' ' + response.statusText : '')));
   }
   if (!response.body || !response.body.getReader) {
     const whole = new Uint8Array(await response.arrayBuffer());
@@ -35,7 +37,7 @@ export async function fetchFile(url, progress, { what = url, statusText = true }
     try {
       part = await reader.read();
     } catch (err) {
-      throw new Error(what + ' could not be fetched: the connection broke off');
+      throw new Error(format(t('%s could not be fetched: the connection broke off'), t(what)));
     }
     if (part.done) break;
     blocks.push(part.value);
@@ -52,14 +54,14 @@ export async function fetchFile(url, progress, { what = url, statusText = true }
 export async function inflate(bytes, what) {
   if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
   if (typeof DecompressionStream !== 'function') {
-    throw new Error('this browser cannot unpack the colouring book (it has no DecompressionStream); ' +
-      'a current Chrome, Edge, Firefox or Safari can');
+    throw new Error(t('this browser cannot unpack the colouring book (it has no DecompressionStream); ' +
+      'a current Chrome, Edge, Firefox or Safari can'));
   }
   try {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   } catch (err) {
-    throw new Error(what + ' arrived damaged');
+    throw new Error(format(t('%s arrived damaged'), t(what)));
   }
 }
 

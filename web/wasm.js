@@ -6,9 +6,11 @@
 // (program.js) and by the page-maker's worker.
 'use strict';
 
+import { t } from './words.js';
+
 // The module could not make room for an argument.
 export class NoRoom extends Error {
-  constructor() { super('there is no room for it'); this.name = 'NoRoom'; }
+  constructor() { super(t('there is no room for it')); this.name = 'NoRoom'; }
 }
 
 // The calls of module M: call(name, returns, ...args) runs the exported C

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "classroom/lock.h"
 #include "colourings/colouring_store.h"
 #include "colourings/history.h"
 #include "commands/commands.h"
@@ -52,12 +53,16 @@ bool print() {
     return true;
 }
 
+// Under the classroom lock the display stays in full screen: the keys are
+// taken, and do nothing.
 bool toggle_full_screen() {
+    if (classroom::classroom_locked()) return true;
     if (Backend* b = backend()) b->toggle_full_screen();
     return true;
 }
 
 bool leave_full_screen() {
+    if (classroom::classroom_locked()) return true;
     Backend* b = backend();
     if (b == nullptr || !b->full_screen()) return false;
     b->leave_full_screen();
@@ -78,6 +83,23 @@ constexpr CommandRow kCommands[] = {
     {Command::ToggleFullScreen, false, false, toggle_full_screen},
     {Command::LeaveFullScreen, true, false, leave_full_screen},
     {Command::Print, true, false, print},
+    // Without the lock its key is only a key.
+    {Command::EndBook, false, false,
+     [] {
+         if (!classroom::classroom_locked()) return false;
+         classroom::end_locked_book();
+         return true;
+     }},
+    {Command::LockClassroom, false, false,
+     [] {
+         classroom::lock_classroom();
+         return true;
+     }},
+    {Command::UnlockClassroom, false, false,
+     [] {
+         classroom::unlock_classroom();
+         return true;
+     }},
 };
 
 constexpr bool rows_in_enum_order() {
@@ -85,7 +107,7 @@ constexpr bool rows_in_enum_order() {
         if (static_cast<std::size_t>(kCommands[i].command) != i) return false;
     return true;
 }
-static_assert(rows_in_enum_order() && std::size(kCommands) == static_cast<std::size_t>(Command::Print) + 1,
+static_assert(rows_in_enum_order() && std::size(kCommands) == static_cast<std::size_t>(Command::UnlockClassroom) + 1,
               "kCommands has one row for each Command, in the enum's order");
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "book/start.h"
 
 #include "book/features.h"
+#include "classroom/lock.h"
 #include "commands/commands.h"
+#include "dos/graphics.h"
+#include "dos/hooks.h"
+#include "dos/reset.h"
 #include "program/GLOBALS.h"
 #include "program/MOUSE.h"
 #include "program/PEMBOL.h"
@@ -19,11 +23,9 @@ void attach_host(const Host& host) {
     if (host.end != nullptr) set_exit_handler(host.end);
 }
 
-int run_book(const App& app, const Host& host) {
-    book::attach_features();
-    platform::set_backend(app.backend);
-    colourings::colouring_store().use(app.storage);
-    attach_host(host);
+namespace {
+
+void set_up_input(const App& app) {
     scanning::stop_scanning();
     if (app.input != Input::Mouse) {
         // The program's own keyboard mode, with the key repeat it sets for it.
@@ -31,6 +33,49 @@ int run_book(const App& app, const Host& host) {
         tushiz();
     }
     if (app.input == Input::Scan) scanning::start_scanning(app.scan_speed);
+}
+
+// The program under the classroom lock: an end no grown-up asked for (a
+// picture it could not open, the one-switch click on CIK that no held
+// button carries) starts the program again, the platform back at its start
+// and the host's services put in again; the colourings stay kept.
+int run_locked(const App& app, const Host& host) {
+    classroom::lock_classroom();
+    static bool waited = false;
+    static bool subscribed = false;
+    if (!subscribed) {
+        subscribed = true;
+        platform::device_hooks().click_wait_begins.subscribe([](const std::uint8_t*) { waited = true; });
+    }
+    for (;;) {
+        waited = false;
+        int code = 0;
+        {
+            const platform::CatchExit catching;
+            try {
+                code = pembol_main();
+            } catch (const platform::ProgramEnded& ended) {
+                code = ended.code;
+            }
+        }
+        if (classroom::locked_end_granted() || !waited) return code;
+        closegraph();
+        pembol_reset();
+        platform::reset_all();
+        attach_host(host);
+        set_up_input(app);
+    }
+}
+
+}  // namespace
+
+int run_book(const App& app, const Host& host) {
+    book::attach_features();
+    platform::set_backend(app.backend);
+    colourings::colouring_store().use(app.storage);
+    attach_host(host);
+    set_up_input(app);
+    if (app.classroom_lock) return run_locked(app, host);
     return pembol_main();
 }
 

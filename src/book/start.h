@@ -26,6 +26,10 @@ struct App {
     colourings::ColouringStorage* storage = nullptr;  // where colourings are kept; nullptr: nowhere
     Input input = Input::Mouse;
     scanning::ScanSpeed scan_speed = scanning::ScanSpeed::Medium;  // for Input::Scan
+    // The classroom lock from the start (pembol --kiosk, classroom/lock.h):
+    // only a grown-up ends the book, and an end of the program that no
+    // grown-up asked for starts it afresh instead.
+    bool classroom_lock = false;
 };
 
 // What the app does for the book: one way for each service. Any left out,
@@ -51,7 +55,9 @@ void attach_host(const Host& host);
 // Attaches the book's features, puts in the app and the host, sets up the
 // input (the program's keyboard mode, with its key repeat, for Keyboard and
 // Scan; scanning for Scan) and runs the program from its start. The
-// program's exit code, when it returns.
+// program's exit code, when it returns (under the classroom lock: when a
+// grown-up ended it, or when it ended before it ever waited for a click,
+// which is a start that failed).
 int run_book(const App& app, const Host& host);
 
 }  // namespace book

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "colourings/history.h"
+#include "language/words.h"
 
 namespace colourings {
 
@@ -157,37 +158,38 @@ std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std
 }
 
 RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
-    if (size > kRecordMaxBytes) return refuse("too large to be a colouring");
-    if (size < sizeof kMagic + 8 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return refuse("not a colouring");
+    if (size > kRecordMaxBytes) return refuse(_("too large to be a colouring"));
+    if (size < sizeof kMagic + 8 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return refuse(_("not a colouring"));
     std::uint64_t sum = 0;
     Reader tail(bytes + size - 8, 8);
     tail.number(sum, 8);
-    if (checksum(bytes, size - 8) != sum) return refuse("damaged (its checksum does not match)");
+    if (checksum(bytes, size - 8) != sum) return refuse(_("damaged (its checksum does not match)"));
 
     Reader in(bytes + sizeof kMagic, size - sizeof kMagic - 8);
     std::uint64_t version = 0, width = 0, rows_high = 0, name_size = 0;
-    if (!in.number(version, 4)) return refuse("cut short");
-    if (version != kVersion) return refuse("of another version (" + std::to_string(version) + ")");
-    if (!in.number(width, 4) || !in.number(rows_high, 4)) return refuse("cut short");
+    if (!in.number(version, 4)) return refuse(_("cut short"));
+    if (version != kVersion) return refuse(language::format(_("of another version (%llu)"), static_cast<unsigned long long>(version)));
+    if (!in.number(width, 4) || !in.number(rows_high, 4)) return refuse(_("cut short"));
     if (width != kScreenWidth || rows_high != kPictureRows)
-        return refuse("of another picture size (" + std::to_string(width) + " x " + std::to_string(rows_high) + ")");
+        return refuse(language::format(_("of another picture size (%llu x %llu)"), static_cast<unsigned long long>(width),
+                                       static_cast<unsigned long long>(rows_high)));
 
     ColouringRecord record;
     const std::uint8_t* name = nullptr;
     if (!in.number(name_size, 2) || name_size > kMaxNameBytes || (name = in.take(name_size)) == nullptr)
-        return refuse("cut short");
+        return refuse(_("cut short"));
     record.picture.name.assign(reinterpret_cast<const char*>(name), name_size);
     std::uint64_t coded = 0;
     const std::uint8_t* rows = nullptr;
     if (!in.number(record.picture.size, 8) || !in.number(record.picture.hash, 8) || !in.number(coded, 4) ||
         (rows = in.take(coded)) == nullptr)
-        return refuse("cut short");
+        return refuse(_("cut short"));
     record.rows.assign(kPictureBytes, 0);
-    if (!apply_step_checked(rows, coded, record.rows.data())) return refuse("damaged (its picture rows)");
+    if (!apply_step_checked(rows, coded, record.rows.data())) return refuse(_("damaged (its picture rows)"));
 
     std::uint64_t count = 0;
-    if (!in.number(count, 4)) return refuse("cut short");
-    if (count > kRecordMaxSteps) return refuse("damaged (too many steps)");
+    if (!in.number(count, 4)) return refuse(_("cut short"));
+    if (count > kRecordMaxSteps) return refuse(_("damaged (too many steps)"));
     std::vector<std::uint8_t> undone = record.rows;
     record.steps.resize(count);
     // Undone newest first, as a take-back would: every state on the way must be
@@ -195,11 +197,11 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     // located first and checked from the end.
     std::vector<std::pair<const std::uint8_t*, std::uint64_t>> spans(count);
     for (auto& [at, n] : spans)
-        if (!in.number(n, 4) || (at = in.take(n)) == nullptr) return refuse("cut short");
-    if (in.left() != 0) return refuse("damaged (bytes after its end)");
+        if (!in.number(n, 4) || (at = in.take(n)) == nullptr) return refuse(_("cut short"));
+    if (in.left() != 0) return refuse(_("damaged (bytes after its end)"));
     for (std::size_t i = count; i-- > 0;) {
         const auto [at, n] = spans[i];
-        if (n == 0 || !apply_step_checked(at, n, undone.data())) return refuse("damaged (a step)");
+        if (n == 0 || !apply_step_checked(at, n, undone.data())) return refuse(_("damaged (a step)"));
         record.steps[i].assign(at, at + n);
     }
     RecordRead result;

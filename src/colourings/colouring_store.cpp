@@ -7,6 +7,7 @@
 #include "colourings/history.h"
 #include "files/small_file.h"
 #include "dos/backend.h"
+#include "language/words.h"
 
 namespace colourings {
 
@@ -27,7 +28,7 @@ void say_on_stderr(const std::string& line) {
 
 }  // namespace
 
-const char* const kColouringWaitingNotice = "Ctrl+Z brings back your colouring";
+const char* const kColouringWaitingNotice = N_("Ctrl+Z brings back your colouring");
 
 void ColouringStore::use(ColouringStorage* storage) {
     storage_ = storage;
@@ -42,8 +43,9 @@ void ColouringStore::reset() {
 void ColouringStore::report_failure(const std::string& why) {
     if (why.empty() || failure_told_) return;
     failure_told_ = true;
-    say_on_stderr("colourings are not being kept: " + why);
-    if (Backend* b = backend()) b->show_notice("colourings are not being kept: " + why);
+    const std::string line = language::format(_("colourings are not being kept: %s"), why.c_str());
+    say_on_stderr(line);
+    if (Backend* b = backend()) b->show_notice(line);
 }
 
 void ColouringStore::picture_drawn(const std::string& file) {
@@ -60,19 +62,21 @@ void ColouringStore::picture_drawn(const std::string& file) {
     const std::optional<std::vector<std::uint8_t>> kept = storage_->load(record_key(*picture_), error);
     report_failure(storage_->take_failure());
     if (!kept) {
-        if (!error.empty()) say_on_stderr("the kept colouring of " + picture_->name + " is ignored: " + error);
+        if (!error.empty()) say_on_stderr(language::format(_("the kept colouring of %s is ignored: %s"), picture_->name.c_str(), error.c_str()));
         return;
     }
     RecordRead read = read_record(kept->data(), kept->size());
     if (!read.record) {
-        say_on_stderr("the kept colouring of " + picture_->name + " is ignored: it is " + read.error);
+        // TRANSLATORS: the second %s says what the kept colouring is: "cut short", "damaged (a step)".
+        say_on_stderr(language::format(_("the kept colouring of %s is ignored: it is %s"), picture_->name.c_str(),
+                                       read.error.c_str()));
         return;
     }
     // Another picture whose record has the same name: not this one's.
     if (!(read.record->picture == *picture_)) return;
     history().bring_back(read.record->rows, std::move(read.record->steps));
     if (history().colouring_waiting())
-        if (Backend* b = backend()) b->show_notice(kColouringWaitingNotice);
+        if (Backend* b = backend()) b->show_notice(_(kColouringWaitingNotice));
 }
 
 void ColouringStore::keep_up() {

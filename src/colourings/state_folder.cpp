@@ -17,6 +17,7 @@
 
 #include "files/home.h"
 #include "files/small_file.h"
+#include "language/words.h"
 
 namespace colourings {
 
@@ -37,11 +38,13 @@ std::string make_folders(const std::string& path) {
     for (std::size_t at = 1; at != std::string::npos;) {
         at = path.find('/', at + 1);
         const std::string part = path.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return "cannot make the folder " + part + ": " + std::strerror(errno);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int error_number = errno;
+            return language::format(_("cannot make the folder %s: %s"), part.c_str(), std::strerror(error_number));
+        }
     }
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return path + " is not a folder";
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return language::format(_("%s is not a folder"), path.c_str());
     return "";
 }
 
@@ -128,7 +131,7 @@ std::optional<std::vector<std::uint8_t>> FolderStorage::load(const std::string& 
     // particular: the store as a whole is not working, which is told once.
     if (error_number == EACCES && ::access(folder_.c_str(), R_OK | X_OK) != 0) {
         std::lock_guard<std::mutex> lock(mutex_);
-        failure_ = "cannot read in " + folder_ + ": " + std::strerror(EACCES);
+        failure_ = language::format(_("cannot read in %s: %s"), folder_.c_str(), std::strerror(EACCES));
         error.clear();
     }
     return std::nullopt;
@@ -139,8 +142,10 @@ void FolderStorage::save(const std::string& key, std::vector<std::uint8_t> bytes
     // find out later); one that can is not looked at again.
     if (!folder_usable_) {
         std::string why = make_folders(folder_);
-        if (why.empty() && ::access(folder_.c_str(), W_OK | X_OK) != 0)
-            why = "cannot write in " + folder_ + ": " + std::strerror(errno);
+        if (why.empty() && ::access(folder_.c_str(), W_OK | X_OK) != 0) {
+            const int error_number = errno;
+            why = language::format(_("cannot write in %s: %s"), folder_.c_str(), std::strerror(error_number));
+        }
         if (!why.empty()) {
             std::lock_guard<std::mutex> lock(mutex_);
             failure_ = why;
@@ -200,14 +205,17 @@ std::string FolderStorage::write_record_file(const std::string& key, const std::
     const std::string temporary = folder_ + "/." + key + kRecordFileEnding + "." + std::to_string(getpid()) + ".tmp";
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot write in " + folder_ + ": " + std::strerror(errno);
+    if (fd < 0) {
+        const int error_number = errno;
+        return language::format(_("cannot write in %s: %s"), folder_.c_str(), std::strerror(error_number));
+    }
     bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
     const int write_errno = errno;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int why = ok ? errno : write_errno;
         ::unlink(temporary.c_str());
-        return "cannot write in " + folder_ + ": " + std::strerror(why);
+        return language::format(_("cannot write in %s: %s"), folder_.c_str(), std::strerror(why));
     }
     // The rename itself reaches the disk with the folder.
     if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -255,7 +263,8 @@ Forgotten forget_colourings(const std::string& folder) {
         if (::unlink(path.c_str()) == 0) {
             if (!is_temporary(name)) ++result.removed;
         } else if (result.error.empty()) {
-            result.error = "cannot remove " + path + ": " + std::strerror(errno);
+            const int error_number = errno;
+            result.error = language::format(_("cannot remove %s: %s"), path.c_str(), std::strerror(error_number));
         }
     }
     return result;

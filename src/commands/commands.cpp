@@ -8,12 +8,13 @@ namespace commands {
 
 namespace {
 
-constexpr std::string_view kNames[] = {"undo", "redo", "keep", "toggle_full_screen", "leave_full_screen", "print"};
-static_assert(std::size(kNames) == static_cast<std::size_t>(Command::Print) + 1,
+constexpr std::string_view kNames[] = {"undo",  "redo",     "keep",           "toggle_full_screen", "leave_full_screen",
+                                       "print", "end_book", "lock_classroom", "unlock_classroom"};
+static_assert(std::size(kNames) == static_cast<std::size_t>(Command::UnlockClassroom) + 1,
               "kNames has one name for each Command, in the enum's order");
 
 // Printing only where the app puts a printer in.
-std::array<bool, std::size(kNames)> g_offered = {true, true, true, true, true, false};
+std::array<bool, std::size(kNames)> g_offered = {true, true, true, true, true, false, true, true, true};
 
 }  // namespace
 

@@ -23,6 +23,9 @@ enum class Command : platform::CommandId {
     ToggleFullScreen,  // into full screen and out again
     LeaveFullScreen,   // out of full screen, when the display is in it
     Print,             // print the picture as shown (offered where the app has a printer)
+    EndBook,           // a grown-up ends the book the classroom lock keeps open
+    LockClassroom,     // the classroom lock on (classroom/lock.h) ...
+    UnlockClassroom,   // ... and off
 };
 
 // A command's name, as the page is told it ("undo", "toggle_full_screen").

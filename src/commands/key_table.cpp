@@ -22,6 +22,7 @@ constexpr KeyRow kKeys[] = {
     {"y", Held::Yes, Held::No, Held::Any, Command::Redo},
     {"s", Held::Yes, Held::No, Held::Any, Command::Keep},
     {"p", Held::Yes, Held::No, Held::Any, Command::Print},
+    {"q", Held::Yes, Held::Yes, Held::Yes, Command::EndBook},
     {"F11", Held::Any, Held::No, Held::Any, Command::ToggleFullScreen},
     {"Enter", Held::Any, Held::Yes, Held::Any, Command::ToggleFullScreen},
     {"Escape", Held::Any, Held::Any, Held::Any, Command::LeaveFullScreen},

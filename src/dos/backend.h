@@ -36,8 +36,11 @@ struct InputEvent {
         // The keyboard repeats a held key itself until then, so a backend
         // hands on no repeats of its window system's own.
         KeyRelease = 6,
+        // The user closed the window (Quit is the process asked to end): the
+        // program ends as at Quit, unless a feature holds it back.
+        WindowClosed = 7,
     };
-    static constexpr int kLastKind = 6;
+    static constexpr int kLastKind = 7;
     Kind kind = Kind::Motion;
     std::int16_t x = 0, y = 0;       // screen pixels, already held to 0..639, 0..479
     std::uint8_t buttons = 0;        // bit 0 left, bit 1 right

@@ -22,7 +22,9 @@ bool ends_with_ignoring_case(const std::string& name, const std::string& tail) {
     for (std::size_t n = 0; n < tail.size(); ++n) {
         unsigned char a = static_cast<unsigned char>(name[name.size() - tail.size() + n]);
         unsigned char b = static_cast<unsigned char>(tail[n]);
-        if (std::tolower(a) != std::tolower(b)) return false;
+        // DOS names compare case-blind in ASCII, whatever the user's locale.
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        if (lower(a) != lower(b)) return false;
     }
     return true;
 }

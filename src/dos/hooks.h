@@ -39,6 +39,17 @@ struct DeviceHooks {
     // The program placed the pointer (mouse function 4: mousekoy, and each
     // step of the keyboard mode), at this position as the driver holds it.
     Hook<std::int16_t, std::int16_t> pointer_placed;
+    // A feature that keeps some events from the device (the classroom lock
+    // keeps a closed window and a press on the quit button): true when it
+    // keeps the event, which then goes nowhere. Asked of every event before
+    // the device takes it.
+    std::function<bool(const InputEvent&)> hold_back;
+    // A feature that needs to see time pass while the program waits (the
+    // lock's count of a held button): the milliseconds until it next wants a
+    // look, or kWaitForEvent for none. A wait sleeps no longer than that and
+    // tells `woke` each time it is over, with or without an event.
+    std::function<int()> next_look_in;
+    Hook<> woke;
     // reset_all put the stand-ins back to their power-on state; features
     // holding state of their own go back to theirs.
     Hook<> platform_reset;

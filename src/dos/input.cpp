@@ -29,6 +29,8 @@ void take_command(const InputEvent& event) {
 }
 
 void take(const InputEvent& event) {
+    const auto& hold_back = device_hooks().hold_back;
+    if (hold_back && hold_back(event)) return;
     switch (event.kind) {
         case InputEvent::Kind::Motion: mouse_driver_motion(event.x, event.y); break;
         case InputEvent::Kind::Buttons: {
@@ -41,7 +43,8 @@ void take(const InputEvent& event) {
         }
         case InputEvent::Kind::Key: keyboard_push(event.scancode); break;
         case InputEvent::Kind::KeyRelease: keyboard_release(event.scancode); break;
-        case InputEvent::Kind::Quit: g_quit = true; break;
+        case InputEvent::Kind::Quit:
+        case InputEvent::Kind::WindowClosed: g_quit = true; break;
         case InputEvent::Kind::Expose: mark_frame_dirty(); break;
         case InputEvent::Kind::Command: take_command(event); break;
     }
@@ -71,9 +74,16 @@ void input_wait(int timeout_ms) {
     Backend* b = backend();
     if (b == nullptr) return;
     show_frame_if_changed(b);
+    const DeviceHooks& hooks = device_hooks();
+    int limit = timeout_ms < 0 ? kWaitForEvent : timeout_ms;
+    if (hooks.next_look_in) {
+        const int look = hooks.next_look_in();
+        if (look >= 0 && (limit < 0 || look < limit)) limit = look;
+    }
     InputEvent event;
-    if (b->next_event(event, timeout_ms < 0 ? kWaitForEvent : timeout_ms)) take(event);
+    if (b->next_event(event, limit)) take(event);
     input_pump();
+    hooks.woke.publish();
     // An exposed window is shown again before the caller looks at input once more.
     show_frame_if_changed(b);
 }
@@ -94,6 +104,8 @@ ClickWait::~ClickWait() {
 bool at_click_wait() { return g_click_wait; }
 
 bool input_quit_requested() { return g_quit; }
+
+void input_request_quit() { g_quit = true; }
 
 void input_quit_program() {
     dos_fcloseall();

@@ -34,6 +34,9 @@ void input_wait(int timeout_ms = -1);
 
 // True once the user closed the window or the process was asked to end.
 bool input_quit_requested();
+// Asks the program to end as a closed window does, at its next wait (the
+// classroom lock, once a grown-up asked for the end).
+void input_request_quit();
 
 // Ends the program the way its quit button does: every stream closed, graphics
 // mode left, exit code 0. Called at a wait for a click or key once quit was asked.

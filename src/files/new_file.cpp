@@ -10,6 +10,7 @@
 
 #include "files/free_name.h"
 #include "pending/pending_file.h"
+#include "language/words.h"
 
 namespace files {
 
@@ -18,9 +19,10 @@ namespace {
 // Makes the folder when it is missing. Empty on success, else why not.
 std::string make_folder(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
+    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : language::format(_("%s is not a folder"), path.c_str());
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return "";
-    return "cannot make the folder " + path + ": " + std::strerror(errno);
+    const int error_number = errno;
+    return language::format(_("cannot make the folder %s: %s"), path.c_str(), std::strerror(error_number));
 }
 
 bool write_all(int fd, const std::vector<std::uint8_t>& data) {
@@ -57,11 +59,12 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
     // hidden one that goes on any failure (pending/pending_file.h).
     pending::PendingFile file;
     if (const int e = file.open(folder, base + extension, 0644)) {
-        result.error = "cannot write " + first + ": " + std::strerror(e);
+        result.error = language::format(_("cannot write %s: %s"), first.c_str(), std::strerror(e));
         return result;
     }
     if (!write_all(file.fd(), bytes)) {
-        result.error = "cannot write " + first + ": " + std::strerror(errno);
+        const int error_number = errno;
+        result.error = language::format(_("cannot write %s: %s"), first.c_str(), std::strerror(error_number));
         return result;
     }
     const std::string name = first_free_name(base, extension, [&](const std::string& candidate) {
@@ -69,14 +72,14 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
         const int e = file.place_new(candidate);
         if (e == 0) return NameAttempt::Done;
         if (e == EEXIST) return NameAttempt::Taken;
-        result.error = "cannot write " + folder + "/" + candidate + ": " + std::strerror(e);
+        result.error = language::format(_("cannot write %s: %s"), (folder + "/" + candidate).c_str(), std::strerror(e));
         return NameAttempt::Failed;
     }, naming);
     const std::string path = name.empty() ? std::string() : folder + "/" + name;
     if (path.empty()) {
         if (result.error.empty()) {
             result.names_used_up = true;
-            result.error = "too many files named " + folder + "/" + base + "*" + extension;
+            result.error = language::format(_("too many files named %s"), (folder + "/" + base + "*" + extension).c_str());
         }
         return result;
     }

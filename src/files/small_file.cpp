@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dos/dosfile.h"
+#include "language/words.h"
 
 namespace files {
 
@@ -21,7 +22,7 @@ bool read_small_file(const std::string& path, std::size_t limit, std::vector<std
     const int fd = open_regular_file(path.c_str(), O_RDONLY);
     if (fd < 0) {
         error_number = errno;
-        error = errno == EINVAL || errno == EISDIR ? "not a regular file" : std::strerror(errno);
+        error = error_number == EINVAL || error_number == EISDIR ? _("not a regular file") : std::strerror(error_number);
         return false;
     }
     bool ok = true;
@@ -37,7 +38,7 @@ bool read_small_file(const std::string& path, std::size_t limit, std::vector<std
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-            error = "too large";  // read no further than one buffer past the limit
+            error = _("too large");  // read no further than one buffer past the limit
             ok = false;
             break;
         }

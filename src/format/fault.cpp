@@ -1,6 +1,8 @@
 // Telling a file that is not a picture at all from a damaged picture.
 #include "format/fault.h"
 
+#include "language/words.h"
+
 namespace sdfformat {
 
 namespace {
@@ -25,28 +27,34 @@ bool picture_header(const Layout& l) {
 std::string fault_in_words(const std::vector<std::uint8_t>& bytes, const Layout& l, const std::string& image_kind) {
     if (l.well_formed()) return "";
     std::string why;
+    using language::format;
     if (!l.has_header) {
-        why = "it has " + std::to_string(bytes.size()) + " byte" + (bytes.size() == 1 ? "" : "s") +
-              ", too few for a picture's " + std::to_string(kHeaderSize) + "-byte header";
+        why = format(language::translate_plural("it has %zu byte, too few for a picture's %d-byte header",
+                                                "it has %zu bytes, too few for a picture's %d-byte header",
+                                                bytes.size()),
+                     bytes.size(), static_cast<int>(kHeaderSize));
     } else if (l.header.xlong != kWidth || l.header.ylong != kHeight) {
         if (plausible(l.header.xlong) && plausible(l.header.ylong))
-            why = "its header gives a size of " + std::to_string(l.header.xlong) + " x " +
-                  std::to_string(l.header.ylong) + ", a picture is 320 x 200";
+            why = format(_("its header gives a size of %d x %d, a picture is 320 x 200"),
+                         static_cast<int>(l.header.xlong), static_cast<int>(l.header.ylong));
         else
-            why = "its header does not give the size of a picture, 320 x 200";
+            why = _("its header does not give the size of a picture, 320 x 200");
     } else if (!l.data_start_in_file) {
-        why = "its header puts the picture data at byte " + std::to_string(l.header.databas) +
-              (l.header.databas < 0 ? ", before the start of the file"
-                                    : ", past the end of the file (" + std::to_string(bytes.size()) + " bytes)");
+        why = l.header.databas < 0
+                  ? format(_("its header puts the picture data at byte %d, before the start of the file"),
+                           static_cast<int>(l.header.databas))
+                  : format(_("its header puts the picture data at byte %d, past the end of the file (%zu bytes)"),
+                           static_cast<int>(l.header.databas), bytes.size());
     } else {
         return l.fault;  // a picture file whose data are damaged
     }
-    if (bytes.empty()) return "not a picture file: it is empty";
-    std::string line = "not a picture file: " + why;
+    if (bytes.empty()) return _("not a picture file: it is empty");
+    // TRANSLATORS: %s is one of the reasons above ("it has 3 bytes, ...").
+    std::string line = format(_("not a picture file: %s"), why.c_str());
     if (!image_kind.empty())
-        line += " (it is " + image_kind + ": pembol-sdf encode makes a picture of it)";
+        line += format(_(" (it is %s: pembol-sdf encode makes a picture of it)"), image_kind.c_str());
     else if (looks_like_text(bytes))
-        line += " (it looks like text)";
+        line += _(" (it looks like text)");
     return line;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/words.h"
+
 namespace sdfformat {
 
 namespace {
@@ -141,11 +143,9 @@ std::vector<std::uint8_t> encode_picture(const std::vector<std::uint8_t>& pixels
 Layout examine(const std::vector<std::uint8_t>& file) {
     Layout l;
     l.file_size = file.size();
-    char text[160];
+    using language::format;
     if (file.size() < kHeaderSize) {
-        std::snprintf(text, sizeof text, "header cut short: the file has %zu bytes, a header needs %zu",
-                      file.size(), kHeaderSize);
-        l.fault = text;
+        l.fault = format(_("header cut short: the file has %zu bytes, a header needs %zu"), file.size(), kHeaderSize);
         return l;
     }
     l.has_header = true;
@@ -161,18 +161,14 @@ Layout examine(const std::vector<std::uint8_t>& file) {
         }
     }
     if (h.xlong != kWidth || h.ylong != kHeight) {
-        std::snprintf(text, sizeof text, "size is %ld x %ld, a picture is %d x %d",
-                      static_cast<long>(h.xlong), static_cast<long>(h.ylong), kWidth, kHeight);
-        l.fault = text;
+        l.fault = format(_("size is %ld x %ld, a picture is %d x %d"), static_cast<long>(h.xlong),
+                         static_cast<long>(h.ylong), kWidth, kHeight);
     } else if (!l.data_start_in_file) {
-        std::snprintf(text, sizeof text, "data start %ld lies outside the file (%zu bytes)",
-                      static_cast<long>(h.databas), file.size());
-        l.fault = text;
+        l.fault = format(_("data start %ld lies outside the file (%zu bytes)"), static_cast<long>(h.databas),
+                         file.size());
     } else if (!l.fills_picture()) {
-        std::snprintf(text, sizeof text,
-                      "picture data cut short: the runs give %lld of %d pixels",
-                      static_cast<long long>(l.run_pixels), kPixels);
-        l.fault = text;
+        l.fault = format(_("picture data cut short: the runs give %lld of %d pixels"),
+                         static_cast<long long>(l.run_pixels), kPixels);
     }
     return l;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "pagemaker/errors.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -56,7 +57,7 @@ std::string follow_links(const std::string& path, struct stat& st, bool& exists,
     for (int hops = 0;; ++hops) {
         if ((descriptor = named_descriptor(at)) >= 0) return at;
         if (::lstat(at.c_str(), &st) != 0) {
-            if (errno != ENOENT) throw file_error(path, std::string("cannot write: ") + std::strerror(errno));
+            if (errno != ENOENT) throw file_error(path, cannot_write(errno));
             exists = false;
             return at;
         }
@@ -64,10 +65,10 @@ std::string follow_links(const std::string& path, struct stat& st, bool& exists,
             exists = true;
             return at;
         }
-        if (hops == 40) throw file_error(path, std::string("cannot write: ") + std::strerror(ELOOP));
+        if (hops == 40) throw file_error(path, cannot_write(ELOOP));
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
         const ssize_t n = ::readlink(at.c_str(), target.data(), target.size() - 1);
-        if (n < 0) throw file_error(path, std::string("cannot write: ") + std::strerror(errno));
+        if (n < 0) throw file_error(path, cannot_write(errno));
         const std::string to(target.data(), static_cast<std::size_t>(n));
         at = to[0] == '/' ? to : folder_of(at) + "/" + to;
     }
@@ -77,28 +78,38 @@ std::string follow_links(const std::string& path, struct stat& st, bool& exists,
 
 std::string size_text(std::uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
+    return language::format(_("%llu bytes"), static_cast<unsigned long long>(bytes));
+}
+
+std::string cannot_write(int error_number) {
+    return language::format(_("cannot write: %s"), std::strerror(error_number));
 }
 
 void refuse_too_large(const std::string& path, std::uint64_t max_bytes, const char* kind) {
-    throw file_error(path, "too large: it goes on past " + size_text(max_bytes) + " (pembol-sdf reads " + kind +
-                               " of up to " + size_text(max_bytes) + ")");
+    // TRANSLATORS: the second %s is "picture files" or "images".
+    throw file_error(path, language::format(_("too large: it goes on past %s (pembol-sdf reads %s of up to %s)"),
+                                            size_text(max_bytes).c_str(), language::translate(kind),
+                                            size_text(max_bytes).c_str()));
 }
 
 std::FILE* open_input(const std::string& path, std::uint64_t max_bytes, const char* kind) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw file_error(path, std::string("cannot open: ") + std::strerror(errno));
+    if (!f) {
+        const int error_number = errno;
+        throw file_error(path, language::format(_("cannot open: %s"), std::strerror(error_number)));
+    }
     struct stat st {};
     if (fstat(fileno(f), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             std::fclose(f);
-            throw file_error(path, "cannot open: is a folder");
+            throw file_error(path, _("cannot open: is a folder"));
         }
         // A regular file says how long it is: one too long is refused unread.
         if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > max_bytes) {
             std::fclose(f);
-            throw file_error(path, "too large: " + std::to_string(st.st_size) + " bytes (pembol-sdf reads " + kind +
-                                       " of up to " + size_text(max_bytes) + ")");
+            throw file_error(path, language::format(_("too large: %lld bytes (pembol-sdf reads %s of up to %s)"),
+                                                    static_cast<long long>(st.st_size), language::translate(kind),
+                                                    size_text(max_bytes).c_str()));
         }
     }
     return f;
@@ -109,13 +120,13 @@ std::size_t read_start(std::FILE* file, const std::string& path, std::uint8_t* s
     if (std::ferror(file)) {
         const int e = errno;
         std::fclose(file);
-        throw file_error(path, std::string("cannot read: ") + std::strerror(e));
+        throw file_error(path, language::format(_("cannot read: %s"), std::strerror(e)));
     }
     return got;
 }
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::FILE* f = open_input(path, kMaxPictureFileBytes, "picture files");
+    std::FILE* f = open_input(path, kMaxPictureFileBytes, N_("picture files"));
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t got;
@@ -130,8 +141,8 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
     const bool failed = std::ferror(f) != 0;
     const int error_number = errno;
     std::fclose(f);
-    if (too_large) refuse_too_large(path, kMaxPictureFileBytes, "picture files");
-    if (failed) throw file_error(path, std::string("cannot read: ") + std::strerror(error_number));
+    if (too_large) refuse_too_large(path, kMaxPictureFileBytes, N_("picture files"));
+    if (failed) throw file_error(path, language::format(_("cannot read: %s"), std::strerror(error_number)));
     return bytes;
 }
 
@@ -141,13 +152,14 @@ void refuse_same_file(const std::string& output, const std::vector<std::string>&
     for (const auto& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw file_error(output, "is the same file as the input " + shown_name(input) +
-                                         ": not written, so that the input stays as it is");
+            throw file_error(output, language::format(_("is the same file as the input %s: not written, so that the "
+                                                        "input stays as it is"),
+                                                      shown_name(input).c_str()));
     }
 }
 
 OutputFile::OutputFile(std::string path, bool force) : path_(std::move(path)) {
-    if (path_.empty()) throw Error("an output file name is empty");
+    if (path_.empty()) throw Error(_("an output file name is empty"));
     // A file size limit must end a write with EFBIG, an error of its own,
     // not with the signal that would stop the run at once.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -158,22 +170,22 @@ OutputFile::OutputFile(std::string path, bool force) : path_(std::move(path)) {
     const std::string target = descriptor >= 0 ? path_ : follow_links(path_, st, exists, descriptor);
     if (descriptor >= 0) {
         fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-        if (fd < 0) throw file_error(path_, std::string("cannot write: ") + std::strerror(errno));
+        if (fd < 0) throw file_error(path_, cannot_write(errno));
     } else {
-        if (exists && S_ISDIR(st.st_mode)) throw file_error(path_, "cannot write: is a folder");
-        if (exists && S_ISSOCK(st.st_mode)) throw file_error(path_, "cannot write: is a socket");
+        if (exists && S_ISDIR(st.st_mode)) throw file_error(path_, _("cannot write: is a folder"));
+        if (exists && S_ISSOCK(st.st_mode)) throw file_error(path_, _("cannot write: is a socket"));
         if (exists && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
             fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0) throw file_error(path_, std::string("cannot write: ") + std::strerror(errno));
+            if (fd < 0) throw file_error(path_, cannot_write(errno));
         } else {
             // The file would be replaced by a rename, which its own
             // permissions do not stop; a file that no one (or not this user)
             // may write is kept, as cp keeps it. The mode bits count even for
             // root, who may write anything.
             if (exists && !force && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-                throw file_error(path_, "is write-protected: not replaced (--force replaces it)");
+                throw file_error(path_, _("is write-protected: not replaced (--force replaces it)"));
             if (const int e = pending_.open(folder_of(target), name_of(target), exists ? 0600 : 0666))
-                throw file_error(path_, std::string("cannot write: ") + std::strerror(e));
+                throw file_error(path_, cannot_write(e));
             pending_file_ = true;
             replaces_ = exists;
             if (exists) {
@@ -188,14 +200,14 @@ OutputFile::OutputFile(std::string path, bool force) : path_(std::move(path)) {
                 ::fchmod(pending_.fd(), st.st_mode & 07777);
             }
             fd = ::fcntl(pending_.fd(), F_DUPFD_CLOEXEC, 0);
-            if (fd < 0) fail("cannot write", errno);
+            if (fd < 0) fail(errno);
         }
     }
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         const int e = errno;
         ::close(fd);
-        fail("cannot write", e);
+        fail(e);
     }
 }
 
@@ -204,29 +216,29 @@ OutputFile::~OutputFile() {
     // The pending file, if any, is discarded by its own destructor.
 }
 
-void OutputFile::fail(const std::string& what, int error_number) {
+void OutputFile::fail(int error_number) {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
     pending_.discard();
-    throw file_error(path_, what + ": " + std::strerror(error_number));
+    throw file_error(path_, cannot_write(error_number));
 }
 
 void OutputFile::write(const std::vector<std::uint8_t>& bytes) {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-        fail("cannot write", errno);
+        fail(errno);
 }
 
 void OutputFile::commit() {
-    if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail("cannot write", errno);
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail(errno);
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
-    if (closed != 0) fail("cannot write", errno);
+    if (closed != 0) fail(errno);
     if (!pending_file_) return;
     int e = replaces_ ? pending_.replace() : pending_.place_new(pending_.name());
     // A file that took the new name meanwhile is replaced, as it would have
     // been had it been there first.
     if (e == EEXIST && !replaces_) e = pending_.replace();
-    if (e != 0) fail("cannot write", e);
+    if (e != 0) fail(e);
 }
 
 }  // namespace psdf

@@ -15,11 +15,14 @@
 
 #include "images/input.h"
 #include "pending/pending_file.h"
+#include "language/words.h"
 
 namespace psdf {
 
 // "16 MiB", "200 MiB": a limit in the words of a message.
 std::string size_text(std::uint64_t bytes);
+// "cannot write: " and the system's words for the error.
+std::string cannot_write(int error_number);
 
 // Opens a file to read, refusing a folder, and a file larger than `max_bytes`
 // before anything is read; `kind` names what it should be ("picture files").
@@ -69,7 +72,7 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail(const std::string& what, int error_number);
+    [[noreturn]] void fail(int error_number);  // "cannot write" for this reason
     std::string path_;
     bool pending_file_ = false, replaces_ = false;
     pending::PendingFile pending_;

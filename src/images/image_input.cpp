@@ -8,6 +8,7 @@
 #include "images/jpeg_io.h"
 #include "images/png_io.h"
 #include "pagemaker/errors.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -31,12 +32,12 @@ const ImageKind* image_kind(const std::uint8_t* start, std::size_t size) {
 RgbaImage read_image(const std::string& path) {
     // The first bytes say which it is; they go on to the reader with the
     // open file, so that a pipe, which cannot be read twice, works too.
-    std::FILE* f = open_input(path, kMaxImageFileBytes, "images");
+    std::FILE* f = open_input(path, kMaxImageFileBytes, N_("images"));
     std::uint8_t start[kImageMagicBytes] = {};
     const std::size_t got = read_start(f, path, start, sizeof start);
     if (const ImageKind* kind = image_kind(start, got)) return kind->read(f, path, start, got);
     std::fclose(f);
-    throw file_error(path, "not a PNG or JPEG file");
+    throw file_error(path, _("not a PNG or JPEG file"));
 }
 
 }  // namespace psdf

@@ -15,6 +15,7 @@
 #include "images/files.h"
 #include "images/input.h"
 #include "pagemaker/errors.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -135,7 +136,7 @@ bool read_rows(Reader& r, std::uint8_t* rgba, JSAMPLE* row) {
 }  // namespace
 
 RgbaImage read_jpeg(const std::string& path) {
-    return read_jpeg_from(open_input(path, kMaxImageFileBytes, "images"), path, nullptr, 0);
+    return read_jpeg_from(open_input(path, kMaxImageFileBytes, N_("images")), path, nullptr, 0);
 }
 
 RgbaImage read_jpeg_from(std::FILE* file, const std::string& path, const std::uint8_t* start, std::size_t size) {
@@ -165,9 +166,9 @@ RgbaImage read_jpeg_from(std::FILE* file, const std::string& path, const std::ui
     jpeg_save_markers(&r.cinfo, JPEG_APP0 + 1, 0xffff);
 
     auto fail = [&]() -> Error {
-        if (r.too_large) refuse_too_large(path, kMaxImageFileBytes, "images");
-        if (r.ended_early) return file_error(path, "damaged JPEG file: it ends too soon");
-        return file_error(path, std::string("damaged JPEG file: ") + r.message);
+        if (r.too_large) refuse_too_large(path, kMaxImageFileBytes, N_("images"));
+        if (r.ended_early) return file_error(path, _("damaged JPEG file: it ends too soon"));
+        return file_error(path, language::format(_("damaged JPEG file: %s"), r.message));
     };
     JDIMENSION width = 0, height = 0;
     int orientation = 1;

@@ -14,6 +14,7 @@
 #include "format/picture.h"
 #include "images/input.h"
 #include "pagemaker/errors.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -23,8 +24,8 @@ namespace {
 
 // libpng's words for a file that ends in the middle.
 std::string damage(const char* message) {
-    if (std::strcmp(message, "Read Error") == 0) return "damaged PNG file: it ends too soon";
-    return std::string("damaged PNG file: ") + message;
+    if (std::strcmp(message, "Read Error") == 0) return _("damaged PNG file: it ends too soon");
+    return language::format(_("damaged PNG file: %s"), message);
 }
 
 // libpng reports errors by jumping back to a setjmp; the functions holding
@@ -127,7 +128,7 @@ bool start_rows(Reader& r, int& passes) {
     passes = png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
     if (png_get_rowbytes(r.png, r.info) != 4 * static_cast<png_size_t>(png_get_image_width(r.png, r.info))) {
-        std::snprintf(r.message, sizeof r.message, "%s", "its pixels do not turn into 8-bit RGBA");
+        std::snprintf(r.message, sizeof r.message, "%s", _("its pixels do not turn into 8-bit RGBA"));
         return false;
     }
     return true;
@@ -144,7 +145,7 @@ bool read_rows(Reader& r, std::uint8_t* rgba, png_uint_32 width, png_uint_32 hei
 }  // namespace
 
 RgbaImage read_png(const std::string& path) {
-    std::FILE* file = open_input(path, kMaxImageFileBytes, "images");
+    std::FILE* file = open_input(path, kMaxImageFileBytes, N_("images"));
     std::uint8_t start[8] = {};
     const std::size_t got = read_start(file, path, start, sizeof start);
     return read_png_from(file, path, start, got);
@@ -155,7 +156,7 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
     r.file = file;
     if (size != 8 || png_sig_cmp(start, 0, 8) != 0) {
         std::fclose(r.file);
-        throw file_error(path, "not a PNG file");
+        throw file_error(path, _("not a PNG file"));
     }
     r.bytes_read = 8;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
@@ -167,12 +168,12 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
             std::fclose(r.file);
         }
     } cleanup{r};
-    if (!r.png || !r.info) throw Error("out of memory");
+    if (!r.png || !r.info) throw Error(_("out of memory"));
     // No limit of libpng's own: the pixel limit below is the tool's.
     png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
 
     auto fail = [&]() -> Error {
-        if (r.too_large) refuse_too_large(path, kMaxImageFileBytes, "images");
+        if (r.too_large) refuse_too_large(path, kMaxImageFileBytes, N_("images"));
         return file_error(path, damage(r.message));
     };
     struct stat st {};
@@ -187,9 +188,10 @@ RgbaImage read_png_from(std::FILE* file, const std::string& path, const std::uin
     // What follows the header chunks is all the image data there can be.
     const std::uint64_t after_header = r.file_size > r.bytes_read ? r.file_size - r.bytes_read : 0;
     if (after_header < least_image_data(r, width, height))
-        throw file_error(path, "damaged PNG file: its " + std::to_string(r.file_size) + " bytes cannot hold the " +
-                                   std::to_string(width) + " x " + std::to_string(height) +
-                                   " pixels its header claims");
+        throw file_error(path, language::format(_("damaged PNG file: its %llu bytes cannot hold the %lu x %lu pixels "
+                                                  "its header claims"),
+                                                static_cast<unsigned long long>(r.file_size),
+                                                static_cast<unsigned long>(width), static_cast<unsigned long>(height)));
     int passes = 1;
     if (!start_rows(r, passes)) throw fail();
     RgbaImage out;
@@ -229,8 +231,8 @@ void flush_data(png_structp png) { std::fflush(static_cast<PngRowWriter::State*>
 
 // The words for a failed write: the system's reason when a write failed.
 std::string write_failure(const PngRowWriter::State& s) {
-    if (s.write_error) return std::string("cannot write: ") + std::strerror(s.write_error);
-    return std::string("cannot write PNG: ") + s.message;
+    if (s.write_error) return cannot_write(s.write_error);
+    return language::format(_("cannot write PNG: %s"), s.message);
 }
 
 bool write_header(PngRowWriter::State& s, std::FILE* file, int width, int height) {
@@ -269,7 +271,7 @@ PngRowWriter::PngRowWriter(OutputFile& out, int width, int height)
     if (!state_->png || !state_->info) {
         delete state_;
         state_ = nullptr;
-        throw Error("out of memory");
+        throw Error(_("out of memory"));
     }
     if (!write_header(*state_, out.stream(), width, height)) {
         const std::string message = write_failure(*state_);

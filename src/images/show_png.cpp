@@ -7,6 +7,7 @@
 
 #include "pagemaker/errors.h"
 #include "pagemaker/show.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -19,7 +20,7 @@ void write_show_png(OutputFile& out, const std::vector<std::uint8_t>& rgb) {
     const int ok = png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 0, nullptr);
     const std::string message = image.message;
     png_image_free(&image);
-    if (!ok) throw file_error(out.path(), "cannot write PNG: " + message);
+    if (!ok) throw file_error(out.path(), language::format(_("cannot write PNG: %s"), message.c_str()));
 }
 
 }  // namespace psdf

@@ -14,6 +14,7 @@
 #include "png/png_writer.h"
 #include "files/home.h"
 #include "files/small_file.h"
+#include "language/words.h"
 
 namespace keeping {
 
@@ -143,18 +144,18 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
         std::string where;
         if (g_taker(next_taken_name(last_opened_file(), now),
                     png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
-            if (b != nullptr) b->show_notice("picture kept as " + where);
+            if (b != nullptr) b->show_notice(language::format(_("picture kept as %s"), where.c_str()));
             return;
         }
     }
     const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
     if (result.ok) {
-        if (b != nullptr) b->show_notice("picture kept in " + result.path);
+        if (b != nullptr) b->show_notice(language::format(_("picture kept in %s"), result.path.c_str()));
         return;
     }
-    std::fprintf(stderr, "pembol: could not keep the picture: %s\n", result.error.c_str());
+    std::fprintf(stderr, _("pembol: could not keep the picture: %s\n"), result.error.c_str());
     std::fflush(stderr);
-    if (b != nullptr) b->show_notice("could not keep the picture: " + result.error);
+    if (b != nullptr) b->show_notice(language::format(_("could not keep the picture: %s"), result.error.c_str()));
 }
 
 }  // namespace keeping

@@ -24,6 +24,7 @@
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
+#include "language/words.h"
 
 namespace keeping {
 
@@ -102,9 +103,12 @@ Running& running() {
     return *r;
 }
 
+// The notice of a print that failed for this reason.
+std::string could_not_print(const std::string& why) { return language::format(_("could not print: %s"), why.c_str()); }
+
 void tell(Backend* b, const PrintOutcome& outcome) {
     if (!outcome.error.empty()) {
-        std::fprintf(stderr, "pembol: could not print: %s\n", outcome.error.c_str());
+        std::fprintf(stderr, _("pembol: could not print: %s\n"), outcome.error.c_str());
         std::fflush(stderr);
     }
     if (b != nullptr) b->post_notice(outcome.notice);
@@ -119,8 +123,8 @@ PrintOutcome from_message(const std::string& m) {
     PrintOutcome o;
     const std::size_t first = m.find('\n'), second = first == std::string::npos ? first : m.find('\n', first + 1);
     if (second == std::string::npos) {
-        o.notice = "could not print: the print job ended without a word";
-        o.error = "the print job ended without a word";
+        o.error = _("the print job ended without a word");
+        o.notice = could_not_print(o.error);
         return o;
     }
     o.ok = m[0] == '1';
@@ -153,7 +157,7 @@ PrintOutcome from_message(const std::string& m) {
     try {
         message = to_message(run_print_job(job));
     } catch (const std::exception& e) {
-        message = to_message({false, std::string("could not print: ") + e.what(), e.what()});
+        message = to_message({false, could_not_print(e.what()), e.what()});
     }
     std::size_t at = 0;
     while (at < message.size()) {
@@ -182,8 +186,8 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     }
     PrintOutcome outcome = from_message(message);
     if (WIFSIGNALED(status) && message.empty()) {
-        outcome.error = std::string("the print job was ended (") + strsignal(WTERMSIG(status)) + ")";
-        outcome.notice = "could not print: " + outcome.error;
+        outcome.error = language::format(_("the print job was ended (%s)"), strsignal(WTERMSIG(status)));
+        outcome.notice = could_not_print(outcome.error);
     }
     tell(b, outcome);
     running().busy = false;
@@ -217,46 +221,50 @@ PrintOutcome run_print_job(const PrintJob& job) {
     try {
         pdf = sheet_pdf(job, title);
     } catch (const printing::Error& e) {
-        outcome.error = std::string("cannot make the PDF: ") + e.what();
+        outcome.error = language::format(_("cannot make the PDF: %s"), e.what());
     } catch (const std::bad_alloc&) {
-        outcome.error = "cannot make the PDF: out of memory";
+        outcome.error = _("cannot make the PDF: out of memory");
     }
     if (!outcome.error.empty()) {
-        outcome.notice = "could not print: " + outcome.error;
+        outcome.notice = could_not_print(outcome.error);
         return outcome;
     }
     std::string printer, refused;
     const Handed handed = send_to_printer(pdf, title, printer, refused);
     if (handed == Handed::Printed) {
         outcome.ok = true;
-        outcome.notice = "printed on " + printer;
+        outcome.notice = language::format(_("printed on %s"), printer.c_str());
         return outcome;
     }
     // No printer, or one that refused the job: the sheet is kept as a PDF.
     const NewFile saved = write_new_file(job.folder, job.base, ".pdf", pdf);
     if (handed == Handed::NoPrinter) {
         outcome.ok = saved.ok;
-        outcome.notice = saved.ok ? "no printer: saved as " + saved.path : "could not print: no printer, and " + saved.error;
-        if (!saved.ok) outcome.error = "no printer, and " + saved.error;
+        if (!saved.ok) outcome.error = language::format(_("no printer, and %s"), saved.error.c_str());
+        outcome.notice = saved.ok ? language::format(_("no printer: saved as %s"), saved.path.c_str())
+                                  : could_not_print(outcome.error);
         return outcome;
     }
-    outcome.error = "the printer " + printer + " refused the job (" + refused + ")";
-    outcome.error += saved.ok ? ": saved as " + saved.path : ", and " + saved.error;
-    outcome.notice = "could not print: " + outcome.error;
+    outcome.error = saved.ok ? language::format(_("the printer %s refused the job (%s): saved as %s"), printer.c_str(),
+                                                refused.c_str(), saved.path.c_str())
+                             : language::format(_("the printer %s refused the job (%s), and %s"), printer.c_str(),
+                                                refused.c_str(), saved.error.c_str());
+    outcome.notice = could_not_print(outcome.error);
     return outcome;
 }
 
 bool start_print_job(PrintJob job) {
     Backend* b = backend();
     if (running().busy.exchange(true)) {
-        if (b != nullptr) b->show_notice("still printing the last picture");
+        if (b != nullptr) b->show_notice(_("still printing the last picture"));
         return false;
     }
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         running().busy = false;
-        tell(b, {false, std::string("could not print: ") + std::strerror(errno),
-                 std::string("cannot start the print job: ") + std::strerror(errno)});
+        const int error_number = errno;
+        tell(b, {false, could_not_print(std::strerror(error_number)),
+                 language::format(_("cannot start the print job: %s"), std::strerror(error_number))});
         return false;
     }
     const pid_t child = fork();
@@ -266,11 +274,11 @@ bool start_print_job(PrintJob job) {
         const int error_number = errno;
         ::close(report[0]);
         running().busy = false;
-        tell(b, {false, std::string("could not print: ") + std::strerror(error_number),
-                 std::string("cannot start the print job: ") + std::strerror(error_number)});
+        tell(b, {false, could_not_print(std::strerror(error_number)),
+                 language::format(_("cannot start the print job: %s"), std::strerror(error_number))});
         return false;
     }
-    if (b != nullptr) b->show_notice("printing the picture...");
+    if (b != nullptr) b->show_notice(_("printing the picture..."));
     try {
         std::thread(wait_for_job, child, report[0], b).detach();
     } catch (const std::system_error&) {

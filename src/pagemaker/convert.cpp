@@ -9,6 +9,7 @@
 #include "pagemaker/paper.h"
 #include "pagemaker/photo.h"
 #include "pagemaker/regions.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -218,8 +219,8 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
                                      const std::string& name, std::vector<std::string>* warnings) {
     const bool fit = options.fit || options.photo;
     if (!fit && (image.width != kWidth || image.height != kHeight)) {
-        throw file_error(name, "image is " + std::to_string(image.width) + " x " +
-                                   std::to_string(image.height) + ", a picture is 320 x 200 (use --fit to scale it)");
+        throw file_error(name, language::format(_("image is %d x %d, a picture is 320 x 200 (use --fit to scale it)"),
+                                                image.width, image.height));
     }
     const bool lineart = options.lineart || options.photo;
     std::vector<std::uint8_t> indexes;
@@ -290,12 +291,12 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
         if (ink < kLeastInk)
-            warnings->push_back("almost no ink found: the lines are too faint to tell from the paper, or nothing "
-                                "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
-                                "photograph in brighter light)");
+            warnings->push_back(_("almost no ink found: the lines are too faint to tell from the paper, or nothing "
+                                  "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
+                                  "photograph in brighter light)"));
         else if (contrast.tenths < kFirmInk)
-            warnings->push_back("the lines are too faint: barely darker than the paper, so parts of them may be "
-                                "lost (draw darker, or photograph in brighter light)");
+            warnings->push_back(_("the lines are too faint: barely darker than the paper, so parts of them may be "
+                                  "lost (draw darker, or photograph in brighter light)"));
     }
     return fitted;
 }

@@ -5,6 +5,7 @@
 
 #include "format/palette.h"
 #include "format/picture.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -50,77 +51,103 @@ void mark_thin_regions(PageReport& r) {
 
 std::string where(const Region& g) { return std::string("(").append(std::to_string(g.x)).append(", ").append(std::to_string(g.y)).append(")"); }
 
-std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+using language::format;
+using language::translate_plural;
+
+unsigned long count_of(int n) { return static_cast<unsigned long>(n < 0 ? 0 : n); }
+
+// " and 3 more", after a list cut short.
+std::string and_more(int n) { return format(_(" and %d more"), n); }
 
 // The faults and warnings of a colouring page, from its regions and leaks.
 void judge(PageReport& r) {
     const int count = static_cast<int>(r.regions.size());
     const int ink = r.colour_count[kBlack];
     if (count == 0) {
-        r.faults.push_back("no closed region: the page is all black");
+        r.faults.push_back(_("no closed region: the page is all black"));
     } else if (ink < kLeastInk) {
-        r.faults.push_back("no drawing found: almost no ink (" + plural(ink, "black pixel") +
-                           "), nothing to colour");
+        r.faults.push_back(format(translate_plural("no drawing found: almost no ink (%d black pixel), nothing to colour",
+                                                   "no drawing found: almost no ink (%d black pixels), nothing to colour",
+                                                   count_of(ink)),
+                                  ink));
     } else if (count == 1) {
         r.faults.push_back(
-            "no closed region: the whole page is one region, so one click colours everything "
-            "(a blank page, or outlines with gaps)");
+            _("no closed region: the whole page is one region, so one click colours everything "
+              "(a blank page, or outlines with gaps)"));
     } else if (r.closed_regions == 0) {
-        r.faults.push_back("no drawing found: every region touches the picture's edge (lines that only cross "
-                           "the page, no shape drawn on it)");
+        r.faults.push_back(_("no drawing found: every region touches the picture's edge (lines that only cross "
+                             "the page, no shape drawn on it)"));
     }
     std::vector<const Leak*> gaps, necks;
     for (const Leak& l : r.leaks) (l.neck ? necks : gaps).push_back(&l);
     // A busy drawing can have a hundred; the first few say enough.
     const int listed = std::min<int>(static_cast<int>(gaps.size()), kLeaksListed);
     for (int k = 0; k < listed; ++k)
-        r.faults.push_back("a fill leaks through a gap at (" + std::to_string(gaps[k]->x) + ", " +
-                           std::to_string(gaps[k]->y) + ")" +
-                           (gaps[k]->at_edge ? " between a line and the picture's edge" : ""));
-    if (static_cast<int>(gaps.size()) > listed)
-        r.faults.push_back("and " + plural(static_cast<int>(gaps.size()) - listed, "more gap") +
-                           " (check --show OUT.png marks them all)");
+        r.faults.push_back(gaps[k]->at_edge
+                               ? format(_("a fill leaks through a gap at (%d, %d) between a line and the picture's edge"),
+                                        gaps[k]->x, gaps[k]->y)
+                               : format(_("a fill leaks through a gap at (%d, %d)"), gaps[k]->x, gaps[k]->y));
+    if (static_cast<int>(gaps.size()) > listed) {
+        const int more = static_cast<int>(gaps.size()) - listed;
+        r.faults.push_back(format(translate_plural("and %d more gap (check --show OUT.png marks them all)",
+                                                   "and %d more gaps (check --show OUT.png marks them all)",
+                                                   count_of(more)),
+                                  more));
+    }
     if (r.small_regions > 0) {
         const Region& s = r.regions[r.smallest];
-        r.faults.push_back(plural(r.small_regions, "region") + " under " + std::to_string(kSmallestRegion) +
-                           " pixels, the smallest " + plural(s.size, "pixel") + " at " + where(s));
+        // TRANSLATORS: "2 regions under 12 pixels, the smallest 3 pixels at (10, 20)"; the
+        // regions' count chooses the form.
+        const std::string smallest = format(
+            translate_plural("the smallest %d pixel at %s", "the smallest %d pixels at %s", count_of(s.size)),
+            s.size, where(s).c_str());
+        r.faults.push_back(format(translate_plural("%d region under %d pixels, %s", "%d regions under %d pixels, %s",
+                                                   count_of(r.small_regions)),
+                                  r.small_regions, kSmallestRegion, smallest.c_str()));
     }
     const int slivers = r.small_regions + r.thin_regions;
     if (slivers >= 3 && 2 * slivers > count)
-        r.faults.push_back("too detailed for 320 x 200: " + std::to_string(slivers) + " of its " +
-                           std::to_string(count) + " regions are too thin or too small to colour");
+        r.faults.push_back(
+            format(_("too detailed for 320 x 200: %d of its %d regions are too thin or too small to colour"), slivers,
+                   count));
 
     if (count > 1 && count < kFewestRegions)
-        r.warnings.push_back("only " + std::to_string(count) + " regions: fewer than " +
-                             std::to_string(kFewestRegions) +
-                             " leave a child little to colour (or shapes leak into each other)");
+        r.warnings.push_back(
+            format(_("only %d regions: fewer than %d leave a child little to colour (or shapes leak into each other)"),
+                   count, kFewestRegions));
     if (count > kMostRegions)
-        r.warnings.push_back(std::to_string(count) + " regions: more than " + std::to_string(kMostRegions) +
-                             " are too many, too small shapes for a child to colour");
+        r.warnings.push_back(format(_("%d regions: more than %d are too many, too small shapes for a child to colour"),
+                                    count, kMostRegions));
     if (r.thin_regions > 0) {
         std::string at;
         int named = 0;
         for (const Region& g : r.regions) {
             if (!g.thin || g.size < kSmallestRegion) continue;
             if (named == kLeaksListed) {
-                at += " and " + std::to_string(r.thin_regions - named) + " more";
+                at += and_more(r.thin_regions - named);
                 break;
             }
             at += (named ? ", " : "") + where(g);
             ++named;
         }
-        r.warnings.push_back(plural(r.thin_regions, "region") + " too thin to colour (" +
-                             std::to_string(kThinBlock - 1) + " pixels wide or less) at " + at);
+        r.warnings.push_back(format(translate_plural("%d region too thin to colour (%d pixels wide or less) at %s",
+                                                     "%d regions too thin to colour (%d pixels wide or less) at %s",
+                                                     count_of(r.thin_regions)),
+                                    r.thin_regions, kThinBlock - 1, at.c_str()));
     }
     if (!necks.empty()) {
         std::string at;
         for (std::size_t k = 0; k < necks.size() && k < kLeaksListed; ++k)
             at += (k ? ", " : "") + std::string("(") + std::to_string(necks[k]->x) + ", " +
                   std::to_string(necks[k]->y) + ")";
-        if (necks.size() > kLeaksListed) at += " and " + std::to_string(necks.size() - kLeaksListed) + " more";
-        r.warnings.push_back(plural(static_cast<int>(necks.size()), "narrow passage") +
-                             " (2 pixels or less) inside one shape or along the edge, where a fill may seem "
-                             "to stop: at " + at);
+        if (necks.size() > kLeaksListed) at += and_more(static_cast<int>(necks.size() - kLeaksListed));
+        const int n = static_cast<int>(necks.size());
+        r.warnings.push_back(format(translate_plural("%d narrow passage (2 pixels or less) inside one shape or along the "
+                                                     "edge, where a fill may seem to stop: at %s",
+                                                     "%d narrow passages (2 pixels or less) inside one shape or along the "
+                                                     "edge, where a fill may seem to stop: at %s",
+                                                     count_of(n)),
+                                    n, at.c_str()));
     }
 }
 

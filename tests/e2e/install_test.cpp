@@ -52,6 +52,19 @@ TEST(Install, PutsInEntryIconMetadataAndManualsThatValidate) {
                           "share/icons/hicolor/scalable/apps/pembol.svg", "share/metainfo/org.pembol.pembol.metainfo.xml",
                           "share/man/man1/pembol.1", "share/man/man1/pembol-sdf.1"})
         EXPECT_TRUE(fs::is_regular_file(prefix.file(f))) << f;
+    // The message catalogues, where gettext looks, and the installed binaries
+    // finding them beside themselves (not in the build).
+    for (const char* language : {"tr", "de", "fr", "es"})
+        EXPECT_TRUE(fs::is_regular_file(prefix.file(std::string("share/locale/") + language + "/LC_MESSAGES/pembol.mo")))
+            << language;
+    fs::rename(prefix.file("share/locale/de"), prefix.file("share/locale/tr-moved"));
+    fs::rename(prefix.file("share/locale/tr"), prefix.file("share/locale/de"));
+    const CommandResult swapped =
+        run_all({"env", "-u", "LC_ALL", "-u", "LANGUAGE", "LANG=de_DE.UTF-8", prefix.file("bin/pembol"), "--help"});
+    EXPECT_EQ(swapped.out.rfind("Kullanım: pembol", 0), 0u) << "the installed catalogue is not the one read:\n"
+                                                            << swapped.out;
+    fs::rename(prefix.file("share/locale/de"), prefix.file("share/locale/tr"));
+    fs::rename(prefix.file("share/locale/tr-moved"), prefix.file("share/locale/de"));
 
     const std::string desktop = prefix.file("share/applications/pembol.desktop");
     const CommandResult entry = run_all({"desktop-file-validate", desktop});

@@ -141,7 +141,8 @@ test('events of unknown kinds and unknown commands are refused with a console er
   const consoleErrors = [];
   page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
   const protocol = await page.evaluate(() => window.pembol.protocol);
-  assert.deepEqual(Object.keys(protocol.commands), ['undo', 'redo', 'keep', 'toggle_full_screen', 'leave_full_screen', 'print']);
+  assert.deepEqual(Object.keys(protocol.commands), ['undo', 'redo', 'keep', 'toggle_full_screen', 'leave_full_screen', 'print', 'end_book',
+    'lock_classroom', 'unlock_classroom']);
   await click(page, 127, 445);
   await click(page, 240, 320);
   const before = await page.evaluate(() => window.pembol.presents);

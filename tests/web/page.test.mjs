@@ -271,18 +271,23 @@ test('the site is installable and starts again without a network once visited', 
   await context.close();
 });
 
-test('the site is at most 350 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+// The budget holds the page's words in its five languages (a compressed
+// catalogue of about 6 KiB each, of which a visit fetches one) and the
+// classroom lock.
+test('the site is at most 400 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
   const files = fs.readdirSync(siteDir);
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
   console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
-  assert.ok(bytes <= 350 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 400 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
   // A server of its own: the offline test has closed the shared one.
   const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const { page } = await openSite(browser, own.url, { context });
   const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
-  // My pictures and the PNG's compression come when first used.
-  for (const later of ['mine.js', 'keep.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
+  // My pictures and the PNG's compression come when first used; of the
+  // languages' catalogues, none for an English browser.
+  for (const later of ['mine.js', 'keep.js', 'language.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
+  assert.deepEqual(fetched.filter((f) => /^words-.*\.json$/.test(f)), []);
   await context.close();
   await own.close();
 });

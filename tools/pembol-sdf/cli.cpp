@@ -14,6 +14,7 @@
 #include "images/files.h"
 #include "options.h"
 #include "pagemaker/errors.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -22,7 +23,9 @@ using namespace sdfformat;  // the picture format's own terms
 bool names_ending(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size()) return false;
     std::string end = path.substr(path.size() - ending.size());
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // In ASCII, whatever the user's locale (a Turkish one lowers 'I' otherwise).
+    for (char& c : end)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return end == ending;
 }
 
@@ -40,7 +43,7 @@ std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout) 
 
 int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {
     try {
-        if (all.empty()) throw Usage{"no command given"};
+        if (all.empty()) throw Usage{_("no command given")};
         const std::string& command = all[0];
         const std::vector<std::string> args(all.begin() + 1, all.end());
         if (command == "--help" || command == "-h" || command == "help") {
@@ -59,10 +62,10 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             if (a == "--") break;
         }
         if (const Command* c = find_command(command)) return c->run(*c, args, out, err);
-        throw Usage{"unknown command '" + command + "'"};
+        throw Usage{language::format(_("unknown command '%s'"), command.c_str())};
     } catch (const Usage& u) {
         out.flush();
-        err << "pembol-sdf: " << one_line(u.message) << " (see pembol-sdf --help)\n";
+        err << "pembol-sdf: " << language::format(_("%s (see pembol-sdf --help)"), one_line(u.message).c_str()) << "\n";
         return kExitUsage;
     } catch (const Error& e) {
         out.flush();
@@ -70,7 +73,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         return kExitFault;
     } catch (const std::bad_alloc&) {
         out.flush();
-        err << "pembol-sdf: out of memory\n";
+        err << "pembol-sdf: " << _("out of memory") << "\n";
         return kExitFault;
     }
 }

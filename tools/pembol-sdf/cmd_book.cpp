@@ -8,6 +8,7 @@
 #include "pagemaker/errors.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -17,10 +18,11 @@ namespace {
 
 printing::Paper paper_named(const std::string& name) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)  // in ASCII, whatever the user's locale
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     if (lower.empty() || lower == "a4") return printing::Paper::a4;
     if (lower == "letter") return printing::Paper::letter;
-    throw Usage{"--paper takes a4 or letter, not '" + name + "'"};
+    throw Usage{language::format(_("--paper takes a4 or letter, not '%s'"), name.c_str())};
 }
 
 }  // namespace
@@ -29,10 +31,11 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
              std::ostream& /*err*/) {
     const Parsed p = parse(command, args);
     const printing::Paper paper = paper_named(p.paper);
-    if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
+    if (p.files.size() < 2) throw Usage{_("book needs OUT.pdf and at least one PAGE.sdf")};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
     if (!names_ending(p.files[0], ".pdf"))
-        throw Usage{"book writes its OUT.pdf first, then the pages: '" + p.files[0] + "' does not end in .pdf"};
+        throw Usage{language::format(_("book writes its OUT.pdf first, then the pages: '%s' does not end in .pdf"),
+                                     p.files[0].c_str())};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
     OutputFile output(p.files[0], p.force);

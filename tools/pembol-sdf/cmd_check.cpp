@@ -11,6 +11,7 @@
 #include "pagemaker/regions.h"
 #include "pagemaker/show.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -29,14 +30,14 @@ std::string joined(const std::vector<std::string>& parts) {
 int run_check(const Command& command, const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err) {
     const Parsed p = parse(command, args);
-    if (p.files.empty()) throw Usage{"check needs at least one FILE"};
+    if (p.files.empty()) throw Usage{_("check needs at least one FILE")};
     if (!p.show.empty()) {
         if (p.files.size() != 1)
-            throw Usage{"check --show draws one page: give one FILE, not " + std::to_string(p.files.size())};
+            throw Usage{language::format(_("check --show draws one page: give one FILE, not %zu"), p.files.size())};
         // A slip such as `check --show page.sdf` must not write over a picture.
-        if (!names_png(p.show)) throw Usage{"--show writes a PNG image: '" + p.show + "' does not end in .png"};
+        if (!names_png(p.show)) throw Usage{language::format(_("--show writes a PNG image: '%s' does not end in .png"), p.show.c_str())};
         // The report goes to standard output: the drawing cannot go there too.
-        if (p.show == "-") throw Usage{"--show - would mix the drawing with the report on standard output: name a .png file"};
+        if (p.show == "-") throw Usage{_("--show - would mix the drawing with the report on standard output: name a .png file")};
         refuse_same_file(p.show, p.files);
     }
     int bad = 0;
@@ -56,13 +57,14 @@ int run_check(const Command& command, const std::vector<std::string>& args, std:
             if (!faults.empty()) throw file_error(path, joined(faults));
             out << shown_name(path) << ": ok";
             if (r.colouring_page)
-                out << " (colouring page, " << r.regions.size() << " regions, the smallest "
-                    << r.regions[r.smallest].size << " pixels)";
+                out << language::format(_(" (colouring page, %zu regions, the smallest %d pixels)"), r.regions.size(),
+                                        static_cast<int>(r.regions[r.smallest].size));
             else
-                out << " (coloured picture)";
+                out << _(" (coloured picture)");
             out << "\n";
             out.flush();
-            for (const auto& w : r.warnings) err << "warning: " << shown_name(path) << ": " << w << "\n";
+            for (const auto& w : r.warnings)
+                err << language::format(_("warning: %s: %s"), shown_name(path).c_str(), w.c_str()) << "\n";
         } catch (const Error& e) {
             ++bad;
             out.flush();

@@ -5,6 +5,7 @@
 #include "images/png_io.h"
 #include "options.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -13,7 +14,7 @@ using namespace sdfformat;  // the picture format's own terms
 int run_decode(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
                std::ostream& /*err*/) {
     const Parsed p = parse(command, args);
-    need_files("decode", p, 2, "IN.sdf and OUT.png");
+    need_files("decode", p, 2, N_("IN.sdf and OUT.png"));
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);
     Layout layout;

@@ -6,6 +6,7 @@
 #include "images/image_input.h"
 #include "options.h"
 #include "pagemaker/convert.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -14,12 +15,12 @@ using namespace sdfformat;  // the picture format's own terms
 int run_encode(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
                std::ostream& err) {
     const Parsed p = parse(command, args);
-    need_files("encode", p, 2, "IN.png or IN.jpg, and OUT.sdf");
+    need_files("encode", p, 2, N_("IN.png or IN.jpg, and OUT.sdf"));
     if (p.threshold >= 0 && p.photo)
-        throw Usage{"--threshold does not go with --photo, which finds the ink by the light around it"};
-    if (p.threshold >= 0 && !p.lineart) throw Usage{"--threshold is for --lineart"};
-    if (p.no_frame && !p.fit && !p.photo) throw Usage{"--no-frame is for --fit"};
-    if (p.margin >= 0 && !p.fit && !p.photo) throw Usage{"--margin is for --fit"};
+        throw Usage{_("--threshold does not go with --photo, which finds the ink by the light around it")};
+    if (p.threshold >= 0 && !p.lineart) throw Usage{_("--threshold is for --lineart")};
+    if (p.no_frame && !p.fit && !p.photo) throw Usage{_("--no-frame is for --fit")};
+    if (p.margin >= 0 && !p.fit && !p.photo) throw Usage{_("--margin is for --fit")};
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);
     const RgbaImage image = read_image(p.files[0]);
@@ -34,7 +35,7 @@ int run_encode(const Command& command, const std::vector<std::string>& args, std
     const auto pixels = to_picture(image, options, p.files[0], &warnings);
     output.write(encode_picture(pixels, p.title));
     output.commit();
-    for (const auto& w : warnings) err << "warning: " << p.files[0] << ": " << w << "\n";
+    for (const auto& w : warnings) err << language::format(_("warning: %s: %s"), p.files[0].c_str(), w.c_str()) << "\n";
     return 0;
 }
 

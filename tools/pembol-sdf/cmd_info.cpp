@@ -10,6 +10,7 @@
 #include "pagemaker/errors.h"
 #include "pagemaker/regions.h"
 #include "program_decoder.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -109,7 +110,7 @@ void print_regions(const PageReport& r, std::ostream& out) {
 int run_info(const Command& command, const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err) {
     const Parsed p = parse(command, args);
-    need_files("info", p, 1, "one IN.sdf");
+    need_files("info", p, 1, N_("one IN.sdf"));
     const std::string& path = p.files[0];
     const auto bytes = read_file(path);
     const Layout l = examine(bytes);

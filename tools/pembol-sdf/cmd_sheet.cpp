@@ -7,6 +7,7 @@
 #include "options.h"
 #include "program_decoder.h"
 #include "contact_sheet.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -15,23 +16,27 @@ using namespace sdfformat;  // the picture format's own terms
 int run_sheet(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
               std::ostream& /*err*/) {
     const Parsed p = parse(command, args);
-    if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
+    if (p.files.size() < 2) throw Usage{_("sheet needs OUT.png and at least one FILE")};
     // A forgotten OUT.png would otherwise turn the first picture into the sheet.
     if (!names_png(p.files[0]))
-        throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
+        throw Usage{language::format(_("sheet writes its OUT.png first, then the pictures: '%s' does not end in .png"),
+                                     p.files[0].c_str())};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
     const ContactSheetLayout layout = contact_sheet_layout(static_cast<int>(inputs.size()), p.columns);
     if (layout.height > kContactSheetMaxHeight) {
         const int needed = contact_sheet_columns_needed(layout.count);
-        const std::string pictures = std::to_string(layout.count) + " pictures";
-        const std::string too_tall = "a sheet of " + pictures + " in " + std::to_string(layout.columns) + " column" +
-                                     (layout.columns == 1 ? "" : "s") + " would be " + std::to_string(layout.height) +
-                                     " pixels high, more than the " + std::to_string(kContactSheetMaxHeight) + " a sheet may be";
+        using language::format;
+        const std::string too_tall =
+            format(language::translate_plural("a sheet of %d pictures in %d column would be %lld pixels high, more than the %lld a sheet may be",
+                                              "a sheet of %d pictures in %d columns would be %lld pixels high, more than the %lld a sheet may be",
+                                              static_cast<unsigned long>(layout.columns)),
+                   static_cast<int>(layout.count), static_cast<int>(layout.columns),
+                   static_cast<long long>(layout.height), static_cast<long long>(kContactSheetMaxHeight));
         if (needed > kContactSheetMaxColumns)
-            throw Usage{too_tall + "; " + pictures + " do not fit on one sheet even in " +
-                        std::to_string(kContactSheetMaxColumns) + " columns: make several sheets"};
-        throw Usage{too_tall + ": give --columns " + std::to_string(needed) + " or more"};
+            throw Usage{too_tall + format(_("; %d pictures do not fit on one sheet even in %d columns: make several sheets"),
+                                          static_cast<int>(layout.count), static_cast<int>(kContactSheetMaxColumns))};
+        throw Usage{too_tall + format(_(": give --columns %d or more"), needed)};
     }
     OutputFile output(p.files[0], p.force);
     PngRowWriter png(output, layout.width, layout.height);

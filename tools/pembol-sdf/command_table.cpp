@@ -1,7 +1,9 @@
-// The table of pembol-sdf's commands (command_table.h).
+// The table of pembol-sdf's commands (command_table.h). Each command's part
+// of --help is a message of the catalogues (N_), translated where it is shown.
 #include "command_table.h"
 
 #include "commands.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -10,7 +12,7 @@ const std::vector<Command>& commands() {
         {"encode",
          "[--lineart [--threshold N] | --photo]\n[--fit] [--margin N] [--no-frame]\n[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf",
          {"--lineart", "--threshold", "--photo", "--fit", "--margin", "--no-frame", "--title", "--force"},
-         R"(Turns a 320 x 200 image into a picture file: the 102-byte header,
+         N_(R"(Turns a 320 x 200 image into a picture file: the 102-byte header,
         then the run bytes right behind it, no run longer than 15 pixels.
         The image is a PNG of any kind (grey, palette, 16-bit, transparent,
         interlaced) or a JPEG, told apart by their contents; a JPEG is first
@@ -62,30 +64,30 @@ const std::vector<Command>& commands() {
                unless given); 0 lets the drawing reach the picture's edge
   --no-frame   with --fit, draws no line along a scene's edge
   --title TEXT the description kept in the header (cut to its 20 bytes)
-)",
+)"),
          run_encode},
         {"decode",
          "[--x2] [--force] IN.sdf OUT.png",
          {"--x2", "--force"},
-         R"(Writes the picture as the program shows it, drawn by the program's own
+         N_(R"(Writes the picture as the program shows it, drawn by the program's own
         code, as a 16-colour PNG of 320 x 200.
   --x2         640 x 400 instead, each picture pixel a 2 x 2 block, as the
                colouring screen shows it
-)",
+)"),
          run_decode},
         {"info",
          "IN.sdf",
          {},
-         R"(Shows the header fields (each in plain words, with its name in the
+         N_(R"(Shows the header fields (each in plain words, with its name in the
         file beside it), the length of the data, whether the data fill the
         picture, and for a colouring page its fillable regions, leaks and
         warnings.
-)",
+)"),
          run_info},
         {"check",
          "[--strict] [--show OUT.png] FILE...",
          {"--strict", "--show"},
-         R"(Checks every FILE. A good one gets a line "FILE: ok" on standard
+         N_(R"(Checks every FILE. A good one gets a line "FILE: ok" on standard
         output, a bad one a line naming the file and the fault on standard
         error; the exit code is 1 when any file is bad. A colouring page that
         may colour badly is good, with a line "warning: FILE: ..." on
@@ -98,23 +100,23 @@ const std::vector<Command>& commands() {
                with a red ring round it, each narrow passage (which only
                warns) in orange, and each fleck (a region under 12 pixels) in
                magenta with a magenta ring; written whatever the verdict
-)",
+)"),
          run_check},
         {"sheet",
          "[--columns N] [--force] OUT.png FILE...",
          {"--columns", "--force"},
-         R"(Draws every FILE as the program shows it (as decode does) into one
+         N_(R"(Draws every FILE as the program shows it (as decode does) into one
         contact sheet, a 16-colour PNG named first (its name must end in
         .png): the pictures in a grid, row by row in the order given, 8 pixels
         apart on light grey, each with its file name under it. A FILE that is
         not a well-formed picture is an error naming it.
   --columns N  pictures in a row, 1 to 64 (4 unless given)
-)",
+)"),
          run_sheet},
         {"book",
          "[--paper a4|letter] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
          {"--paper", "--title", "--force"},
-         R"(Makes a colouring book to print: a PDF (its name, first, must end in
+         N_(R"(Makes a colouring book to print: a PDF (its name, first, must end in
         .pdf) with one landscape page for each PAGE, in the order given,
         drawn as the program shows it (as decode does). The picture is as
         large as a 10 mm margin allows, pixels square and sharp at any
@@ -125,7 +127,7 @@ const std::vector<Command>& commands() {
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
   --title TEXT a cover page first, with TEXT in large letters
-)",
+)"),
          run_book},
     };
     return table;

@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include "pagemaker/convert.h"
+#include "language/words.h"
 
 namespace psdf {
 
@@ -30,23 +31,23 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
             value = a.substr(eq + 1);
             has_value = true;
         }
-        if (!allows(name)) throw Usage{"unknown option '" + a + "' for " + std::string(command.name)};
+        if (!allows(name)) throw Usage{language::format(_("unknown option '%s' for %s"), a.c_str(), std::string(command.name).c_str())};
         if (name == "--show") {
             if (!has_value) {
-                if (k + 1 >= args.size()) throw Usage{"--show needs a file name (OUT.png)"};
+                if (k + 1 >= args.size()) throw Usage{_("--show needs a file name (OUT.png)")};
                 value = args[++k];
             }
-            if (value.empty()) throw Usage{"--show needs a file name (OUT.png)"};
+            if (value.empty()) throw Usage{_("--show needs a file name (OUT.png)")};
             p.show = value;
         } else if (name == "--paper") {
             if (!has_value) {
-                if (k + 1 >= args.size()) throw Usage{"--paper needs a paper size (a4 or letter)"};
+                if (k + 1 >= args.size()) throw Usage{_("--paper needs a paper size (a4 or letter)")};
                 value = args[++k];
             }
             p.paper = value;
         } else if (name == "--title" || name == "--columns" || name == "--threshold" || name == "--margin") {
             if (!has_value) {
-                if (k + 1 >= args.size()) throw Usage{name + (name == "--title" ? " needs a text" : " needs a number")};
+                if (k + 1 >= args.size()) throw Usage{language::format(name == "--title" ? _("%s needs a text") : _("%s needs a number"), name.c_str())};
                 value = args[++k];
             }
             if (name == "--title") {
@@ -56,24 +57,24 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
                                     value.find_first_not_of("0123456789") == std::string::npos;
                 p.threshold = digits ? std::stoi(value) : -1;
                 if (p.threshold < 0 || p.threshold > 255)
-                    throw Usage{"--threshold takes a brightness from 0 to 255, not '" + value + "'"};
+                    throw Usage{language::format(_("--threshold takes a brightness from 0 to 255, not '%s'"), value.c_str())};
             } else if (name == "--margin") {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
                 p.margin = digits ? std::stoi(value) : -1;
                 if (p.margin < 0 || p.margin > kMostMargin)
-                    throw Usage{"--margin takes a number of picture pixels from 0 to " + std::to_string(kMostMargin) +
-                                ", not '" + value + "'"};
+                    throw Usage{language::format(_("--margin takes a number of picture pixels from 0 to %d, not '%s'"),
+                                                 static_cast<int>(kMostMargin), value.c_str())};
             } else {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
                 p.columns = digits ? std::stoi(value) : 0;
                 if (p.columns < 1 || p.columns > kContactSheetMaxColumns)
-                    throw Usage{"--columns takes a number from 1 to " + std::to_string(kContactSheetMaxColumns) + ", not '" +
-                                value + "'"};
+                    throw Usage{language::format(_("--columns takes a number from 1 to %d, not '%s'"),
+                                                 static_cast<int>(kContactSheetMaxColumns), value.c_str())};
             }
         } else if (has_value) {
-            throw Usage{"option " + name + " takes no value"};
+            throw Usage{language::format(_("option %s takes no value"), name.c_str())};
         } else if (name == "--lineart") {
             p.lineart = true;
         } else if (name == "--fit") {
@@ -95,8 +96,10 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
 
 void need_files(const std::string& command, const Parsed& p, std::size_t n, const char* what) {
     if (p.files.size() != n)
-        throw Usage{command + " needs " + what + ", got " + std::to_string(p.files.size()) + " file name" +
-                    (p.files.size() == 1 ? "" : "s")};
+        // TRANSLATORS: "encode needs IN.png or IN.jpg, and OUT.sdf, got 1 file name".
+        throw Usage{language::format(language::translate_plural("%s needs %s, got %zu file name",
+                                                                "%s needs %s, got %zu file names", p.files.size()),
+                                     command.c_str(), language::translate(what), p.files.size())};
 }
 
 }  // namespace psdf

@@ -15,6 +15,8 @@ struct Start {
     // or one switch scanning in keyboard mode (--scan), at scan_speed.
     enum class Input { Mouse, Keyboard, Scan } input = Input::Mouse;
     std::string scan_speed = "medium";
+    // The classroom lock (--kiosk): full screen, and only a grown-up ends the book.
+    bool kiosk = false;
 };
 
 // Reads the arguments (without the program name). A folder must exist and be

@@ -19,6 +19,7 @@
 #include "book/start.h"
 #include "colourings/state_folder.h"
 #include "keeping/print_job.h"
+#include "language/words.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void set_up_signals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    language::start();
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
@@ -83,8 +85,10 @@ int main(int argc, char** argv) {
         case launcher::Start::Action::Forget: {
             const std::string folder = colourings::state_folder();
             const colourings::Forgotten forgotten = colourings::forget_colourings(folder);
-            std::printf("pembol: removed %d kept colouring%s from %s\n", forgotten.removed,
-                        forgotten.removed == 1 ? "" : "s", folder.c_str());
+            std::printf(language::translate_plural("pembol: removed %d kept colouring from %s\n",
+                                                   "pembol: removed %d kept colourings from %s\n",
+                                                   static_cast<unsigned long>(forgotten.removed)),
+                        forgotten.removed, folder.c_str());
             if (!forgotten.error.empty()) {
                 std::fprintf(stderr, "pembol: %s\n", forgotten.error.c_str());
                 return 1;
@@ -125,6 +129,9 @@ int main(int argc, char** argv) {
     app.scan_speed = scanning::scan_speed_named(start.scan_speed).value_or(scanning::ScanSpeed::Medium);
     // Without the pointer, the window follows the keys wherever the pointer is.
     if (app.input != book::Input::Mouse) platform::set_keys_lead_pointer(true);
+    // The classroom lock: in full screen from the first window on.
+    app.classroom_lock = start.kiosk;
+    if (start.kiosk) platform::set_full_screen_at_open(true);
     book::Host host;
     host.print = keeping::print_shown_picture;
     host.open_failure = tell_open_failure;

@@ -11,6 +11,7 @@
 #include "files/small_file.h"
 #include "format/fault.h"
 #include "format/picture.h"
+#include "language/words.h"
 
 namespace launcher {
 
@@ -36,8 +37,9 @@ std::string unlisted_folder_line(const std::string& folder) {
         closedir(dir);
         return "";
     }
-    return "pembol: cannot list the pictures in " + folder + " (" + std::strerror(errno) +
-           "): the picture chooser stays empty\n";
+    const int error_number = errno;
+    return language::format(_("pembol: cannot list the pictures in %s (%s): the picture chooser stays empty\n"),
+                            folder.c_str(), std::strerror(error_number));
 }
 
 }  // namespace launcher

@@ -13,6 +13,7 @@
 #include "pagemaker/convert.h"
 #include "pagemaker/regions.h"
 #include "pagemaker/show.h"
+#include "language/words.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ EMSCRIPTEN_KEEPALIVE const char* pagemaker_make(const std::uint8_t* rgba, int wi
     g_made = Made{};
     if (width < 1 || height < 1 || width > kLongestSide || height > kLongestSide ||
         static_cast<long>(width) * height > kMostPixels) {
-        g_made.report = refusal("the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                                " pixels, more than the page-maker takes");
+        g_made.report = refusal(language::format(_("the image is %d x %d pixels, more than the page-maker takes"), width,
+                                                 height));
         return g_made.report.c_str();
     }
     psdf::RgbaImage image;
@@ -105,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* pagemaker_make(const std::uint8_t* rgba, int wi
     options.lineart = true;
     options.fit = true;
     std::vector<std::string> noticed;
-    g_made.page = psdf::to_picture(image, options, "the image", &noticed);
+    g_made.page = psdf::to_picture(image, options, _("the image"), &noticed);
     image = psdf::RgbaImage{};
     const psdf::PageReport report = psdf::analyse_page(g_made.page);
     g_made.show = psdf::draw_show(report);

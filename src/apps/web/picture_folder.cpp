@@ -9,6 +9,7 @@
 #include "dos/dosdir.h"
 #include "files/free_name.h"
 #include "files/new_file.h"
+#include "language/words.h"
 
 namespace platform {
 
@@ -34,10 +35,11 @@ AddedPicture refused(const std::string& reason) {
 AddedPicture add_picture(const std::string& folder, const std::string& name, const std::uint8_t* bytes,
                          std::size_t size) {
     if (name.find('/') != std::string::npos || !dos_name_matches(name.c_str(), kPictures))
-        return refused("its name is not one the chooser lists (a name ending in .sdf, not starting with a dot, "
-                       "at most " + std::to_string(dos_max_name) + " characters)");
+        return refused(language::format(_("its name is not one the chooser lists (a name ending in .sdf, not starting "
+                                          "with a dot, at most %d characters)"),
+                                        static_cast<int>(dos_max_name)));
     if (const std::string fault = picture_fault(bytes, size); !fault.empty())
-        return refused("it is not a picture: " + fault);
+        return refused(language::format(_("it is not a picture: %s"), fault.c_str()));
     // "cat.sdf" taken: "cat-2.sdf", then "cat-3.sdf", and so on, as long as
     // the chooser still lists the name (the page has fitted it already: this
     // keeps any name it gives as it is). Written whole before it is seen.
@@ -45,8 +47,8 @@ AddedPicture add_picture(const std::string& folder, const std::string& name, con
     const NewFile written = write_new_file(folder, name.substr(0, dot), name.substr(dot),
                                            std::vector<std::uint8_t>(bytes, bytes + size), kListedNaming);
     if (!written.ok && written.names_used_up)
-        return refused("that name is taken, and no free name like it fits the chooser");
-    if (!written.ok) return refused("it could not be written into the folder");
+        return refused(_("that name is taken, and no free name like it fits the chooser"));
+    if (!written.ok) return refused(_("it could not be written into the folder"));
     const std::string stored = written.path.substr(written.path.find_last_of('/') + 1);
     AddedPicture r;
     r.ok = true;

@@ -33,6 +33,7 @@
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
+#include "language/words.h"
 
 
 namespace {
@@ -56,14 +57,14 @@ scanning::ScanSpeed g_scan_speed = scanning::ScanSpeed::Medium;
 bool keep_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
     if (png.empty()) return false;
     pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
-    where = "a download: " + name;
+    where = language::format(_("a download: %s"), name.c_str());
     return true;
 }
 
 // A file the program could not open is named on the status line; the
 // program itself then says so on its screen and waits for a key.
 void tell_open_failure(const char* name, int error_number) {
-    const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
+    const std::string text = language::format(_("%s could not be opened: %s"), name, std::strerror(error_number));
     pembol_js_notice(text.c_str());
 }
 

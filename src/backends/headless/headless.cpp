@@ -63,6 +63,13 @@ HeadlessBackend& HeadlessBackend::quit() {
     return *this;
 }
 
+HeadlessBackend& HeadlessBackend::close_window() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::WindowClosed;
+    script_.push_back({e});
+    return *this;
+}
+
 HeadlessBackend& HeadlessBackend::command(commands::Command command, std::uint16_t key, bool repeat) {
     InputEvent e;
     e.kind = InputEvent::Kind::Command;

@@ -35,6 +35,8 @@ public:
     // through it to the next event.
     HeadlessBackend& pause(int ms);
     HeadlessBackend& quit();
+    // The user closes the window.
+    HeadlessBackend& close_window();
     // A command key (Ctrl+Z and the like), with the key code it came from.
     HeadlessBackend& command(commands::Command command, std::uint16_t key, bool repeat = false);
 

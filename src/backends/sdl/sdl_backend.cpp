@@ -42,6 +42,7 @@
 #include "commands/key_table.h"
 #include "dos/pc_keys.h"
 #include "dos/window_pixels.h"
+#include "language/words.h"
 
 namespace platform {
 
@@ -106,6 +107,7 @@ public:
     void toggle_full_screen() override;
     void leave_full_screen() override;
     void set_keys_lead_pointer(bool on) { keys_lead_pointer_ = on; }
+    void set_full_screen_at_open(bool on) { full_screen_at_open_ = on; }
 
 private:
     // Where the screen lies in the window's pixels: its top left and its
@@ -144,6 +146,7 @@ private:
     sigset_t mask_in_wait_{};
     bool cursor_visible_ = false;
     bool keys_lead_pointer_ = false;
+    bool full_screen_at_open_ = false;
     std::uint8_t buttons_ = 0;
     // Buttons pressed on the black around the screen: their release is no
     // event either.
@@ -176,14 +179,17 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "pembol");
+    // A closed window is told apart from the process asked to end: SDL's
+    // quit event is then only the signals'.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display (") + SDL_GetError() + ")";
+        error = language::format(_("no display (%s)"), SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (invisible_driver(driver)) {
-        error = std::string("no display (only the invisible \"") + (driver ? driver : "?") + "\" video driver)";
+        error = language::format(_("no display (only the invisible \"%s\" video driver)"), driver ? driver : "?");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -207,21 +213,22 @@ bool SdlBackend::open_display(const char* title, std::string& error) {
                                fits ? kScreenWidth * k : least.width, fits ? kScreenHeight * k : least.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = language::format(_("cannot open a window (%s)"), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     real_width_ = real_height_ = 0;
     const SDL_Surface* surface = window_surface();
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
-        error = surface == nullptr ? std::string("cannot draw into the window (") + SDL_GetError() + ")"
-                                   : std::string("cannot draw into the window (only displays of 32 bits a pixel)");
+        error = surface == nullptr ? language::format(_("cannot draw into the window (%s)"), SDL_GetError())
+                                   : std::string(_("cannot draw into the window (only displays of 32 bits a pixel)"));
         close_display();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, least.width, least.height);
     set_minimum_size_hint(window_, least);
     set_icon(window_);
+    if (full_screen_at_open_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Shown only now, so that the window manager finds the size hint and the
     // icon on the window from the start.
     SDL_ShowWindow(window_);
@@ -497,7 +504,7 @@ std::uint8_t button_bit(std::uint8_t sdl_button) {
 bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     out = InputEvent{};
     switch (in.type) {
-        case SDL_QUIT:  // the window closed, or SIGINT / SIGTERM
+        case SDL_QUIT:  // SIGINT or SIGTERM (a closed window is its own event)
             out.kind = InputEvent::Kind::Quit;
             return true;
         case SDL_MOUSEMOTION:
@@ -559,6 +566,9 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                     learn_window_size();
                     draw();
                     out.kind = InputEvent::Kind::Expose;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.kind = InputEvent::Kind::WindowClosed;
                     return true;
                 default:
                     return false;
@@ -649,5 +659,7 @@ SdlBackend& the_backend() {
 Backend* sdl_backend() { return &the_backend(); }
 
 void set_keys_lead_pointer(bool on) { the_backend().set_keys_lead_pointer(on); }
+
+void set_full_screen_at_open(bool on) { the_backend().set_full_screen_at_open(on); }
 
 }  // namespace platform

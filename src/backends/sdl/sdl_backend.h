@@ -15,6 +15,9 @@ Backend* sdl_backend();
 // pointer already inside the focused window is moved.
 void set_keys_lead_pointer(bool on);
 
+// The window opens in full screen (the classroom lock), each time it opens.
+void set_full_screen_at_open(bool on);
+
 // The largest whole scale at which the 640 x 480 screen fits into an area of
 // the given size; at least 1.
 int whole_scale(int width, int height);
