@@ -7,7 +7,9 @@
 # Each drawing is rendered to a 320 x 200 PNG with rsvg-convert (Debian's
 # librsvg2-bin) and encoded with pembol-sdf; every page is then checked with
 # `pembol-sdf check --strict`. Each page's title begins with its level, the
-# ages it is drawn for ("3-5 " or "6-8 "); built into pictures/, the pages
+# ages it is drawn for ("3-5 " or "6-8 "), which the chooser shows and the
+# tools read (`pembol-sdf book --level`); a printed sheet shows the title
+# without it. Built into pictures/, the pages
 # also make the README's contact sheet of each level, docs/pages-3-5.png and
 # docs/pages-6-8.png (`pembol-sdf sheet`). The tool is
 # $PEMBOL_SDF if set, else the newest one built in the build folders, else
@@ -52,6 +54,14 @@ declare -A titles=(
   [cake]="3-5 Birthday cake"
   [digger]="3-5 Digger at work"
   [abc]="3-5 Letters A B C"
+  [abcdef]="3-5 Letters D E F"
+  [abcghi]="3-5 Letters G H I"
+  [abcjkl]="3-5 Letters J K L"
+  [abcmno]="3-5 Letters M N O"
+  [abcpqr]="3-5 Letters P Q R"
+  [abcstu]="3-5 Letters S T U"
+  [abcvwx]="3-5 Letters V W X"
+  [abcyz]="3-5 Letters Y Z"
   [count]="3-5 Count 1 2 3"
   [kite]="3-5 Flying a kite"
   [firefgtr]="3-5 Firefighter"
@@ -59,6 +69,9 @@ declare -A titles=(
   [monkey]="3-5 Monkey in a tree"
   [tractor]="3-5 Tractor"
   [firtree]="3-5 Christmas tree"
+  [dog]="3-5 Puppy and kennel"
+  [rabbit]="3-5 Rabbit, carrots"
+  [bear]="3-5 Bear and honey"
   # The pages for six- to eight-year-olds: whole scenes, 50 to 150 regions.
   [dragon]="6-8 Dragon's hoard"
   [knight]="6-8 Knight, princess"
@@ -74,9 +87,13 @@ declare -A titles=(
   [bldsite]="6-8 Building site"
   [street]="6-8 Town street"
   [pirate]="6-8 Pirate ship"
-  [abctrain]="6-8 Alphabet train"
+  [abctrain]="6-8 Alphabet A to M"
+  [abctrn2]="6-8 Alphabet N to Z"
   [count10]="6-8 Count 1 to 10"
   [cottage]="6-8 Forest cottage"
+  [market]="6-8 Fruit market"
+  [stable]="6-8 Riding stables"
+  [bakery]="6-8 The bakery"
 )
 
 # The levels, by the start of a title, and the contact sheet of each.

@@ -1,8 +1,8 @@
 // "Make a page": a photo of a drawing (the camera of a tablet or phone) or an
 // image file made into a page to colour, by the picture tool's own
 // page-maker running in a worker (makepage-worker.js). The browser decodes
-// the image, turned upright as its EXIF orientation says, and shrinks a photo
-// to the size the page-maker works at; the page is then shown as the tool's
+// the image, turned upright as its EXIF orientation says, and hands a photo
+// over whole, so that its page is the tool's; the page is then shown as the tool's
 // `check --show` draws it, each region in a colour of its own and gaps
 // ringed, with the check's words. "Add" puts it among the user's own pictures
 // (pictures.js), "Try again" goes back for another photo. Loaded when
@@ -15,12 +15,12 @@ import { state } from './program.js';
 import { takeFile } from './pictures.js';
 import { fittedStem, wordStem, longestName } from './names.js';
 
-// A photo goes to the page-maker at most this long: the page-maker shrinks a
-// sheet to this size itself (the sheet's lines still several pixels thick
-// for a 320 x 200 page), so a larger one would only cost time. A drawing
-// made on a computer is taken up to a larger size, where a line of a pixel
-// still counts.
-const PHOTO_LONGEST = 2000;
+// A photo goes to the page-maker whole, as the phone took it, so that the
+// page is the one `pembol-sdf encode --photo` makes of the same file (the
+// page-maker shrinks it itself first); only a photo beyond what the
+// page-maker takes is shrunk here. A drawing made on a computer is taken up
+// to a size where a line of a pixel still counts.
+const PHOTO_LONGEST = 8192;
 const DRAWING_LONGEST = 4096;
 
 const sheet = document.createElement('div');
@@ -311,7 +311,7 @@ function describe(report) {
   }
   words.classList.toggle('bad', report.faults.length > 0);
   notes.textContent = '';
-  for (const w of report.noticed.concat(report.warnings)) {
+  for (const w of report.noticed.concat(report.advice, report.warnings)) {
     const item = document.createElement('li');
     item.textContent = format(t('warning: %s'), w);
     notes.appendChild(item);

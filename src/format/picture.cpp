@@ -54,10 +54,43 @@ Header Header::from_bytes(const std::uint8_t* b) {
     return h;
 }
 
+namespace {
+
+// The length of the level a description begins with, its space included
+// ("3-5 " is 4), or 0 when it begins with none. A level is one or two digits,
+// '-', one or two digits, then a space.
+std::size_t level_length(const std::string& d) {
+    auto digits = [&](std::size_t at) {
+        std::size_t n = 0;
+        while (at + n < d.size() && n < 3 && d[at + n] >= '0' && d[at + n] <= '9') ++n;
+        return n;
+    };
+    const std::size_t first = digits(0);
+    if (first == 0 || first > 2 || first >= d.size() || d[first] != '-') return 0;
+    const std::size_t second = digits(first + 1);
+    const std::size_t space = first + 1 + second;
+    if (second == 0 || second > 2 || space >= d.size() || d[space] != ' ') return 0;
+    return space + 1;
+}
+
+}  // namespace
+
+std::string page_level(const std::string& description) {
+    const std::size_t n = level_length(description);
+    return n == 0 ? std::string() : description.substr(0, n - 1);
+}
+
+std::string printed_title(const std::string& description) {
+    std::size_t from = level_length(description);
+    if (from > 0) from = description.find_first_not_of(' ', from);
+    return from == std::string::npos ? std::string() : description.substr(from);
+}
+
 std::string page_title(const Header& header, const std::string& path) {
-    std::string title;
+    std::string description;
     for (std::size_t k = 0; k < header.acikla.size() && header.acikla[k] != 0; ++k)
-        title += static_cast<char>(header.acikla[k]);
+        description += static_cast<char>(header.acikla[k]);
+    const std::string title = printed_title(description);
     if (title.find_first_not_of(' ') != std::string::npos) return title;
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (name.size() > 4) {

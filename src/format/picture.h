@@ -64,9 +64,18 @@ std::string field_text(const std::uint8_t* field, std::size_t size);
 // a UTF-8 character), NUL padded. A text that fills the field has no NUL.
 void put_text(std::uint8_t* field, std::size_t size, const std::string& text);
 
-// A page's title, for a printed sheet: the description in its header as it is
-// stored (UTF-8 passes as it is), or for a page without one, the name of its
-// file `path` without the folder and ".sdf".
+// The ages a bundled page is drawn for, where its description begins with
+// them: "3-5" for "3-5 House and garden". Empty when the description does not
+// begin with a level (one or two digits, '-', one or two digits, a space).
+std::string page_level(const std::string& description);
+// What a printed sheet shows of a description: the page's name, without the
+// level it begins with ("House and garden" for "3-5 House and garden"), or
+// empty when there is nothing after the level.
+std::string printed_title(const std::string& description);
+
+// A page's title, for a printed sheet: the printed_title() of the description
+// in its header (UTF-8 passes as it is), or for a page without one, the name
+// of its file `path` without the folder and ".sdf".
 std::string page_title(const Header& header, const std::string& path);
 
 // The header our encoder writes for a 320 x 200 picture.

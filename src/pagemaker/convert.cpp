@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "pagemaker/components.h"
 #include "pagemaker/errors.h"
+#include "pagemaker/light.h"
 #include "pagemaker/paper.h"
 #include "pagemaker/photo.h"
 #include "pagemaker/regions.h"
@@ -120,13 +122,15 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
     return out;
 }
 
-int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p) {
+int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p, unsigned sides) {
     // Ink within `depth` pixels of a side, as (along, in): `along` the side,
     // `in` from the edge inward.
     const int depth = std::max(4, std::min(p.width, p.height) / 16);
     if (std::min(p.width, p.height) < 2 * depth) return 0;
     int crossings = 0;
+    const unsigned side_bit[4] = {kLeftSide, kRightSide, kTopSide, kBottomSide};
     for (int side = 0; side < 4; ++side) {
+        if (!(sides & side_bit[side])) continue;
         const bool vertical = side < 2;
         const int length = vertical ? p.height : p.width;
         auto ink = [&](int along, int in) {
@@ -140,28 +144,15 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p)
             }
             return picture[static_cast<std::size_t>(y) * kWidth + x] == kBlack;
         };
-        std::vector<int> piece(static_cast<std::size_t>(length) * depth, -1);
-        std::vector<int> stack;
-        int pieces = 0;
-        for (int start = 0; start < length; ++start) {
-            if (!ink(start, 0) || piece[start] >= 0) continue;
-            // The ink joined to this touch within the strip, through eight neighbours.
-            piece[start] = pieces;
-            stack.push_back(start);
-            while (!stack.empty()) {
-                const int q = stack.back();
-                stack.pop_back();
-                const int a = q % length, i = q / length;
-                for (int di = -1; di <= 1; ++di)
-                    for (int da = -1; da <= 1; ++da) {
-                        const int na = a + da, ni = i + di;
-                        if (na < 0 || ni < 0 || na >= length || ni >= depth || !ink(na, ni)) continue;
-                        if (piece[ni * length + na] < 0) {
-                            piece[ni * length + na] = pieces;
-                            stack.push_back(ni * length + na);
-                        }
-                    }
-            }
+        // The ink within the strip, joined through eight neighbours: the
+        // pieces that touch the edge.
+        std::vector<int> piece;
+        const int count = label_components(length, depth, Joined::kEight, ink, piece);
+        std::vector<std::uint8_t> at_edge(static_cast<std::size_t>(count), 0);
+        for (int a = 0; a < length; ++a)
+            if (piece[a] >= 0) at_edge[static_cast<std::size_t>(piece[a])] = 1;
+        for (int pieces = 0; pieces < count; ++pieces) {
+            if (!at_edge[static_cast<std::size_t>(pieces)]) continue;
             // Where it touches the edge, and where it leaves the strip inward;
             // a stroke that lies along the edge (touching it for longer than
             // the strip is deep) runs beside the edge, not into it.
@@ -179,7 +170,6 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& p)
             };
             const int touches = runs_at(0, length), inward = runs_at(depth - 1, length);
             if (inward >= 1 && inward <= touches) crossings += runs_at(0, depth);
-            ++pieces;
         }
     }
     return crossings;
@@ -226,31 +216,40 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     std::vector<std::uint8_t> indexes;
     int width = image.width, height = image.height;
     InkContrast contrast;
+    Paper outline;
+    PaperLight light;
     if (options.photo) {
+        // A phone's photo is first shrunk by a whole factor to about
+        // kWorkSide pixels long: far more than the page needs, and a bound
+        // on the work whatever the phone.
+        const int factor = std::max(1, std::max(image.width, image.height) / kWorkSide);
+        const RgbaImage work = shrink_by(image, factor);
         // The paper, cut out of the photo and straight, when the photo shows
         // the table round it; else the photo, no larger than such paper.
-        const Paper outline = find_paper(image);
-        const RgbaImage straight = outline.found ? straighten(image, outline) : shrink_to_paper_size(image);
+        outline = find_paper(work);
+        const RgbaImage straight = outline.found ? straighten(work, outline) : shrink_to_paper_size(work);
         const RgbaImage* paper = &straight;
-        indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
+        indexes = ink_against_paper(straight, &contrast, &light);
         // Only paper in the photo, turned a little: its rules run aslant.
         // Turned level, the page is taken when rules were found that way.
         RgbaImage level;
         const double skew = outline.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        bool levelled = false;
         if (skew != 0) {
             level = rotate(straight, -skew);
             InkContrast level_contrast;
-            auto level_indexes = adaptive_indexes(brightness(level), level.width, level.height, &level_contrast);
-            if (remove_ruling(level_indexes, level) >= kRuledLines) {
+            PaperLight level_light;
+            auto level_indexes = ink_against_paper(level, &level_contrast, &level_light);
+            if (remove_ruling(level_indexes, level_light.evened) >= kRuledLines) {
                 paper = &level;
                 indexes = std::move(level_indexes);
                 contrast = level_contrast;
-            } else {
-                remove_ruling(indexes, *paper);
+                light = std::move(level_light);
+                levelled = true;
             }
-        } else {
-            remove_ruling(indexes, *paper);
         }
+        if (!levelled) remove_ruling(indexes, light.evened);
+        light.evened = RgbaImage{};
         width = paper->width;
         height = paper->height;
         // A speck is what would shrink to less than about two picture
@@ -272,10 +271,38 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
         indexes = to_indexes(image, false);
     }
     if (!fit) return indexes;
+    // Line art is fitted by the drawing's own box: the paper round it goes,
+    // so that the drawing and the margin fill the picture. Only where its
+    // ink runs to the image's edge can a line cross the edge.
+    unsigned open_sides = kAllSides;
+    if (lineart && options.crop) {
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = &indexes[static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x)
+                if (row[x] == kBlack) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        if (x1 >= 0 && (x0 > 0 || y0 > 0 || x1 < width - 1 || y1 < height - 1)) {
+            open_sides = (x0 == 0 ? kLeftSide : 0u) | (x1 == width - 1 ? kRightSide : 0u) |
+                         (y0 == 0 ? kTopSide : 0u) | (y1 == height - 1 ? kBottomSide : 0u);
+            const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+            std::vector<std::uint8_t> box(static_cast<std::size_t>(cw) * ch);
+            for (int y = 0; y < ch; ++y)
+                std::copy_n(&indexes[static_cast<std::size_t>(y0 + y) * width + x0], cw, &box[static_cast<std::size_t>(y) * cw]);
+            indexes = std::move(box);
+            width = cw;
+            height = ch;
+        }
+    }
     const int margin = options.margin == kAutoMargin ? kDefaultMargin : options.margin;
     Placement placement = fit_placement(width, height, margin);
     auto fitted = fit_indexes(indexes, width, height, placement);
-    if (lineart && edge_crossings(fitted, placement) >= kSceneCrossings) {
+    if (lineart && edge_crossings(fitted, placement, open_sides) >= kSceneCrossings) {
         // A scene cut by the image's edge: to the picture's edge, unless a
         // margin was asked for, and its cut edges closed.
         if (options.margin == kAutoMargin && margin != 0) {
@@ -290,13 +317,25 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     if (options.photo && warnings) {
         long ink = 0;
         for (auto c : fitted) ink += c == kBlack;
+        if (outline.only_paper)
+            warnings->push_back(_("no edge of the paper in the photo: the whole photo was taken as the paper (if "
+                                  "the drawing comes out aslant, photograph the paper with its edges in view on a "
+                                  "table darker or lighter than it)"));
+        if (!outline.found && !outline.only_paper)
+            warnings->push_back(_("no paper found: its edge could not be told from the table, so the whole photo "
+                                  "was taken as the paper (photograph the paper with all four edges in view, on a "
+                                  "table plainly darker or lighter than it)"));
+        if (light.uneven < kUnevenLight)
+            warnings->push_back(_("the light was very uneven: part of the paper lies in deep shadow, so lines "
+                                  "there may be broken or lost (photograph it in even light, without the phone's "
+                                  "shadow)"));
         if (ink < kLeastInk)
             warnings->push_back(_("almost no ink found: the lines are too faint to tell from the paper, or nothing "
                                   "is drawn (lines need about 20 grey levels of contrast: draw darker, or "
                                   "photograph in brighter light)"));
         else if (contrast.tenths < kFirmInk)
-            warnings->push_back(_("the lines are too faint: barely darker than the paper, so parts of them may be "
-                                  "lost (draw darker, or photograph in brighter light)"));
+            warnings->push_back(_("the lines are too faint: barely darker than the paper, so lines may be broken "
+                                  "(draw darker, or photograph in brighter light)"));
     }
     return fitted;
 }

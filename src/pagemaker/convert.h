@@ -5,8 +5,8 @@
 // index). In line-art mode a pixel is black when its brightness (the luminance
 // 0.299 R + 0.587 G + 0.114 B, 0 to 255) is below a threshold: the one given,
 // or else the one Otsu's method picks from the image's histogram (photo.h).
-// In photo mode the threshold follows the light across the image instead
-// (an adaptive local mean), and lone specks of ink and paper are cleaned
+// In photo mode the ink is judged against the paper's own light across the
+// paper instead (photo.h), and lone specks of ink and paper are cleaned
 // before the image is fitted.
 //
 // Fitting scales the image by one factor to the largest size that fits 320 x 200,
@@ -21,7 +21,9 @@
 // shrinking leaves where lines meet at a sharp angle: they turn black.
 // When the image grows, each picture pixel takes the source pixel under its centre.
 //
-// Fitting leaves a white margin round the drawing, kDefaultMargin pixels
+// Line art is fitted by the drawing's own box (its ink's), so that a glyph
+// or an icon with paper round it fills the picture as a drawing on paper
+// does. Fitting leaves a white margin round the drawing, kDefaultMargin pixels
 // unless told otherwise, so that an outline that touches the image's edge, or
 // comes within a pixel of it, still has background round it: the background
 // stays one region and no passage along the edge is too narrow to fill.
@@ -33,8 +35,10 @@
 // least 4 pixels), touching the edge no longer than that; an object that
 // only touches its bounding box curves away from the edge in two strokes, a
 // line that lies along the edge touches it all along, and a speck goes
-// nowhere. With kSceneCrossings crossings or more the drawing is a
-// scene: it fills the picture to its edge (no margin unless one is asked
+// nowhere. Only a side of the box that is the image's own edge (the ink runs
+// to it) can be crossed. With kSceneCrossings crossings or more (many
+// strokes leaving the box: an object whose corners only touch its box is
+// no scene) the drawing is a scene: it fills the picture to its edge (no margin unless one is asked
 // for), and each side with a white band beside it gets a black line along
 // the image's edge, just outside it, closing those shapes as the picture's
 // edge closed them; a band too thin to be a region worth colouring (under
@@ -59,22 +63,30 @@ struct Placement {
 
 constexpr int kDefaultMargin = 4;
 constexpr int kMostMargin = 60;
-constexpr int kSceneCrossings = 2;
+constexpr int kSceneCrossings = 4;
+// The sides of a placed image, as a set.
+constexpr unsigned kLeftSide = 1, kRightSide = 2, kTopSide = 4, kBottomSide = 8, kAllSides = 15;
+// A photo is shrunk by a whole factor to about this long before anything else.
+constexpr int kWorkSide = 1800;
+// Paper whose darkest light is under half its brightest is said to be lit unevenly.
+constexpr double kUnevenLight = 0.5;
 constexpr int kAutoMargin = -1;
 
 struct ConvertOptions {
     bool lineart = false;
     bool fit = false;
-    bool photo = false;    // line art through the adaptive threshold (implies lineart and fit)
+    bool photo = false;    // line art from a photo of paper (implies lineart and fit)
     int threshold = -1;    // 0 to 255: black below it; -1: Otsu's method picks it
     bool frame = true;     // close a scene's cut edges beside fitting's bands
     int margin = kAutoMargin;  // 0 to kMostMargin; kAutoMargin: as described above
+    bool crop = true;      // fit line art by the drawing's own box, not the whole image
 };
 
 // How many lines of a fitted line drawing cross the placed image's edge (as
 // described above): ink that touches the edge and goes on inward as as many
 // strokes as it touches the edge with, or fewer.
-int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& placement);
+int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& placement,
+                   unsigned sides = kAllSides);
 
 // Every side of a fitted picture with a band beside the placed image gets a
 // black line just outside the image's edge, as described above; returns how many.
@@ -100,9 +112,11 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
 
 // The whole conversion. Without fitting an image other than 320 x 200 is
 // refused with an Error naming `name`. A photo (options.photo) is always
-// fitted: the paper found in it is cut out, straightened and freed of its
-// printed lines first (paper.h). What the conversion noticed that may spoil
-// the page (a photo's lines too faint, almost no ink) goes to `warnings`.
+// fitted: it is shrunk to about kWorkSide pixels long, the paper found in
+// it is cut out and straightened (paper.h), its ink found against the
+// paper's own light (photo.h) and freed of the paper's printed lines. What
+// the conversion noticed that may spoil the page (no paper found, very
+// uneven light, lines too faint, almost no ink) goes to `warnings`.
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,
                                      const std::string& name, std::vector<std::string>* warnings = nullptr);
 

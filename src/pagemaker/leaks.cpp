@@ -6,6 +6,7 @@
 
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/components.h"
 
 namespace psdf {
 
@@ -83,31 +84,10 @@ bool line_ends_near(const std::vector<std::uint8_t>& black, const std::vector<in
     const int x0 = std::max(0, cx - r), x1 = std::min(kWidth - 1, cx + r);
     const int y0 = std::max(0, cy - r), y1 = std::min(kHeight - 1, cy + r);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    std::vector<int> piece(static_cast<std::size_t>(w) * h, -1);
+    std::vector<int> piece;
     auto local = [&](int x, int y) { return (y - y0) * w + (x - x0); };
-    int pieces = 0;
-    std::vector<int> stack;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            if (!black[y * kWidth + x] || piece[local(x, y)] >= 0) continue;
-            piece[local(x, y)] = pieces;
-            stack.push_back(local(x, y));
-            while (!stack.empty()) {
-                const int q = stack.back();
-                stack.pop_back();
-                const int qx = x0 + q % w, qy = y0 + q / w;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = qx + dx, ny = qy + dy;
-                        if (nx < x0 || ny < y0 || nx > x1 || ny > y1 || !black[ny * kWidth + nx]) continue;
-                        if (piece[local(nx, ny)] < 0) {
-                            piece[local(nx, ny)] = pieces;
-                            stack.push_back(local(nx, ny));
-                        }
-                    }
-            }
-            ++pieces;
-        }
+    const int pieces = label_components(w, h, Joined::kEight,
+                                        [&](int x, int y) { return black[(y0 + y) * kWidth + x0 + x] != 0; }, piece);
     if (pieces == 0) return false;
     // The pieces beside the meeting pixels (within two pixels of one).
     std::vector<std::uint8_t> beside(pieces, 0);
@@ -153,25 +133,9 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
 
     // The cores: what the thickened lines leave, joined through four
     // neighbours (so each core lies in one region).
-    std::vector<int> core(kPixels, -1);
-    int cores = 0;
-    std::vector<int> stack;
-    for (int start = 0; start < kPixels; ++start) {
-        if (thick[start] || core[start] >= 0) continue;
-        core[start] = cores;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            neighbours(p, [&](int q) {
-                if (!thick[q] && core[q] < 0) {
-                    core[q] = cores;
-                    stack.push_back(q);
-                }
-            });
-        }
-        ++cores;
-    }
+    std::vector<int> core;
+    const int cores = label_components(kWidth, kHeight, Joined::kFour,
+                                       [&](int x, int y) { return !thick[y * kWidth + x]; }, core);
 
     // A core's size is what a brush as wide as the thickening paints from
     // it: the pixels of its region within `radius` of it. A core under
@@ -218,31 +182,17 @@ std::vector<Leak> find_leaks(const std::vector<int>& region_of, int radius, std:
 
     // Each gap: the meeting pixels joined through eight neighbours.
     std::vector<Leak> leaks;
-    std::vector<std::uint8_t> seen(kPixels, 0);
-    std::vector<int> members, touched;
-    for (int start = 0; start < kPixels; ++start) {
-        if (!meets[start] || seen[start]) continue;
-        members.clear();
+    std::vector<int> gap_of;
+    const int gaps = label_components(kWidth, kHeight, Joined::kEight,
+                                      [&](int x, int y) { return meets[y * kWidth + x] != 0; }, gap_of);
+    std::vector<std::vector<int>> members_of(static_cast<std::size_t>(gaps));
+    for (int p = 0; p < kPixels; ++p)
+        if (gap_of[p] >= 0) members_of[static_cast<std::size_t>(gap_of[p])].push_back(p);
+    std::vector<int> touched;
+    for (std::vector<int>& members : members_of) {
         touched.clear();
-        seen[start] = 1;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            members.push_back(p);
+        for (int p : members)
             if (std::find(touched.begin(), touched.end(), owner[p]) == touched.end()) touched.push_back(owner[p]);
-            const int x = p % kWidth, y = p / kWidth;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= kWidth || yy >= kHeight) continue;
-                    const int q = yy * kWidth + xx;
-                    if (meets[q] && !seen[q]) {
-                        seen[q] = 1;
-                        stack.push_back(q);
-                    }
-                }
-        }
         // The meeting pixel nearest their middle (the first, row by row, of
         // those as near).
         std::sort(members.begin(), members.end());

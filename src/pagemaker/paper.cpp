@@ -8,7 +8,9 @@
 
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/components.h"
 #include "pagemaker/convert.h"
+#include "pagemaker/light.h"
 #include "pagemaker/photo.h"
 
 namespace psdf {
@@ -24,15 +26,12 @@ constexpr int kColouredLine = 12;
 constexpr int kDarkerInk = 40;
 
 // The longest side of the small copy the paper is looked for in.
-constexpr int kLookSide = 400;
-
-// How bright a pixel is to the search for the paper: its strongest channel,
-// so that a red margin or a blue rule is as bright as the paper it is
-// printed on, while a table (and a pencil line) stays dark.
-int lightness(const std::uint8_t* p) {
-    const Rgb c = over_white(p[0], p[1], p[2], p[3]);
-    return std::max({c.r, c.g, c.b});
-}
+constexpr int kLookSide = 500;
+// A step in the light's logarithm this large between a pixel's two
+// neighbours, and most of the change over three pixels either way, is the
+// paper's edge: paper a tenth brighter or darker than the table, while a
+// shadow's soft edge or the light's fall-off is a slope, however deep.
+constexpr float kOutlineStep = 0.1F;
 
 double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -58,6 +57,34 @@ double area(const Point* q, int n) {
     double a = 0;
     for (int k = 0; k < n; ++k) a += q[k].x * q[(k + 1) % n].y - q[(k + 1) % n].x * q[k].y;
     return std::fabs(a) / 2;
+}
+
+// The quadrilateral of the largest area with its corners among the hull's
+// points `around` (in order round it): for each pair of opposite corners,
+// the farthest point on either side of the line between them.
+bool largest_quadrilateral(const std::vector<Point>& around, Point* quad) {
+    const int n = static_cast<int>(around.size());
+    double best = 0;
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 2; k < n; ++k) {
+            double left = 0, right = 0;
+            int j = -1, l = -1;
+            for (int m = i + 1; m < k; ++m) {
+                const double a = std::fabs(cross(around[i], around[k], around[m]));
+                if (a > left) { left = a; j = m; }
+            }
+            for (int m = k + 1; m < n + i; ++m) {
+                const double a = std::fabs(cross(around[i], around[k], around[m % n]));
+                if (a > right) { right = a; l = m % n; }
+            }
+            if (j < 0 || l < 0 || left + right <= best) continue;
+            best = left + right;
+            quad[0] = around[i];
+            quad[1] = around[j];
+            quad[2] = around[k];
+            quad[3] = around[l];
+        }
+    return best > 0;
 }
 
 // The projective map of the unit square onto a quadrilateral: (0, 0), (1, 0),
@@ -86,156 +113,207 @@ struct SquareToQuad {
     }
 };
 
+// The paper's own width over its height, from its corners in the photo
+// (clockwise from the top left) seen through a lens whose middle is at
+// (cx, cy): a rectangle seen in perspective tells the lens's focal length
+// and its own proportions (Zhang and He's whiteboard method). 0 when the
+// photo was taken square on, or the corners fit no lens, so that the
+// sides' lengths as seen have to do.
+double paper_proportions(const Point* q, double cx, double cy) {
+    using V = std::array<double, 3>;
+    auto crossv = [](const V& a, const V& b) {
+        return V{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    auto dot = [](const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const V m1{q[0].x, q[0].y, 1}, m2{q[1].x, q[1].y, 1}, m3{q[3].x, q[3].y, 1}, m4{q[2].x, q[2].y, 1};
+    const double k2 = dot(crossv(m1, m4), m3) / dot(crossv(m2, m4), m3);
+    const double k3 = dot(crossv(m1, m4), m2) / dot(crossv(m3, m4), m2);
+    V n2, n3;
+    for (int i = 0; i < 3; ++i) {
+        n2[i] = k2 * m2[i] - m1[i];
+        n3[i] = k3 * m3[i] - m1[i];
+    }
+    // Square on, the sides stay parallel: nothing to tell the lens by.
+    const double scale = std::max(std::fabs(n2[0]) + std::fabs(n2[1]), std::fabs(n3[0]) + std::fabs(n3[1]));
+    if (std::fabs(n2[2] * n3[2]) * scale * scale < 1e-3 * std::fabs(n2[0] * n3[0] + n2[1] * n3[1]) || n2[2] * n3[2] == 0)
+        return 0;
+    const double f2 = -((n2[0] * n3[0] - (n2[0] * n3[2] + n2[2] * n3[0]) * cx + n2[2] * n3[2] * cx * cx) +
+                        (n2[1] * n3[1] - (n2[1] * n3[2] + n2[2] * n3[1]) * cy + n2[2] * n3[2] * cy * cy)) /
+                      (n2[2] * n3[2]);
+    const double longest = 2 * std::max(cx, cy);
+    if (!(f2 > 0.09 * longest * longest) || f2 > 25 * longest * longest) return 0;
+    const double f = std::sqrt(f2);
+    auto seen = [&](const V& n) {
+        const double a = (n[0] - cx * n[2]) / f, b = (n[1] - cy * n[2]) / f;
+        return a * a + b * b + n[2] * n[2];
+    };
+    const double r2 = seen(n2) / seen(n3);
+    if (!(r2 > 0)) return 0;
+    return std::sqrt(r2);
+}
+
 }  // namespace
 
 Paper find_paper(const RgbaImage& photo) {
     Paper paper;
     const int w = photo.width, h = photo.height;
     const int f = std::max(1, (std::max(w, h) + kLookSide - 1) / kLookSide);
-    const int sw = w / f, sh = h / f;
+    const Grey small = luminance_of(shrink_by(photo, f));
+    const int sw = small.width, sh = small.height;
     if (sw < 16 || sh < 16) return paper;
-    // A small copy: each pixel the mean lightness of an f x f block.
-    std::vector<std::uint8_t> small(static_cast<std::size_t>(sw) * sh);
-    std::array<std::uint64_t, 256> histogram{};
-    for (int by = 0; by < sh; ++by)
-        for (int bx = 0; bx < sw; ++bx) {
-            long sum = 0;
-            for (int y = by * f; y < (by + 1) * f; ++y)
-                for (int x = bx * f; x < (bx + 1) * f; ++x)
-                    sum += lightness(&photo.rgba[4 * (static_cast<std::size_t>(y) * w + x)]);
-            const auto v = static_cast<std::uint8_t>(sum / (static_cast<long>(f) * f));
-            small[static_cast<std::size_t>(by) * sw + bx] = v;
-            ++histogram[v];
-        }
-    // Paper and table: the split of the brightnesses with the two far apart,
-    // and enough table to speak of.
-    const int t = otsu_threshold(histogram);
-    double dark = 0, dark_sum = 0, light = 0, light_sum = 0;
-    for (int v = 0; v < 256; ++v) {
-        (v < t ? dark : light) += static_cast<double>(histogram[v]);
-        (v < t ? dark_sum : light_sum) += static_cast<double>(v) * static_cast<double>(histogram[v]);
-    }
-    const double n = static_cast<double>(small.size());
-    if (dark < 0.03 * n || light < 0.2 * n || light_sum / light - dark_sum / dark < 40) return paper;
-
-    // The largest bright area, joined through four neighbours, is the paper.
-    std::vector<int> label(small.size(), -1);
-    std::vector<int> stack;
-    int best = -1, best_size = 0, labels = 0;
-    auto neighbours = [&](int p, auto&& visit) {
-        const int x = p % sw, y = p / sw;
-        if (x > 0) visit(p - 1);
-        if (x + 1 < sw) visit(p + 1);
-        if (y > 0) visit(p - sw);
-        if (y + 1 < sh) visit(p + sw);
+    const std::size_t n = static_cast<std::size_t>(sw) * sh;
+    // The light with the drawing's lines taken out: what is left is paper,
+    // table, shadows, and filled areas wider than the window.
+    const Grey light = closing(small, (std::max(sw, sh) / 60) | 1);
+    // The paper's outline: a step in the light's logarithm, which is the
+    // paper's brightness over the table's whatever the light falling on
+    // both (a shadow over the paper's edge dims both sides alike), while a
+    // shadow's soft edge or a lens's fall-off climbs too slowly to count.
+    std::array<float, 256> log_of{};
+    for (int v = 0; v < 256; ++v) log_of[v] = std::log(static_cast<float>(v) + 4.0F);
+    Grey edge{sw, sh, std::vector<std::uint8_t>(n, 0)};
+    long edges = 0;
+    // A step, not a slope: the change across a pixel's two neighbours is
+    // well above the change just beyond them on either side (a slope
+    // changes as much there; a shadow's edge crossing the paper's edge
+    // only tilts the step).
+    auto step = [&](int far_a, int a, int b, int far_b) {
+        auto lg = [&](int v) { return log_of[static_cast<std::size_t>(v)]; };
+        const float near = std::fabs(lg(b) - lg(a));
+        const float beyond = std::max(std::fabs(lg(a) - lg(far_a)), std::fabs(lg(far_b) - lg(b)));
+        return near > kOutlineStep && 2 * near >= 3 * beyond;
     };
-    for (int start = 0; start < static_cast<int>(small.size()); ++start) {
-        if (small[start] < t || label[start] >= 0) continue;
-        int size = 0;
-        label[start] = labels;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            ++size;
-            neighbours(p, [&](int q) {
-                if (small[q] >= t && label[q] < 0) {
-                    label[q] = labels;
-                    stack.push_back(q);
-                }
-            });
-        }
-        if (size > best_size) {
-            best_size = size;
-            best = labels;
-        }
-        ++labels;
-    }
-    if (best_size < 0.2 * n) return paper;
-    // The paper with its holes (the drawing's darker parts): all that the
-    // table, reached from the photo's border, does not reach.
-    std::vector<std::uint8_t> outside(small.size(), 0);
-    for (int p = 0; p < static_cast<int>(small.size()); ++p) {
-        const int x = p % sw, y = p / sw;
-        if ((x == 0 || y == 0 || x == sw - 1 || y == sh - 1) && label[p] != best) {
-            outside[p] = 1;
-            stack.push_back(p);
-        }
-    }
-    while (!stack.empty()) {
-        const int p = stack.back();
-        stack.pop_back();
-        neighbours(p, [&](int q) {
-            if (label[q] != best && !outside[q]) {
-                outside[q] = 1;
-                stack.push_back(q);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const int xl = std::max(0, x - 1), xr = std::min(sw - 1, x + 1);
+            const int yu = std::max(0, y - 1), yd = std::min(sh - 1, y + 1);
+            const int xfl = std::max(0, x - 3), xfr = std::min(sw - 1, x + 3);
+            const int yfu = std::max(0, y - 3), yfd = std::min(sh - 1, y + 3);
+            if (step(light.at(xfl, y), light.at(xl, y), light.at(xr, y), light.at(xfr, y)) ||
+                step(light.at(x, yfu), light.at(x, yu), light.at(x, yd), light.at(x, yfd))) {
+                edge.v[static_cast<std::size_t>(y) * sw + x] = 255;
+                ++edges;
             }
-        });
+        }
+    // Hardly any outline: the photo shows only paper (or paper on a table
+    // of the same shade), and the whole of it is taken.
+    if (edges < (sw + sh) / 2) {
+        paper.only_paper = true;
+        return paper;
     }
-    long table = 0;
-    for (auto o : outside) table += o;
-    if (table < 0.03 * n) return paper;
-
-    // The paper's outline, in the photo's pixels, and its hull's corners.
+    // The outline made whole across a pixel's break, then the areas it
+    // encloses; the paper is the one that holds the most of the photo's middle.
+    Grey wall = dilate(edge, 3);
+    // An outline that stops a pixel or two short of the photo's border is
+    // carried on to it, so that the table beyond cannot slip round its end.
+    constexpr int kReach = 4;
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            if (!wall.at(x, y)) continue;
+            auto set = [&](int xx, int yy) { wall.v[static_cast<std::size_t>(yy) * sw + xx] = 255; };
+            if (x < kReach)
+                for (int k = 0; k < x; ++k) set(k, y);
+            if (x >= sw - kReach)
+                for (int k = x + 1; k < sw; ++k) set(k, y);
+            if (y < kReach)
+                for (int k = 0; k < y; ++k) set(x, k);
+            if (y >= sh - kReach)
+                for (int k = y + 1; k < sh; ++k) set(x, k);
+        }
+    std::vector<int> label;
+    const int count = label_components(sw, sh, Joined::kFour, [&](int x, int y) { return wall.at(x, y) == 0; }, label);
+    if (count == 0) return paper;
+    std::vector<long> middle(static_cast<std::size_t>(count), 0);
+    for (int y = sh / 3; y < sh - sh / 3; ++y)
+        for (int x = sw / 3; x < sw - sw / 3; ++x) {
+            const int l = label[static_cast<std::size_t>(y) * sw + x];
+            if (l >= 0) ++middle[static_cast<std::size_t>(l)];
+        }
+    const int best = static_cast<int>(std::max_element(middle.begin(), middle.end()) - middle.begin());
+    // With its holes (a filled-in shape, the outline round it): all that the
+    // rest, reached from the photo's border, does not reach.
+    std::vector<int> rest;
+    const int rests = label_components(sw, sh, Joined::kFour,
+                                       [&](int x, int y) { return label[static_cast<std::size_t>(y) * sw + x] != best; }, rest);
+    std::vector<std::uint8_t> outside(static_cast<std::size_t>(rests), 0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            if (x == 0 || y == 0 || x == sw - 1 || y == sh - 1) {
+                const int r = rest[static_cast<std::size_t>(y) * sw + x];
+                if (r >= 0) outside[static_cast<std::size_t>(r)] = 1;
+            }
+    long covered = 0, on_border = 0;
     std::vector<Point> outline;
-    long on_border = 0, bordering = 0;
-    for (int p = 0; p < static_cast<int>(small.size()); ++p) {
-        if (outside[p]) continue;
-        bool edge = false, table_beside = false;
-        const int x = p % sw, y = p / sw;
-        if (x == 0 || y == 0 || x == sw - 1 || y == sh - 1) edge = true;
-        neighbours(p, [&](int q) { table_beside = table_beside || outside[q]; });
-        if (!edge && !table_beside) continue;
-        ++(table_beside ? bordering : on_border);
-        // The block's corners, so that the hull holds all of the paper.
-        for (int cy = 0; cy <= 1; ++cy)
-            for (int cx = 0; cx <= 1; ++cx)
-                outline.push_back({static_cast<double>((x + cx) * f), static_cast<double>((y + cy) * f)});
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const int r = rest[static_cast<std::size_t>(y) * sw + x];
+            if (r >= 0 && outside[static_cast<std::size_t>(r)]) continue;
+            ++covered;
+            const bool border = x == 0 || y == 0 || x == sw - 1 || y == sh - 1;
+            on_border += border;
+            // The pixel's corners, in the photo's pixels, so that the hull
+            // holds the whole area.
+            for (int cy = 0; cy <= 1; ++cy)
+                for (int cx = 0; cx <= 1; ++cx)
+                    outline.push_back({static_cast<double>((x + cx) * f), static_cast<double>((y + cy) * f)});
+        }
+    // An area that reaches round most of the photo's border is the photo
+    // itself (paper with a drawing's filled shape, or a shadow, in it).
+    if (on_border > 2 * (sw + sh - 2) * 9 / 10) {
+        paper.only_paper = true;
+        return paper;
     }
-    // Paper on a table shows most of its outline against the table (it
-    // may run off the photo on a side or two). A bright area that mostly
-    // meets the photo's border is paper beside a shadow across it: taken
-    // for a table, the shadow would take the drawing in it away.
-    if (on_border > bordering) return paper;
-    const std::vector<Point> around = hull(outline);
-    if (around.size() < 4) return paper;
-    std::size_t ia = 0, ib = 0;
-    double longest = -1;
-    for (std::size_t i = 0; i < around.size(); ++i)
-        for (std::size_t j = i + 1; j < around.size(); ++j) {
-            const double d = std::hypot(around[i].x - around[j].x, around[i].y - around[j].y);
-            if (d > longest) {
-                longest = d;
-                ia = i;
-                ib = j;
+    const std::vector<Point> around = hull(std::move(outline));
+    Point quad[4];
+    if (around.size() < 4 || !largest_quadrilateral(around, quad)) return paper;
+    // Paper, not some other shape: large, and four-cornered (its
+    // quadrilateral covers what was found), the area itself filling the
+    // quadrilateral, not only its holes (an area that leaked out into the
+    // table through a break in the outline, round a tablecloth's squares,
+    // holds the table in its holes).
+    const double quad_area = area(quad, 4), found_area = static_cast<double>(covered) * f * f;
+    const double own_area = static_cast<double>(component_sizes(label, count)[static_cast<std::size_t>(best)]) * f * f;
+    if (found_area < 0.12 * w * h || own_area < 0.85 * quad_area || found_area > 1.15 * quad_area) return paper;
+    // Its outline runs along the quadrilateral's sides: an area that
+    // leaked into the table has an outline of notches and spurs.
+    long along = 0, rim = 0;
+    auto inside_area = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return false;
+        const int r = rest[static_cast<std::size_t>(y) * sw + x];
+        return r < 0 || !outside[static_cast<std::size_t>(r)];
+    };
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            if (!inside_area(x, y) || x == 0 || y == 0 || x == sw - 1 || y == sh - 1) continue;
+            if (inside_area(x - 1, y) && inside_area(x + 1, y) && inside_area(x, y - 1) && inside_area(x, y + 1)) continue;
+            ++rim;
+            const Point p{(x + 0.5) * f, (y + 0.5) * f};
+            double nearest = 1e18;
+            for (int k = 0; k < 4; ++k) {
+                const Point a = quad[k], b = quad[(k + 1) % 4];
+                const double dx = b.x - a.x, dy = b.y - a.y, len2 = std::max(1e-9, dx * dx + dy * dy);
+                const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
             }
+            along += nearest <= 3.0 * f;
         }
-    Point a = around[ia], b = around[ib], c{}, d{};
-    double most_left = 0, most_right = 0;
-    for (const Point& p : around) {
-        const double s = cross(a, b, p);
-        if (s > most_left) {
-            most_left = s;
-            c = p;
-        }
-        if (s < most_right) {
-            most_right = s;
-            d = p;
-        }
-    }
-    if (most_left <= 0 || most_right >= 0) return paper;
-    Point quad[4] = {a, c, b, d};
-    // Paper, not some other bright shape: the quadrilateral covers what was found.
-    const double covered = (n - static_cast<double>(table)) * f * f;
-    const double quad_area = area(quad, 4);
-    if (quad_area <= 0 || covered < 0.85 * quad_area || covered > 1.15 * quad_area) return paper;
-    // Clockwise on the screen from the corner nearest the photo's top left.
-    const double mx = (a.x + b.x + c.x + d.x) / 4, my = (a.y + b.y + c.y + d.y) / 4;
+    if (rim == 0 || 100 * along < 85 * rim) return paper;
+
+    // Clockwise on the screen from the corner nearest the photo's top left;
+    // each moved out by the outline's own width, which the area lies inside.
+    const double mx = (quad[0].x + quad[1].x + quad[2].x + quad[3].x) / 4;
+    const double my = (quad[0].y + quad[1].y + quad[2].y + quad[3].y) / 4;
     std::sort(quad, quad + 4, [&](Point p, Point q) { return std::atan2(p.y - my, p.x - mx) < std::atan2(q.y - my, q.x - mx); });
     int first = 0;
     for (int k = 1; k < 4; ++k)
         if (quad[k].x + quad[k].y < quad[first].x + quad[first].y) first = k;
-    for (int k = 0; k < 4; ++k) paper.corners[k] = quad[(first + k) % 4];
+    for (int k = 0; k < 4; ++k) {
+        Point c = quad[(first + k) % 4];
+        const double dx = c.x - mx, dy = c.y - my, d = std::max(1.0, std::hypot(dx, dy));
+        c.x += dx / d * 1.5 * f * std::sqrt(2.0);
+        c.y += dy / d * 1.5 * f * std::sqrt(2.0);
+        paper.corners[k] = c;
+    }
     paper.found = true;
     return paper;
 }
@@ -245,7 +323,8 @@ RgbaImage straighten(const RgbaImage& photo, const Paper& paper) {
     auto length = [](Point p, Point r) { return std::hypot(p.x - r.x, p.y - r.y); };
     const double keep = 1 - 2 * kPaperInset;
     const double width = (length(q[0], q[1]) + length(q[3], q[2])) / 2 * keep;
-    const double height = (length(q[0], q[3]) + length(q[1], q[2])) / 2 * keep;
+    const double ratio = paper_proportions(q, photo.width / 2.0, photo.height / 2.0);
+    const double height = ratio > 0 ? width / ratio : (length(q[0], q[3]) + length(q[1], q[2])) / 2 * keep;
     const double scale = std::min(1.0, kPaperLongest / std::max(1.0, std::max(width, height)));
     RgbaImage out;
     out.width = std::max(1, static_cast<int>(std::lround(width * scale)));
@@ -256,6 +335,10 @@ RgbaImage straighten(const RgbaImage& photo, const Paper& paper) {
     // a thin line is not skipped between samples.
     const int samples = std::clamp(static_cast<int>(std::ceil(1 / scale)), 1, 3);
     auto sample = [&](double x, double y, double* rgba) {
+        if (x < 0 || y < 0 || x > photo.width || y > photo.height) {
+            for (int ch = 0; ch < 3; ++ch) rgba[ch] += 255;  // beyond the photo: clear white
+            return;
+        }
         x = std::clamp(x - 0.5, 0.0, photo.width - 1.0);
         y = std::clamp(y - 0.5, 0.0, photo.height - 1.0);
         const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
@@ -441,7 +524,7 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
             int colour, dark;  // its ink's median colourfulness and brightness
             bool whole;        // it runs nine tenths of the way across or more
         };
-        // A printed line runs right across the paper; near a dark drawing
+        // A printed line runs across the whole paper; near a dark drawing
         // the threshold may lose pieces of it, so lines across 6 tenths are
         // kept in view, to be taken when they fall in with a family of whole ones.
         auto across_most = [&](int n) { return cover[n] * 10 >= length * 6; };
@@ -574,7 +657,18 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
             for (int a = 0; a < length; ++a) {
                 const std::size_t k = index(a, m);
                 if (before[k] != kBlack) continue;
-                if (any(above, a - up, a + up) || any(below, a - down, a + down)) continue;
+                if (any(above, a - up, a + up) || any(below, a - down, a + down)) {
+                    // A stroke far darker than the printed line keeps only
+                    // its own dark pixels: the printed line's beside it go.
+                    int darkest = 255;
+                    for (int b = std::max(0, a - up); b <= std::min(length - 1, a + up); ++b)
+                        if (stroke(b, l.from - 1)) darkest = std::min(darkest, luminance(index(b, l.from - 1)));
+                    for (int b = std::max(0, a - down); b <= std::min(length - 1, a + down); ++b)
+                        if (stroke(b, l.to + 1)) darkest = std::min(darkest, luminance(index(b, l.to + 1)));
+                    if (darkest + kDarkerInk >= l.dark || luminance(k) + kDarkerInk / 2 < l.dark) continue;
+                    ink[k] = kWhite;
+                    continue;
+                }
                 // The drawing's own line along the printed one: grey and not
                 // lighter on a coloured line (the printed line's blurred edges
                 // are paler as well as greyer), or far darker than the printed line.
@@ -584,6 +678,35 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
                     continue;
                 ink[index(a, m)] = kWhite;
             }
+        }
+    }
+    // What is left of the printed lines alone: pieces of ink wholly on
+    // them, short beside the paper (a line drawn along a rule runs on),
+    // where the photo's noise or its JPEG's blurred colour made a printed
+    // line look drawn.
+    if (!printed.empty()) {
+        std::vector<int> piece;
+        const int pieces = label_components(w, h, Joined::kEight,
+                                            [&](int x, int y) { return ink[static_cast<std::size_t>(y) * w + x] == kBlack; },
+                                            piece);
+        std::vector<std::uint8_t> off_printed(static_cast<std::size_t>(pieces), 0);
+        std::vector<int> x0(static_cast<std::size_t>(pieces), w), x1(static_cast<std::size_t>(pieces), -1);
+        std::vector<int> y0(static_cast<std::size_t>(pieces), h), y1(static_cast<std::size_t>(pieces), -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t k = static_cast<std::size_t>(y) * w + x;
+                if (piece[k] < 0) continue;
+                const auto id = static_cast<std::size_t>(piece[k]);
+                if (!on_printed[k]) off_printed[id] = 1;
+                x0[id] = std::min(x0[id], x);
+                x1[id] = std::max(x1[id], x);
+                y0[id] = std::min(y0[id], y);
+                y1[id] = std::max(y1[id], y);
+            }
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            if (piece[k] < 0) continue;
+            const auto id = static_cast<std::size_t>(piece[k]);
+            if (!off_printed[id] && 8 * (x1[id] - x0[id] + 1) < w && 8 * (y1[id] - y0[id] + 1) < h) ink[k] = kWhite;
         }
     }
     return static_cast<int>(printed.size());

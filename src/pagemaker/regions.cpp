@@ -5,6 +5,7 @@
 
 #include "format/palette.h"
 #include "format/picture.h"
+#include "pagemaker/components.h"
 #include "language/words.h"
 
 namespace psdf {
@@ -47,6 +48,57 @@ void mark_thin_regions(PageReport& r) {
             if (rows >= kThinBlock) r.regions[r.region_of[y * kWidth + x]].thin = false;
         }
     }
+}
+
+// The sides along which black runs kFrameDepth pixels deep for half
+// their length or more, and whether the ink is mostly solid.
+void mark_frame_and_silhouette(const std::vector<std::uint8_t>& pixels, PageReport& r) {
+    auto black = [&](int x, int y) { return (pixels[y * kWidth + x] & 15) == kBlack; };
+    const unsigned bits[4] = {1, 2, 4, 8};  // left, right, top, bottom
+    for (int side = 0; side < 4; ++side) {
+        const bool vertical = side < 2;
+        const int length = vertical ? kHeight : kWidth;
+        int deep = 0;
+        for (int a = 0; a < length; ++a) {
+            bool all = true;
+            for (int d = 0; d < kFrameDepth && all; ++d) {
+                const int x = vertical ? (side == 0 ? d : kWidth - 1 - d) : a;
+                const int y = vertical ? a : (side == 2 ? d : kHeight - 1 - d);
+                all = black(x, y);
+            }
+            deep += all;
+        }
+        if (2 * deep >= length) r.frame_sides |= bits[side];
+    }
+    // Solid black: a pixel whose square kSolidDepth round it is all black.
+    // Summed areas of black count each square at once.
+    std::vector<int> sum(static_cast<std::size_t>(kWidth + 1) * (kHeight + 1), 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            sum[(y + 1) * (kWidth + 1) + x + 1] = sum[y * (kWidth + 1) + x + 1] + sum[(y + 1) * (kWidth + 1) + x] -
+                                                  sum[y * (kWidth + 1) + x] + black(x, y);
+    const int d = kSolidDepth, side = 2 * d + 1;
+    long solid = 0;
+    int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int y = d; y + d < kHeight; ++y)
+        for (int x = d; x + d < kWidth; ++x) {
+            const int n = sum[(y + d + 1) * (kWidth + 1) + x + d + 1] - sum[(y - d) * (kWidth + 1) + x + d + 1] -
+                          sum[(y + d + 1) * (kWidth + 1) + x - d] + sum[(y - d) * (kWidth + 1) + x - d];
+            if (n < side * side) continue;
+            ++solid;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    const long ink = r.colour_count[kBlack];
+    r.silhouette = 100 * solid >= static_cast<long>(kSolidShare) * kPixels || 100 * ink >= static_cast<long>(kMostInk) * kPixels;
+    if (r.silhouette && x1 < 0) {  // black all over, yet nowhere solid: the whole page
+        x0 = y0 = 0;
+        x1 = kWidth - 1;
+        y1 = kHeight - 1;
+    }
+    r.solid_box = {std::max(0, x0 - d), std::max(0, y0 - d), std::min(kWidth - 1, x1 + d), std::min(kHeight - 1, y1 + d)};
 }
 
 std::string where(const Region& g) { return std::string("(").append(std::to_string(g.x)).append(", ").append(std::to_string(g.y)).append(")"); }
@@ -112,7 +164,7 @@ void judge(PageReport& r) {
                    count));
 
     if (count > 1 && count < kFewestRegions)
-        r.warnings.push_back(
+        r.advice.push_back(
             format(_("only %d regions: fewer than %d leave a child little to colour (or shapes leak into each other)"),
                    count, kFewestRegions));
     if (count > kMostRegions)
@@ -134,6 +186,39 @@ void judge(PageReport& r) {
                                                      "%d regions too thin to colour (%d pixels wide or less) at %s",
                                                      count_of(r.thin_regions)),
                                     r.thin_regions, kThinBlock - 1, at.c_str()));
+    }
+    if (r.little_regions > 0) {
+        std::string at;
+        int named = 0;
+        for (const Region& g : r.regions) {
+            if (g.thin || g.size < kSmallestRegion || g.size >= kColourableRegion) continue;
+            if (named == kLeaksListed) {
+                at += and_more(r.little_regions - named);
+                break;
+            }
+            at += (named ? ", " : "") + where(g);
+            ++named;
+        }
+        r.warnings.push_back(format(translate_plural("%d region too small to colour (under %d pixels) at %s",
+                                                     "%d regions too small to colour (under %d pixels) at %s",
+                                                     count_of(r.little_regions)),
+                                    r.little_regions, kColourableRegion, at.c_str()));
+    }
+    if (r.frame_sides) {
+        const char* names[4] = {N_("left"), N_("right"), N_("top"), N_("bottom")};
+        std::string sides;
+        for (int k = 0; k < 4; ++k)
+            if ((r.frame_sides >> k) & 1) sides += (sides.empty() ? "" : ", ") + std::string(_(names[k]));
+        // TRANSLATORS: %s names the page's sides: "left, top".
+        r.warnings.push_back(format(_("a frame of ink along the page's edge (%s): the table or the paper's edge came "
+                                      "through (cut the photo closer to the drawing, or photograph the paper on a "
+                                      "plainer table)"),
+                                    sides.c_str()));
+    }
+    if (r.silhouette) {
+        r.warnings.push_back(format(_("mostly black: a silhouette from (%d, %d) to (%d, %d) with nothing inside to "
+                                      "colour (fill it in white and keep its outline)"),
+                                    r.solid_box[0], r.solid_box[1], r.solid_box[2], r.solid_box[3]));
     }
     if (!necks.empty()) {
         std::string at;
@@ -158,38 +243,26 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
     for (int k = 0; k < kPixels; ++k) ++r.colour_count[pixels[k] & 15];
     r.colouring_page = r.colour_count[kBlack] + r.colour_count[kWhite] == kPixels;
 
-    std::vector<int>& label = r.region_of;
-    label.assign(kPixels, -1);
-    std::vector<int> stack;
-    for (int start = 0; start < kPixels; ++start) {
-        if ((pixels[start] & 15) == kBlack || label[start] >= 0) continue;
-        Region region;
-        region.x = start % kWidth;
-        region.y = start / kWidth;
-        const int id = static_cast<int>(r.regions.size());
-        label[start] = id;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            ++region.size;
-            const int x = p % kWidth, y = p / kWidth;
-            if (y == 0) region.top = true;
-            if (y == kHeight - 1) region.bottom = true;
-            if (x == 0) region.left = true;
-            if (x == kWidth - 1) region.right = true;
-            auto visit = [&](int q) {
-                if ((pixels[q] & 15) != kBlack && label[q] < 0) {
-                    label[q] = id;
-                    stack.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x < kWidth - 1) visit(p + 1);
-            if (y > 0) visit(p - kWidth);
-            if (y < kHeight - 1) visit(p + kWidth);
+    const int count = label_components(kWidth, kHeight, Joined::kFour,
+                                       [&](int x, int y) { return (pixels[y * kWidth + x] & 15) != kBlack; },
+                                       r.region_of);
+    r.regions.assign(static_cast<std::size_t>(count), Region{});
+    std::vector<std::uint8_t> started(static_cast<std::size_t>(count), 0);
+    for (int p = 0; p < kPixels; ++p) {
+        const int id = r.region_of[p];
+        if (id < 0) continue;
+        Region& region = r.regions[static_cast<std::size_t>(id)];
+        const int x = p % kWidth, y = p / kWidth;
+        if (!started[static_cast<std::size_t>(id)]) {
+            started[static_cast<std::size_t>(id)] = 1;
+            region.x = x;
+            region.y = y;
         }
-        r.regions.push_back(region);
+        ++region.size;
+        if (y == 0) region.top = true;
+        if (y == kHeight - 1) region.bottom = true;
+        if (x == 0) region.left = true;
+        if (x == kWidth - 1) region.right = true;
     }
 
     mark_thin_regions(r);
@@ -204,7 +277,10 @@ PageReport analyse_page(const std::vector<std::uint8_t>& pixels) {
             ++r.small_regions;
         else if (g.thin)
             ++r.thin_regions;
+        else if (g.size < kColourableRegion)
+            ++r.little_regions;
     }
+    mark_frame_and_silhouette(pixels, r);
 
     if (r.colouring_page && !r.regions.empty()) r.leaks = find_leaks(r.region_of);
     if (r.colouring_page) judge(r);

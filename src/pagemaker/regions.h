@@ -25,6 +25,16 @@
 // page with almost no ink (under kLeastInk black pixels), or whose regions
 // all touch the picture's edge (lines that only cross the page, nothing
 // drawn on it), has no drawing to colour and fails: "no drawing found".
+//
+// A child's eye sees more. The bundled pages hold every region at
+// kColourableRegion pixels or more: a smaller one is "too small to colour",
+// a warning naming where. A page whose ink runs along its border as a band
+// kFrameDepth pixels deep for half a side or more has a frame the table or
+// the paper's edge left (a photo cut out too loosely): a warning naming the
+// sides. A page whose ink is mostly solid (kSolidShare of the page black
+// kSolidDepth pixels deep, or kMostInk of it black at all) is a silhouette
+// with nothing inside to colour: a warning with its box. --strict fails
+// them all. Too few regions is advice only: a toddler's page may have five.
 #pragma once
 
 #include <array>
@@ -46,6 +56,11 @@ constexpr int kMostRegions = 150;
 constexpr int kLeaksListed = 10;
 constexpr int kThinBlock = 4;
 constexpr int kLeastInk = 64;
+constexpr int kColourableRegion = 64;
+constexpr int kFrameDepth = 5;
+constexpr int kSolidDepth = 3;     // the black reaches this far round a pixel every way
+constexpr int kSolidShare = 8;     // per cent of the page
+constexpr int kMostInk = 40;       // per cent of the page
 
 struct Region {
     int size = 0;
@@ -66,21 +81,29 @@ struct PageReport {
     int closed_regions = 0;              // regions clear of the edge
     int small_regions = 0;               // under kSmallestRegion pixels
     int thin_regions = 0;                // too thin to colour, and not that small
+    int little_regions = 0;              // under kColourableRegion pixels, not thin nor that small
+    unsigned frame_sides = 0;            // the sides a frame of ink runs along: left 1, right 2, top 4, bottom 8
+    bool silhouette = false;             // the ink is mostly solid black
+    std::array<int, 4> solid_box{};      // the solid black's box: x0, y0, x1, y1
     // Gaps a fill leaks through, and passages too narrow (see leaks.h);
     // found only on colouring pages.
     std::vector<Leak> leaks;
     // Why a colouring page fails; empty when it passes or is not a colouring page.
     std::vector<std::string> faults;
-    // What makes a colouring page poor without failing it: too few or too
-    // many regions, regions too thin to colour, narrow necks.
+    // What makes a colouring page poor without failing it (--strict fails
+    // it): too many regions, regions too thin or too small to colour,
+    // narrow necks, a frame of ink, a silhouette.
     std::vector<std::string> warnings;
+    // What is worth knowing and fails nothing, even with --strict: too few regions.
+    std::vector<std::string> advice;
 };
 
 // `pixels`: 320 x 200 colour indexes, row by row.
 // Faults, in this order: no drawing found or no closed region, each gap
 // (row by row; the first kLeaksListed, then how many more), regions under
-// kSmallestRegion pixels, too detailed. Warnings: too few or too many
-// regions, regions too thin to colour, necks.
+// kSmallestRegion pixels, too detailed. Warnings: too many regions, regions
+// too thin or too small to colour, necks, a frame, a silhouette. Advice:
+// too few regions.
 PageReport analyse_page(const std::vector<std::uint8_t>& pixels);
 
 // Paints every region under kSmallestRegion pixels black; returns how many.

@@ -337,6 +337,15 @@ Book::~Book() {
 
 int Book::sheets() const { return state_->sheets; }
 
+void Book::set_title(const std::string& title) {
+    State& s = *state_;
+    s.usable("set_title()");
+    const std::string text = printable(title);
+    if (text.find_first_not_of(' ') == std::string::npos) return;
+    s.named = false;
+    s.name_document(text);
+}
+
 void Book::add_cover(const std::string& title) {
     State& s = *state_;
     s.usable("add_cover()");

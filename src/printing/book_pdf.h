@@ -27,8 +27,9 @@
 //   into as many lines as it needs.
 //   Titles are UTF-8; a byte that is not part of a valid UTF-8 character
 //   shows as U+FFFD, control characters as spaces. The PDF's own title (what
-//   a viewer's window or a print queue shows) is the first sheet's that has
-//   one: the cover's, or else the first page's.
+//   a viewer's window or a print queue shows) is the one set_title() gave,
+//   else the first sheet's that has one: the cover's, or else the first
+//   page's.
 //
 // The pixels
 //   A picture is `width` x `height` bytes, row by row from the top left, each
@@ -124,6 +125,9 @@ public:
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
+    // The PDF's own title, in place of the first sheet's (a blank title
+    // changes nothing); the last one given holds.
+    void set_title(const std::string& title);
     // A sheet with the book's title, before the sheets that follow it.
     void add_cover(const std::string& title);
     // A sheet with the picture and its title.

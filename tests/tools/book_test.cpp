@@ -3,6 +3,7 @@
 // cover, the titles, and what a bad page or command line leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -58,6 +59,16 @@ std::vector<std::string> write_pages(const TempDir& dir, const std::vector<BookP
     return paths;
 }
 
+// The PDF's own title, as pdfinfo reads it.
+std::string pdf_title(const std::string& pdf) {
+    const std::string info = fixtures::run_program({"pdfinfo", pdf}).out;
+    const std::string key = "Title:";
+    const std::size_t at = info.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t from = info.find_first_not_of(' ', at + key.size());
+    return info.substr(from, info.find('\n', from) - from);
+}
+
 // The page as the program shows it, from the tool's decode.
 Page decoded(const std::string& sdf, const TempDir& dir) {
     const std::string png = dir / "decoded.png";
@@ -101,6 +112,8 @@ TEST_P(Book, HasOneSheetAPageEachShowingItAsTheProgramDoes) {
     if (!c.cover.empty()) {
         EXPECT_EQ(c.cover, support::pdf_text(dir / "book.pdf", 1));
     }
+    // The PDF is named after the book, never after its first page.
+    EXPECT_EQ(c.cover.empty() ? "pembol colouring book" : c.cover, pdf_title(dir / "book.pdf"));
     for (std::size_t k = 0; k < pages.size(); ++k) {
         SCOPED_TRACE(pages[k].file);
         const int sheet_number = first + static_cast<int>(k);
@@ -122,6 +135,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BookCase{"letter", {"--paper", "letter"}, printing::Paper::letter, ""},
                       BookCase{"letter with a cover", {"--paper=LETTER", "--title=Spring"}, printing::Paper::letter,
                                "Spring"}),
+    support::named_by_what);
+
+// A level's book: only the pages whose descriptions begin with its ages, in
+// the order of their titles, none of them showing the level; the PDF named
+// after the book and the level unless a title is given.
+struct LevelCase {
+    std::string what;
+    std::vector<std::string> options;
+    std::vector<std::string> shown;  // the sheets' titles, in order, after any cover
+    std::string pdf_title;
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.what; }
+
+class LevelBook : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelBook, HoldsThatLevelsPagesByTitle) {
+    const LevelCase& c = GetParam();
+    TempDir dir;
+    const std::vector<BookPage> pages = {
+        {"zoo.sdf", "6-8 Zoo", fixtures::good_page(), ""},
+        {"cat.sdf", "3-5 cat with yarn", fixtures::three_boxes(4, 14), ""},
+        {"plain.sdf", "Apple tree", fixtures::good_page(), ""},
+        {"apple.sdf", "3-5 Apple", coloured_page(), ""},
+        {"barn.sdf", "6-8 Barn", fixtures::three_boxes(2, 12), ""},
+        {"only.sdf", "3-5 ", fixtures::good_page(), ""},
+    };
+    const auto paths = write_pages(dir, pages);
+    std::vector<std::string> args = {"book"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(dir / "book.pdf");
+    args.insert(args.end(), paths.begin(), paths.end());
+    const auto r = tool(args);
+    ASSERT_EQ(0, r.code) << r.err;
+    const bool cover = std::find(c.options.begin(), c.options.end(), "--title") != c.options.end();
+    const int first = cover ? 2 : 1;
+    ASSERT_EQ(c.shown.size() + (cover ? 1 : 0), support::pdf_page_sizes(dir / "book.pdf").size());
+    for (std::size_t k = 0; k < c.shown.size(); ++k)
+        EXPECT_EQ(c.shown[k], support::pdf_text(dir / "book.pdf", first + static_cast<int>(k))) << k;
+    EXPECT_EQ(c.pdf_title, pdf_title(dir / "book.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, LevelBook,
+    ::testing::Values(LevelCase{"the younger level", {"--level", "3-5"}, {"Apple", "cat with yarn", "only"},
+                                "pembol colouring book, ages 3-5"},
+                      LevelCase{"the older level", {"--level=6-8"}, {"Barn", "Zoo"}, "pembol colouring book, ages 6-8"},
+                      LevelCase{"a level with a title", {"--level", "6-8", "--title", "Class 2"}, {"Barn", "Zoo"},
+                                "Class 2"},
+                      // Without a level the pages keep the order given.
+                      LevelCase{"every page",
+                                {},
+                                {"Zoo", "cat with yarn", "Apple tree", "Apple", "Barn", "only"},
+                                "pembol colouring book"}),
     support::named_by_what);
 
 // The pixels stay sharp whatever the printer's resolution: from a coarse one,
@@ -217,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--paper takes a4 or letter, not 'a5'"},
         WrongLine{"no paper size", {"book", "@/new.pdf", "@/house.sdf", "--paper"}, "--paper needs a paper size"},
         WrongLine{"the book is a page", {"book", "@/old.pdf", "@/house.sdf", "@/old.pdf"},
-                  "is the same file as the input"}),
+                  "is the same file as the input"},
+        WrongLine{"a level that is no ages", {"book", "--level", "big", "@/new.pdf", "@/house.sdf"},
+                  "--level takes the ages of a level, such as 3-5 or 6-8, not 'big'"},
+        WrongLine{"no level given", {"book", "@/new.pdf", "@/house.sdf", "--level"}, "--level needs the ages"},
+        WrongLine{"no page of the level", {"book", "--level", "6-8", "@/new.pdf", "@/house.sdf"},
+                  "none of the pages given is for ages 6-8"}),
     support::named_by_what);
 
 }  // namespace

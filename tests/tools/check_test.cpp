@@ -44,15 +44,17 @@ TEST(Check, FindsAOnePixelGapAndPassesTheSameDrawingClosed) {
         << info.out;
 }
 
-TEST(Check, WarnsOnTooFewOrTooManyRegionsAndFailsThemWithStrict) {
+TEST(Check, WarnsOnTooFewOrTooManyRegionsAndStrictFailsOnlyTooMany) {
     const std::string few = "regions: fewer than 8 leave a child little to colour (or shapes leak into each other)";
     const std::string many = "regions: more than 150 are too many, too small shapes for a child to colour";
     struct Case {
         int regions;
         std::string warning;  // after "FILE: "; empty for none
+        bool strict_fails;    // too few is advice (a toddler's page may have five)
     };
     const Case cases[] = {
-        {2, "only 2 " + few}, {7, "only 7 " + few}, {8, ""}, {150, ""}, {151, "151 " + many},
+        {2, "only 2 " + few, false}, {7, "only 7 " + few, false}, {8, "", false}, {150, "", false},
+        {151, "151 " + many, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.regions) + " regions");
@@ -61,16 +63,58 @@ TEST(Check, WarnsOnTooFewOrTooManyRegionsAndFailsThemWithStrict) {
         write_sdf(file, fixtures::page_with_regions(c.regions));
         const std::string ok = file + ": ok (colouring page, " + std::to_string(c.regions) + " regions, the smallest " +
                                (c.regions == 1 ? "64000" : "64") + " pixels)\n";
+        const std::string warned = c.warning.empty() ? "" : "warning: " + file + ": " + c.warning + "\n";
         const ToolRun plain = tool({"check", file});
         EXPECT_EQ(0, plain.code);
         EXPECT_EQ(ok, plain.out);
-        EXPECT_EQ(c.warning.empty() ? "" : "warning: " + file + ": " + c.warning + "\n", plain.err);
+        EXPECT_EQ(warned, plain.err);
 
         const ToolRun strict = tool({"check", "--strict", file});
-        EXPECT_EQ(c.warning.empty() ? 0 : 1, strict.code);
-        EXPECT_EQ(c.warning.empty() ? ok : "", strict.out);
-        EXPECT_EQ(c.warning.empty() ? "" : "pembol-sdf: " + file + ": " + c.warning + "\n", strict.err);
+        EXPECT_EQ(c.strict_fails ? 1 : 0, strict.code);
+        EXPECT_EQ(c.strict_fails ? "" : ok, strict.out);
+        EXPECT_EQ(c.strict_fails ? "pembol-sdf: " + file + ": " + c.warning + "\n" : warned, strict.err);
     }
+}
+
+// What a child would not colour, though every region can be clicked: a
+// frame of ink the table left, a silhouette, regions too small to colour.
+// Each is a warning saying where, and --strict fails it.
+TEST(Check, WarnsOfFramesSilhouettesAndRegionsTooSmallToColour) {
+    struct Case {
+        const char* what;
+        fixtures::Page page;
+        std::string warning;  // a part of it
+    };
+    std::vector<Case> cases;
+    fixtures::Page framed = fixtures::page_with_regions(20);
+    framed.fill(0, 190, 319, 199, 0);  // a band of table along the bottom
+    framed.fill(308, 0, 319, 199, 0);  // and the right
+    cases.push_back({"a frame", framed, "a frame of ink along the page's edge (right, bottom): the table or the paper's edge came through"});
+    fixtures::Page cat = fixtures::page_with_regions(20);
+    cat.fill(60, 30, 200, 150, 0);     // a filled shape a third of the page
+    cat.outline(40, 20, 220, 170, 0, 2);
+    cases.push_back({"a silhouette", cat, "mostly black: a silhouette from (60, 30) to (200, 150)"});
+    fixtures::Page specks = fixtures::page_with_regions(20);
+    specks.outline(250, 150, 258, 158, 0);  // 7 x 7 = 49 pixels inside
+    cases.push_back({"a small box", specks, "1 region too small to colour (under 64 pixels) at (251, 151)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir / "page.sdf";
+        write_sdf(file, c.page);
+        const ToolRun plain = tool({"check", file});
+        EXPECT_EQ(0, plain.code) << plain.err;
+        EXPECT_NE(std::string::npos, plain.err.find("warning: " + file + ": " + c.warning)) << plain.err;
+        const ToolRun strict = tool({"check", "--strict", file});
+        EXPECT_EQ(1, strict.code);
+        EXPECT_NE(std::string::npos, strict.err.find(c.warning)) << strict.err;
+    }
+    // The same page without them passes --strict.
+    TempDir dir;
+    write_sdf(dir / "page.sdf", fixtures::page_with_regions(20));
+    const ToolRun clean = tool({"check", "--strict", dir / "page.sdf"});
+    EXPECT_EQ(0, clean.code) << clean.err;
+    EXPECT_EQ("", clean.err);
 }
 
 TEST(Check, FilesThatAreNoPictureSayWhy) {

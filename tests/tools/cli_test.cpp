@@ -77,8 +77,12 @@ TEST(Cli, LineArtAndFitOptions) {
     EXPECT_EQ(8, colour[10 * 320 + 10]);
     EXPECT_EQ(7, colour[189 * 320 + 309]);
     EXPECT_EQ(15, colour[63999]);
+    // Line art is fitted by its drawing's box: the dark half, 640 x 200,
+    // fills the width within the margin, centred.
     EXPECT_EQ(15, lines[0]);
-    EXPECT_EQ(0, lines[10 * 320 + 10]);
+    EXPECT_EQ(15, lines[10 * 320 + 10]);
+    EXPECT_EQ(0, lines[100 * 320 + 10]);
+    EXPECT_EQ(15, lines[100 * 320 + 2]);
     EXPECT_EQ(15, lines[189 * 320 + 309]);
     EXPECT_FALSE(fixtures::exists(dir / "refused.sdf"));
 }

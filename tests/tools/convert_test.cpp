@@ -43,6 +43,7 @@ psdf::ConvertOptions edge_to_edge(bool lineart) {
     o.lineart = lineart;
     o.fit = true;
     o.margin = 0;
+    o.crop = false;
     return o;
 }
 

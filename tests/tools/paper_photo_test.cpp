@@ -108,7 +108,13 @@ TEST(PaperPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
         EXPECT_EQ(fixtures::kPaperPhotoRegions - 1, r.closed_regions);
         EXPECT_EQ(1, r.edge_regions);
         EXPECT_TRUE(r.faults.empty()) << r.faults.front();
-        EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+        // A photo of only paper says the whole photo was taken; a shadow
+        // that takes two thirds of the light is said to be one.
+        std::vector<std::string> said;
+        if (!c.how.table) said.push_back("no edge of the paper in the photo");
+        if (c.how.shadow) said.push_back("the light was very uneven");
+        ASSERT_EQ(said.size(), m.warnings.size()) << (m.warnings.empty() ? "" : m.warnings.front());
+        for (std::size_t k = 0; k < said.size(); ++k) EXPECT_EQ(0u, m.warnings[k].rfind(said[k], 0)) << m.warnings[k];
         // No border: the table, the paper's edge and its shadow are gone.
         int border_ink = 0;
         for (int y = 0; y < 200; ++y)

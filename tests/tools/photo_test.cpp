@@ -141,14 +141,17 @@ TEST(FitEdge, LeavesADrawingClearOfItsEdgeAsItWas) {
 }
 
 TEST(FitEdge, AThinBandBesideACutEdgeGoesBlack) {
-    // 320 x 196 fits at full size with bands of 2 rows above and below.
+    // 320 x 196 fits at full size with bands of 2 rows above and below: a
+    // scene of a line from the top edge to the bottom and two across.
     Page p(320, 196, 255);
-    p.fill(159, 0, 161, 195, 0);  // a line from the top edge to the bottom
+    p.fill(159, 0, 161, 195, 0);
+    p.fill(0, 60, 319, 61, 0);
+    p.fill(0, 130, 319, 131, 0);
     const auto px = psdf::to_picture(image_of(p), lineart(true), "x");
     for (int x = 0; x < 320; ++x)
         for (int y : {0, 1, 198, 199}) ASSERT_EQ(0, px[y * 320 + x]) << x << "," << y;
     const auto r = psdf::analyse_page(px);
-    EXPECT_EQ(2u, r.regions.size());
+    EXPECT_EQ(6u, r.regions.size());
     EXPECT_EQ(0, r.small_regions);
 }
 
@@ -193,6 +196,57 @@ TEST(FitMargin, AnObjectThatTouchesItsBoundingBoxKeepsOneBackground) {
             for (int x : {0, 63, 256, 319}) ASSERT_EQ(15, px[y * 320 + x]) << x << ", " << y;
         EXPECT_EQ(0, psdf::edge_crossings(px, psdf::fit_placement(400, 400, psdf::kDefaultMargin)));
     }
+}
+
+// Clip art cut tight: a house whose eaves (the roof's slopes' ends) touch
+// the image's left and right edges for a few rows, as a line cut by the
+// edge would, its apex the top and its floor the bottom.
+Page tight_house() {
+    Page p(600, 600, 255);
+    for (int k = 0; k <= 300; ++k) {  // the roof: two slopes from the apex to the eaves
+        p.fill(std::max(0, 300 - k - 5), 5 + k, 300 - k + 5, 5 + k + 6, 0);
+        p.fill(300 + k - 5, 5 + k, std::min(599, 300 + k + 5), 5 + k + 6, 0);
+    }
+    p.fill(60, 290, 540, 300, 0);       // the roof's foot, between the walls
+    p.fill(60, 300, 70, 599, 0);        // the walls, down to the floor
+    p.fill(530, 300, 540, 599, 0);
+    p.fill(60, 589, 540, 599, 0);       // the floor, along the bottom edge
+    p.outline(250, 420, 350, 588, 0, 8);  // the door
+    return p;
+}
+
+TEST(FitMargin, TightClipArtIsAnObjectNotAScene) {
+    const auto px = psdf::to_picture(image_of(tight_house()), lineart(true), "x");
+    const auto r = psdf::analyse_page(px);
+    EXPECT_EQ(1, background_regions(r)) << "one background round it";
+    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    // No closing line beside it: the margin is white all round.
+    for (int x = 0; x < 320; ++x)
+        for (int y : {0, 199}) ASSERT_EQ(15, px[y * 320 + x]) << x << ", " << y;
+    for (int y = 0; y < 200; ++y)
+        for (int x : {0, 319}) ASSERT_EQ(15, px[y * 320 + x]) << x << ", " << y;
+}
+
+TEST(FitMargin, TheDrawingsOwnBoxFillsThePicture) {
+    // A small box far inside a large white image: cropped to it, it fills
+    // the picture within the margin, however much paper was round it.
+    Page p(1200, 900, 255);
+    p.outline(700, 500, 820, 560, 0, 3);
+    const auto px = psdf::to_picture(image_of(p), lineart(true), "x");
+    int x0 = 320, x1 = -1, y0 = 200, y1 = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (px[y * 320 + x] == 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    EXPECT_EQ(psdf::kDefaultMargin, x0);
+    EXPECT_EQ(319 - psdf::kDefaultMargin, x1);
+    EXPECT_NEAR(100, (y0 + y1) / 2.0, 1);  // centred
+    EXPECT_NEAR(2.0, (x1 - x0 + 1.0) / (y1 - y0 + 1.0), 0.1);  // its proportions kept
+    EXPECT_EQ(2u, psdf::analyse_page(px).regions.size());
 }
 
 TEST(FitMargin, AnOutlineNearTheImagesEdgePasses) {

@@ -152,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, SheetTitle,
     ::testing::Values(Titled{"FromTheHeader", "My cat", "cat.sdf", "My cat"},
                       Titled{"BlankHeaderGivesTheFileName", "   ", "sub/Dog.SDF", "Dog"},
-                      Titled{"NoFileGivesTheFileName", nullptr, "gone.sdf", "gone"}),
+                      Titled{"NoFileGivesTheFileName", nullptr, "gone.sdf", "gone"},
+                      // A bundled page's level is for the chooser, not the sheet.
+                      Titled{"TheLevelIsNotPrinted", "3-5 House and garden", "house.sdf", "House and garden"},
+                      Titled{"AnOlderLevel", "6-8  Sledging", "sledge.sdf", "Sledging"},
+                      Titled{"ALevelAloneGivesTheFileName", "6-8 ", "count10.sdf", "count10"},
+                      Titled{"NumbersInTheNameStay", "Count 1-3 hens", "hens.sdf", "Count 1-3 hens"},
+                      Titled{"NoSpaceNoLevel", "3-5cats", "cats.sdf", "3-5cats"},
+                      Titled{"ThreeDigitsNoLevel", "100-5 Maps", "maps.sdf", "100-5 Maps"}),
     [](const ::testing::TestParamInfo<Titled>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -97,8 +97,9 @@ export function withOrientation(jpeg, orientation) {
 }
 
 // A 4000 x 3000 photo: a cream sheet, a little turned, with the drawing in
-// pen on it, lying on a dark wooden table, lit from one side, with the
-// sensor's noise; as a camera's JPEG.
+// pen on it, lying on a dark wooden table, lit from one side, a phone's soft
+// shadow across the sheet's bottom right corner, with the sensor's noise;
+// as a camera's JPEG.
 export function photo12mp(page) {
   return inPage(page, async function (drawingCanvas, size) {
     const W = 4000, H = 3000;
@@ -122,6 +123,11 @@ export function photo12mp(page) {
     light.addColorStop(1, 'rgba(0,0,0,0.25)');
     g.globalCompositeOperation = 'source-over';
     g.fillStyle = light;
+    g.fillRect(0, 0, W, H);
+    const shadow = g.createRadialGradient(3300, 2500, 500, 3300, 2500, 900);
+    shadow.addColorStop(0, 'rgba(0,0,0,0.4)');
+    shadow.addColorStop(1, 'rgba(0,0,0,0)');
+    g.fillStyle = shadow;
     g.fillRect(0, 0, W, H);
     const data = g.getImageData(0, 0, W, H);
     const d = data.data;

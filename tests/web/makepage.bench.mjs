@@ -1,13 +1,13 @@
 // How long "Make a page" takes for a 12-megapixel photo in this machine's
 // Chromium: from the file chosen to the page shown, split into the decoding
-// (the browser's, with the photo shrunk to the page-maker's size) and the
+// (the browser's, the photo whole, as the tool reads it) and the
 // making (the page-maker's WebAssembly in its worker, and the answer back).
 // The baseline, measured in the same run, is the browser decoding the same
 // photo whole into pixels and nothing more. A measurement to read, not a
 // test: it fails only when no page is made. Needs the built site.
 //
 //   node tests/web/makepage.bench.mjs [RUNS]
-import { serveSite, launch, openSite } from './lib.mjs';
+import { serveSite, launch, openSite, reveal } from './lib.mjs';
 import { photo12mp } from './images.mjs';
 
 const runs = Number(process.argv[2]) || 5;
@@ -19,6 +19,7 @@ try {
   const { page } = await openSite(browser, site.url);
   page.setDefaultTimeout(60000);
   const photo = await photo12mp(page);
+  await reveal(page, '#make');
   await page.click('#make');
   await page.waitForSelector('#makepage:not([hidden])');
   const total = [], decode = [], make = [], baseline = [];
@@ -50,8 +51,8 @@ try {
   console.log(`12-megapixel photo (4000 x 3000 JPEG, ${Math.round(photo.length / 1024)} KiB), median of ${runs} runs:`);
   console.log('| what                                         |   time    | ratio |');
   console.log('|----------------------------------------------|-----------|-------|');
-  row('file chosen to page shown (the target: 2 s)', total);
-  row('  decoding and shrinking in the page', decode);
+  row('file chosen to page shown (the target: 1 s)', total);
+  row('  decoding in the page', decode);
   row('  making and checking in the worker', make);
   row('baseline: the browser decoding it whole', baseline.map(Math.round));
 } finally {

@@ -4,14 +4,18 @@
 // PNG, and one from the turned JPEG, is added, chosen in the chooser and
 // coloured there, a fill taking exactly its region; the first screen loads
 // none of it, and what makes no page (no image, a blank one, a site that
-// lost the page-maker) says why.
+// lost the page-maker) says why; and a phone's 12-megapixel photo, with a
+// shadow across the sheet, gives the very page `pembol-sdf encode --photo`
+// makes of the same file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
 import { serveSite, launch, openSite, click, settled, screenRgb, siteDir, reveal, W } from './lib.mjs';
-import { AREAS, drawingPng, turnedJpeg } from './images.mjs';
+import { AREAS, drawingPng, turnedJpeg, photo12mp } from './images.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -315,4 +319,71 @@ test('a site that cannot give the page-maker says so, and the page goes on', { t
     await broken.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+// The colour indexes of a PNG as `pembol-sdf decode` writes it: 4-bit
+// palette indexes, one filter byte a row.
+function pngIndexes(png) {
+  let at = 8, width = 0, height = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 4, 'four bits a pixel');
+      assert.equal(body[9], 3, 'palette indexes');
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = Math.ceil(width / 2);
+  const out = new Uint8Array(width * height);
+  let prev = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; x++) {
+      const a = x > 0 ? line[x - 1] : 0, b = prev[x], c = x > 0 ? prev[x - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[x] = (line[x] + predicted) & 255;
+    }
+    for (let x = 0; x < width; x++) out[y * width + x] = x % 2 === 0 ? line[x >> 1] >> 4 : line[x >> 1] & 15;
+    prev = line;
+  }
+  return { width, height, pixels: out };
+}
+
+test('a phone photo with a shadow across the sheet gives the page the tool makes of it', { timeout: 120000 }, async (t) => {
+  const tool = process.env.PEMBOL_SDF;
+  if (!tool) { t.skip('PEMBOL_SDF (the built pembol-sdf) is not given'); return; }
+  const { page, errors, context } = await openSite(browser, site.url);
+  page.setDefaultTimeout(60000);
+  const photo = await photo12mp(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pembol-photo-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'IMG_0001.jpg'), photo);
+    const said = execFileSync(tool, ['encode', '--photo', path.join(dir, 'IMG_0001.jpg'), path.join(dir, 'page.sdf')],
+      { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    assert.equal(said, '');
+    execFileSync(tool, ['decode', path.join(dir, 'page.sdf'), path.join(dir, 'page.png')]);
+    const made = pngIndexes(fs.readFileSync(path.join(dir, 'page.png')));
+    assert.equal(made.width, PW);
+    await openMaker(page);
+    const browserMade = await make(page, 'IMG_0001.jpg', 'image/jpeg', photo);
+    assert.equal(browserMade.photo, true);
+    assert.deepEqual(browserMade.report.noticed, [], 'nothing doubtful about the photo');
+    assert.deepEqual(browserMade.report.faults, []);
+    assert.equal(browserMade.report.regions, 4);
+    let differ = 0;
+    for (let i = 0; i < PW * PH; i++) if (made.pixels[i] !== browserMade.page[i]) differ++;
+    assert.equal(differ, 0, 'the browser\'s page is the tool\'s, pixel for pixel');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
 });

@@ -273,12 +273,14 @@ test('the site is installable and starts again without a network once visited', 
 
 // The budget holds the page's words in its five languages (a compressed
 // catalogue of about 6 KiB each, of which a visit fetches one) and the
-// classroom lock.
-test('the site is at most 400 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
+// classroom lock, the 64 bundled pages (about 1.3 KiB each, compressed), and
+// the page-maker built for speed (about 4 KiB more than for size; it comes
+// only with "Make a page").
+test('the site is at most 430 KiB, and the first screen fetches only what it needs', { timeout: 30000 }, async () => {
   const files = fs.readdirSync(siteDir);
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(siteDir, f)).size, 0);
   console.log(`the site: ${files.length} files, ${(bytes / 1024).toFixed(1)} KiB`);
-  assert.ok(bytes <= 400 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
+  assert.ok(bytes <= 430 * 1024, `the site is ${(bytes / 1024).toFixed(1)} KiB`);
   // A server of its own: the offline test has closed the shared one.
   const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });

@@ -9,10 +9,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serveSite, launch, openSite, click, settled, screenRgb, outDir, W } from './lib.mjs';
 
-// The first page's title: the description in its header.
+// The first page's title: the description in its header, without the level
+// a bundled page's description begins with ("3-5 House and garden" prints
+// as "House and garden").
 const here = path.dirname(new URL(import.meta.url).pathname);
 const header = fs.readFileSync(path.resolve(here, '../../pictures/default.sdf')).subarray(34, 54);
-const title = header.subarray(0, header.indexOf(0) < 0 ? 20 : header.indexOf(0)).toString('utf8');
+const description = header.subarray(0, header.indexOf(0) < 0 ? 20 : header.indexOf(0)).toString('utf8');
+const title = description.replace(/^[0-9]{1,2}-[0-9]{1,2} +/, '');
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -68,6 +71,7 @@ test('Print and Ctrl+P print the coloured picture alone, filling a landscape she
   await page.locator('#print').click();
   assert.equal(await page.evaluate(() => window.printed), 1);
   assert.ok(title.trim().length > 0);
+  assert.notEqual(title, description, 'the bundled first page has a level to leave out');
   assert.equal(await page.evaluate(() => document.title), 'pembol - ' + title);
 
   await page.emulateMedia({ media: 'print' });

@@ -63,6 +63,9 @@ int run_check(const Command& command, const std::vector<std::string>& args, std:
                 out << _(" (coloured picture)");
             out << "\n";
             out.flush();
+            // Advice first, as it fails nothing; then the warnings --strict fails.
+            for (const auto& w : r.advice)
+                err << language::format(_("warning: %s: %s"), shown_name(path).c_str(), w.c_str()) << "\n";
             for (const auto& w : r.warnings)
                 err << language::format(_("warning: %s: %s"), shown_name(path).c_str(), w.c_str()) << "\n";
         } catch (const Error& e) {

@@ -97,6 +97,7 @@ void print_regions(const PageReport& r, std::ostream& out) {
     else
         out << r.leaks.size() << " (gaps or passages up to " << 2 * kClosingRadius
             << " pixels wide that a fill leaks through, listed below)\n";
+    for (const auto& w : r.advice) out << label("warning") << w << "\n";
     for (const auto& w : r.warnings) out << label("warning") << w << "\n";
     if (r.faults.empty()) {
         out << label("verdict") << "good for colouring\n";

@@ -26,32 +26,25 @@ const std::vector<Command>& commands() {
                lines; an image with no clear ink gets mid grey, 128
   --threshold N  black below brightness N (0 to 255) instead; 128 is
                "darker than mid grey"
-  --photo      line art from a photo of a drawing on paper: the paper is
-               found (the large bright shape on a darker table), cut out and
-               straightened from its four corners when it was photographed
-               at a slant, a little inside its edge, so no table and no
-               shadow along the edge stay; each pixel is then compared with
-               the mean brightness around it (a window an eighth of the
-               image's shorter side), so the paper in a shadow stays white,
-               and is ink when darker by more than the paper's grain (pencil
-               down to about 20 grey levels darker than fine-grained paper);
-               the paper's printed lines go (lines across most of the paper
-               that are coloured, such as blue rules or a red margin, or 4 or
-               more evenly spaced ones, such as grey rules or squares) where
-               no stroke of the drawing crosses them (a photo of only paper
-               whose rules run aslant, up to 8 degrees, is turned level and
-               cut to the part wholly inside it first); lone specks of ink and
-               pinholes of paper, smaller than about two picture pixels, are
-               cleaned away; and the page is fitted as with --fit. A warning
-               says when almost no ink is found or the lines are too faint
-               (barely darker than the paper, so parts may be lost)
+  --photo      line art from a photo of a drawing on paper: the light is
+               evened out first (a shadow or dark corners stay paper); the
+               paper is found by its outline, whatever the table and the
+               light, cut out a little inside its edge and straightened with
+               its proportions kept; ink is what is darker than its paper
+               (pencil down to about 20 grey levels), filled shapes stay
+               filled; the paper's printed lines (rules, a margin, squares)
+               go where no stroke crosses them; lone specks are cleaned away;
+               and the page is fitted as with --fit. Warnings say when no
+               paper was found, the light was very uneven, or the lines are
+               too faint or missing
   --fit        scales an image of any other size to fit 320 x 200 (same
                proportions, centred, white around it) instead of refusing it,
                inside a white margin; a line even one image pixel thin stays
                unbroken when the image shrinks, so outlines stay closed, and
                lone flecks vanish; with --lineart or --photo, flecks of paper
                under 12 pixels (where lines meet at a sharp angle) turn
-               black. A drawing whose lines cross the image's edge (2 or
+               black, and the drawing's own box (its ink's) is what is
+               fitted. A drawing whose lines cross the image's edge (4 or
                more lines that run on into it: a scene, or the pieces of a
                jigsaw cut by the edge) is a scene: it fills the picture to
                its edge, and where a white band is left beside it a black
@@ -92,8 +85,10 @@ const std::vector<Command>& commands() {
         error; the exit code is 1 when any file is bad. A colouring page that
         may colour badly is good, with a line "warning: FILE: ..." on
         standard error saying why: fewer than 8 or more than 150 regions,
-        regions too thin to colour, narrow passages (see below).
-  --strict     such a warning fails the page too
+        regions too thin (no 4 x 4 block inside) or too small (under 64
+        pixels) to colour, a frame of ink along a side, a page mostly solid
+        black (a silhouette), narrow passages (see below).
+  --strict     such a warning fails the page too, all but too few regions
   --show OUT.png  draws the page (one FILE) as the program shows it, 640 x 400,
                with every region in a colour of its own (shapes that fill
                together share a colour), each gap a fill leaks through in red
@@ -114,19 +109,24 @@ const std::vector<Command>& commands() {
 )"),
          run_sheet},
         {"book",
-         "[--paper a4|letter] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
-         {"--paper", "--title", "--force"},
+         "[--paper a4|letter] [--level AGES] [--title TEXT] [--force]\nOUT.pdf PAGE.sdf...",
+         {"--paper", "--level", "--title", "--force"},
          N_(R"(Makes a colouring book to print: a PDF (its name, first, must end in
         .pdf) with one landscape page for each PAGE, in the order given,
         drawn as the program shows it (as decode does). The picture is as
         large as a 10 mm margin allows, pixels square and sharp at any
         printer resolution, with the page's title (the description in its
-        header, or its file name when it has none) in a line under it. A PAGE
-        that is not a well-formed picture is an error naming it, and no book
-        is written. Print it with any PDF viewer, or `lp OUT.pdf`.
+        header without the level it begins with, or its file name when it
+        has none) in a line under it. A PAGE that is not a well-formed
+        picture is an error naming it, and no book is written. Print it with
+        any PDF viewer, or `lp OUT.pdf`.
   --paper a4|letter  A4 (842 x 595 pt, the default) or US Letter
                (792 x 612 pt)
-  --title TEXT a cover page first, with TEXT in large letters
+  --level AGES only the pages for these ages (their descriptions begin
+               "3-5 " or "6-8 "), in the order of their titles
+  --title TEXT a cover page first, with TEXT in large letters; TEXT is
+               also the PDF's own title, else "pembol colouring book"
+               (with ", ages 3-5" for a level)
 )"),
          run_book},
     };

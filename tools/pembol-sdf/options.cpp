@@ -39,6 +39,13 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
             }
             if (value.empty()) throw Usage{_("--show needs a file name (OUT.png)")};
             p.show = value;
+        } else if (name == "--level") {
+            if (!has_value) {
+                if (k + 1 >= args.size()) throw Usage{_("--level needs the ages of a level (3-5 or 6-8)")};
+                value = args[++k];
+            }
+            if (value.empty()) throw Usage{_("--level needs the ages of a level (3-5 or 6-8)")};
+            p.level = value;
         } else if (name == "--paper") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{_("--paper needs a paper size (a4 or letter)")};

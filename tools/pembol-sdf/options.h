@@ -25,6 +25,7 @@ struct Parsed {
     bool strict = false;  // check: too few or too many regions fail the page
     std::string show;     // check: where to draw the page's regions, leaks and flecks
     std::string paper;    // book: the PDF pages' paper size as given ("a4", "letter"), empty unless given
+    std::string level;    // book: the ages of the pages to take ("3-5"), empty unless given
 };
 
 // Splits `args` into options and file names. The options allowed are the

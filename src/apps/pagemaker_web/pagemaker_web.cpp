@@ -17,8 +17,9 @@
 
 namespace {
 
-// The largest image taken: the page keeps below it (it shrinks a photo to
-// the converter's size first), so this only guards the memory.
+// The largest image taken: the page keeps below it (it sends a photo whole,
+// as the tool reads it, and shrinks only a larger one), so this only guards
+// the memory.
 constexpr int kLongestSide = 8192;
 constexpr long kMostPixels = 40L * 1000 * 1000;
 
@@ -66,7 +67,7 @@ std::string refusal(const std::string& why) {
 }
 
 // The report: the page's regions (how many, the smallest, how many too thin),
-// the check's faults and warnings, and what the conversion noticed.
+// the check's faults, warnings and advice, and what the conversion noticed.
 std::string report_of(const psdf::PageReport& r, const std::vector<std::string>& noticed) {
     std::string out = "{\"regions\":" + std::to_string(r.regions.size());
     out += ",\"smallest\":" + std::to_string(r.smallest >= 0 ? r.regions[r.smallest].size : 0);
@@ -78,6 +79,7 @@ std::string report_of(const psdf::PageReport& r, const std::vector<std::string>&
     out += ",\"gaps\":" + std::to_string(gaps) + ",\"necks\":" + std::to_string(necks);
     add_json_list(out, "faults", r.faults);
     add_json_list(out, "warnings", r.warnings);
+    add_json_list(out, "advice", r.advice);
     add_json_list(out, "noticed", noticed);
     return out + "}";
 }
