@@ -34,7 +34,8 @@ for group in "$@"; do
   case "$group" in
     --art) packages+=(librsvg2-bin) ;;
     --screenshots) packages+=(imagemagick) ;;
-    --web) packages+=(emscripten) ;;
+    # esbuild makes the page's scripts and style sheet small for the site
+    --web) packages+=(emscripten esbuild) ;;
     --web-test)
       packages+=(chromium)
       # Any node of 18 or later will do; Debian's is taken when there is none.

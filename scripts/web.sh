@@ -19,9 +19,13 @@ build=${PEMBOL_WEB_BUILD:-$here/build-web/wasm}
 
 if [ "$install" = yes ]; then
   bash "$here/scripts/deps.sh" --web
-elif ! command -v emcmake >/dev/null 2>&1; then
-  echo "web.sh: emscripten is not installed (bash scripts/deps.sh --web installs it)" >&2
-  exit 1
+else
+  for tool in emcmake:emscripten esbuild:esbuild; do
+    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+      echo "web.sh: ${tool##*:} is not installed (bash scripts/deps.sh --web installs it)" >&2
+      exit 1
+    fi
+  done
 fi
 # Debian's emcc finds its node modules (acorn and friends) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -43,7 +47,14 @@ for f in "$here"/web/*; do
   [ "$name" = sw.js ] || site_files+=("$name")
 done
 rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
-for f in "${site_files[@]}"; do cp "$here/web/$f" "$out/$f"; done
+# The page's scripts and style sheets go made small (esbuild: no comments,
+# short local names; each stays a file and module of its own under its name).
+for f in "${site_files[@]}"; do
+  case "$f" in
+    *.js | *.css) esbuild "$here/web/$f" --minify --log-level=warning --outfile="$out/$f" ;;
+    *) cp "$here/web/$f" "$out/$f" ;;
+  esac
+done
 
 # The page's words: a catalogue for each language of po/LINGUAS, made from
 # the same po/NAME.po files as the desktop's, and the list of them.
@@ -61,14 +72,31 @@ for f in "$out"/words*.json; do site_files+=("${f##*/}"); done
 # The program's three files carry their version in their names, so that the
 # code of one version never meets the WebAssembly or the pictures of another,
 # and are stored gzip-compressed (the page inflates them).
-program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data | sha256sum | cut -c1-12)
+# The .data holds the first screen's picture only (first-pictures/, see
+# src/apps/web/CMakeLists.txt); the site's other pictures follow in one file,
+# pembol-VERSION.pictures, their bytes one after the other in the order
+# index.html lists them with their sizes, and the page puts them into the
+# program's folder after the first frame.
+first=$wasm_dir/first-pictures
+later_pictures=()
+while IFS= read -r f; do
+  [ -e "$first/${f##*/}" ] || later_pictures+=("$f")
+done < <(LC_ALL=C ls -1 "$here"/pictures/*)
+pictures_list=""
+for f in "${later_pictures[@]}"; do pictures_list+="${f##*/}:$(stat -c %s "$f") "; done
+pictures_list=${pictures_list% }
+program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data "${later_pictures[@]}" |
+  sha256sum | cut -c1-12)
 program_files=()
 for ext in js wasm data; do
   gzip -9 -n -c "$wasm_dir/pembol.$ext" >"$out/$program.$ext"
   program_files+=("$program.$ext")
 done
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
-sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" "$out/index.html"
+cat "${later_pictures[@]}" | gzip -9 -n -c >"$out/$program.pictures"
+program_files+=("$program.pictures")
+sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|@PICTURES@|$pictures_list|" \
+  "$out/index.html"
 
 # The page-maker's two files ("Make a page"), the same way: the page loads
 # them only when a page is made.
@@ -82,10 +110,13 @@ pagemaker_bytes=$(cd "$out" && cat "$pagemaker.js" "$pagemaker.wasm" | wc -c)
 sed -i -e "s|@PAGEMAKER@|$pagemaker|" -e "s|@PAGEMAKER_BYTES@|$pagemaker_bytes|" "$out/index.html"
 
 # The service worker keeps every file; its version follows their contents.
-kept=(./ "${site_files[@]}" "${program_files[@]}")
+# It knows each file by the start of its SHA-256 ("./" is index.html), so
+# that it can take the copy the page has just fetched from the browser's
+# HTTP cache when that is this version's, and fetch it afresh when not.
 version=$(cd "$out" && cat "${site_files[@]}" "${program_files[@]}" | sha256sum | cut -c1-16)
-list=$(printf "'%s', " "${kept[@]}")
-list=${list%, }
+digest() { sha256sum "$out/$1" | cut -c1-16; }
+list="['./', '$(digest index.html)']"
+for f in "${site_files[@]}" "${program_files[@]}"; do list+=", ['$f', '$(digest "$f")']"; done
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$here/web/sw.js" >"$out/sw.js"
 
 total=$(cd "$out" && cat "${site_files[@]}" sw.js "${program_files[@]}" | wc -c)

@@ -10,23 +10,35 @@
 //   choices: [[value, label], ...] makes the control a list to choose from
 //     (use() is called on each change) instead of a button; 'languages'
 //     makes it the list of the page's languages, each in its own words;
-//   unavailable: what to say when the module cannot be loaded.
+//   unavailable: what to say when the module cannot be loaded;
+//   icon: the picture (page.css, by this name) the button shows in place of
+//     its label where the bar is a narrow column of icons beside the screen
+//     (a phone on its side); its label stays its accessible name. A button
+//     of the bar without one shows its label there, across the column. The
+//     icons: undo, redo, keep, print, add, pictures, gallery (a grid of
+//     small pictures), forget, full.
 // The words are the catalogues' messages (N_), shown in the page's language.
 'use strict';
 
 import { N_ } from './words.js';
 
 export const FEATURES = [
-  { id: 'undo', label: N_('\u21B6 Back'), title: N_('Take back (Ctrl+Z)'), group: 'history', module: 'history.js' },
-  { id: 'redo', label: N_('\u21B7 Again'), title: N_('Put back (Ctrl+Y)'), group: 'history', module: 'history.js' },
-  { id: 'keep', label: N_('Keep'), title: N_('Keep the picture: download it as a PNG file'), group: 'history',
+  { id: 'undo', icon: 'undo',
+    label: N_('\u21B6 Back'), title: N_('Take back (Ctrl+Z)'), group: 'history', module: 'history.js' },
+  { id: 'redo', icon: 'redo',
+    label: N_('\u21B7 Again'), title: N_('Put back (Ctrl+Y)'), group: 'history', module: 'history.js' },
+  { id: 'keep', icon: 'keep',
+    label: N_('Keep'), title: N_('Keep the picture: download it as a PNG file'), group: 'history',
     module: 'history.js' },
-  { id: 'print', label: N_('Print'), title: N_('Print the picture (Ctrl+P)'), group: 'history', module: 'print.js' },
-  { id: 'add', label: N_('Add pictures'), title: N_('Add your own pictures (.sdf files); you can also drop them here'),
+  { id: 'print', icon: 'print',
+    label: N_('Print'), title: N_('Print the picture (Ctrl+P)'), group: 'history', module: 'print.js' },
+  { id: 'add', icon: 'add',
+    label: N_('Add pictures'), title: N_('Add your own pictures (.sdf files); you can also drop them here'),
     group: 'pictures', module: 'pictures.js' },
-  { id: 'mine-open', label: N_('My pictures'), title: N_('The pictures you have added, to remove them'),
+  { id: 'mine-open', icon: 'pictures',
+    label: N_('My pictures'), title: N_('The pictures you have added, to remove them'),
     group: 'pictures', module: 'mine.js' },
-  { id: 'colourings', label: N_('My colourings'), group: 'pictures', module: 'gallery.js',
+  { id: 'colourings', icon: 'gallery', label: N_('My colourings'), group: 'pictures', module: 'gallery.js',
     title: N_('Everything you have coloured: open a colouring again, keep it, print it or remove it'),
     unavailable: N_('"My colourings" could not be opened: there is no connection to the site. Try again once there is.') },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
@@ -50,6 +62,7 @@ export const FEATURES = [
   { id: 'make', label: N_('Make a page'), group: 'more', module: 'makepage.js',
     title: N_('Make a page to colour from a photo of a drawing, or from an image'),
     unavailable: N_('"Make a page" could not be loaded: there is no connection to the site') },
-  { id: 'full', label: N_('Full screen'), title: N_('Full screen (F11)'), group: 'screen', module: 'program.js',
+  { id: 'full', icon: 'full',
+    label: N_('Full screen'), title: N_('Full screen (F11)'), group: 'screen', module: 'program.js',
     needsProgram: false },
 ];

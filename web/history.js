@@ -5,7 +5,7 @@
 // a kept colouring waits for the first take-back.
 'use strict';
 
-import { control, later, say, unsay } from './ui.js';
+import { control, later, say, unsay, barChanged } from './ui.js';
 import { on, command, status, protocol, bringingColouringBack } from './program.js';
 import { resetInput } from './input.js';
 import { t, N_ } from './words.js';
@@ -41,12 +41,26 @@ const undoButton = control('undo');
 const redoButton = control('redo');
 const keepButton = control('keep');
 const printButton = control('print');
+// The button keeps the room of its longer label where the bar can spare it
+// (fit.js), so that its change moves nothing; elsewhere the screen makes room.
+function keepRoom() {
+  const longest = t('\u21B6 Back to your colouring');
+  if (undoButton.dataset.longest === longest) return;
+  undoButton.dataset.longest = longest;
+  barChanged();
+}
+keepRoom();
 function refreshHistory() {
   const can = status();
   const S = protocol().status;
   // A kept colouring waits for the first take-back: the button says so.
   const waiting = (can & S.colouringWaiting) !== 0;
-  undoButton.textContent = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
+  const label = waiting ? t('\u21B6 Back to your colouring') : t('\u21B6 Back');
+  keepRoom();
+  if (undoButton.textContent !== label) {
+    undoButton.textContent = label;
+    barChanged();
+  }
   if (!waiting && waitingHint !== null) { unsay(waitingHint); waitingHint = null; }
   undoButton.title = waiting ? t('Bring back your colouring (Ctrl+Z)') : t('Take back (Ctrl+Z)');
   undoButton.disabled = (can & S.undo) === 0;

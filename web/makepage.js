@@ -13,7 +13,7 @@ import { t, N_, q, format, translatePage, onLanguageChange, catalogue } from './
 import { say } from './ui.js';
 import { state } from './program.js';
 import { takeFile } from './pictures.js';
-import { fittedStem, longestName } from './names.js';
+import { fittedStem, wordStem, longestName } from './names.js';
 
 // A photo goes to the page-maker whole, as the phone took it, so that the
 // page is the one `pembol-sdf encode --photo` makes of the same file (the
@@ -321,17 +321,19 @@ function describe(report) {
 // ---- adding it to the user's pictures ------------------------------------------------
 
 // A name the chooser shows whole: the file's own name when it has one a
-// person gave it, else "drawing" (a camera's file names are numbers).
+// person gave it (cut after a word where it is too long), else "drawing"
+// (a camera's file names are numbers).
 function nameFor(file) {
-  const stem = fittedStem((file.name || '').replace(/\.[^.]*$/, ''));
+  const given = (file.name || '').replace(/\.[^.]*$/, '');
+  const stem = fittedStem(given);
   if (!/[a-z]/.test(stem) || /^(img|pxl|dsc|dscn|dcim|image|photo|picture|camera)[-_]?\d/.test(stem)) return 'drawing';
-  return stem;
+  return wordStem(given);
 }
 
 async function add() {
   if (made === null) return;
   addButton.disabled = true;
-  const name = fittedStem(nameField.value.trim() || 'drawing');
+  const name = wordStem(nameField.value.trim() || 'drawing');
   let bytes;
   try {
     bytes = (await ask({ what: 'file', title: name })).bytes;

@@ -26,3 +26,19 @@ export function fitName(name, taken) {
 export function fittedStem(stem) {
   return fitName(stem + '.sdf', []).slice(0, -'.sdf'.length);
 }
+
+// The same stem cut after a whole word where the name has to be cut
+// ("fish photo" gives "fish", not "fish-pho"); a first word too long alone
+// is cut short.
+export function wordStem(stem) {
+  const longest = longestName() - '.sdf'.length;
+  const words = stem.split(/[\s.,;:!?()[\]{}'"/\\+&*-]+/).filter(Boolean);
+  let length = -1;
+  let whole = 0;
+  for (; whole < words.length; whole++) {
+    const next = length + 1 + fittedStem(words[whole]).length;
+    if (next > longest) break;
+    length = next;
+  }
+  return fittedStem(whole > 0 ? words.slice(0, whole).join('-') : stem);
+}

@@ -71,11 +71,17 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     if (version === null) return;
     await navigator.serviceWorker.register('sw.js?v=' + version);
   };
-  window.addEventListener('load', function () {
+  // Once the first frame is on the screen: the worker's fetching for the
+  // offline copy does not slow the first screen down.
+  const afterFirstFrame = function () {
     registerWorker().catch(function () { /* works online all the same */ });
     // A page left open for days looks again whenever it is shown.
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'visible') registerWorker().catch(function () {});
     });
+  };
+  program.on('ready', function () {
+    if (document.readyState === 'complete') afterFirstFrame();
+    else window.addEventListener('load', afterFirstFrame);
   });
 }

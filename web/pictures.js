@@ -11,6 +11,7 @@ import { say } from './ui.js';
 import { on, call, fs } from './program.js';
 import { transaction } from './db.js';
 import { fitName, isPictureName } from './names.js';
+import { picturesToCome } from './loader.js';
 
 const MAX_PICTURE_BYTES = 1 << 20;
 export const FOLDER = '/pembol';
@@ -72,9 +73,9 @@ const REFUSED = {
   'no-room': N_('the browser has no room for it just now. Close other tabs and try again.'),
 };
 
-// The names in the program's folder.
+// The names in the program's folder, the site's pictures still on their way included.
 export function folderNames() {
-  return fs().readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
+  return fs().readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; }).concat(picturesToCome());
 }
 
 // Hands a file's bytes to the program's side, which checks the picture and

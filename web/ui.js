@@ -37,6 +37,7 @@ function labelMore() {
   moreButton.title = t('More controls and settings');
 }
 labelMore();
+moreButton.dataset.icon = 'more';
 moreButton.setAttribute('aria-expanded', 'false');
 groups.more.id = 'more';
 moreButton.setAttribute('aria-controls', 'more');
@@ -56,6 +57,18 @@ document.addEventListener('keydown', function (e) {
   // Esc closes the panel and goes no further (not to the program).
   if (e.key === 'Escape' && document.body.classList.contains('more-open')) { e.stopPropagation(); showMore(false); }
 });
+// A control of the panel used, as a menu's item is chosen, closes it; so
+// does a sheet opening (Make a page, My pictures, ...), which the panel
+// would otherwise cover.
+groups.more.addEventListener('click', function (e) {
+  if (e.target.closest('button')) showMore(false);
+});
+groups.more.addEventListener('change', function () { showMore(false); });
+new MutationObserver(function (changes) {
+  for (const change of changes) {
+    if (change.target.classList && change.target.classList.contains('sheet') && !change.target.hidden) showMore(false);
+  }
+}).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
 
 // fit.js: whether the "more" group is folded into its panel. Fitting tries
 // each layout in turn, so an open panel closes only when the layout it ends
@@ -116,6 +129,7 @@ function makeControl(feature) {
   } else {
     control = document.createElement('button');
     control.type = 'button';
+    if (feature.icon) control.dataset.icon = feature.icon;
     // The button gives up the focus first, so that keys go on reaching the program.
     control.addEventListener('click', function (e) {
       e.currentTarget.blur();
@@ -152,8 +166,8 @@ export function setProgramRuns(runs) {
 
 export function controlsBar() { return bar; }
 
-// Tells the screen's fitting that the bar may have changed its size.
-function barChanged() { document.dispatchEvent(new Event('pembol-bar')); }
+// A feature that changes the bar's controls tells the screen's fitting so.
+export function barChanged() { document.dispatchEvent(new Event('pembol-bar')); }
 
 // ---- the messages line -----------------------------------------------------------
 
@@ -161,7 +175,9 @@ function barChanged() { document.dispatchEvent(new Event('pembol-bar')); }
 // something on the page once it has been up for a few seconds; an ordinary
 // one also goes by itself after a while. A bad one (a refusal, a failure)
 // stays until the user acts, so that it can be read in full. It wraps onto
-// as many lines as it needs.
+// as many lines as it needs. The line lies over the screen's top edge
+// (page.css), out of the layout: a message coming or going moves nothing
+// under the child's finger, and a press goes through it to the screen.
 const READ_MS = 3000;
 const ORDINARY_MS = 20000;
 let shownAt = 0;
@@ -199,7 +215,6 @@ export function say(text, { bad = false, action = null, details = '' } = {}) {
   shownAt = Date.now();
   if (goes !== null) clearTimeout(goes);
   goes = bad || action ? null : setTimeout(clear, ORDINARY_MS);
-  barChanged();
 }
 
 export function clear() {
@@ -208,7 +223,6 @@ export function clear() {
   said = null;
   line.textContent = '';
   line.classList.remove('bad');
-  barChanged();
 }
 
 export function message() { return line.textContent; }

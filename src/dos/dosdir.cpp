@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/hooks.h"
+
 namespace {
 
 std::vector<std::string> g_matches;
@@ -46,6 +48,7 @@ void deliver(ffblk* block, int index) {
 }  // namespace
 
 int findfirst(const char* pattern, ffblk* block, int /*attributes*/) {
+    platform::device_hooks().folder_wanted.publish();
     g_matches.clear();
     if (DIR* dir = opendir(".")) {
         while (dirent* entry = readdir(dir)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/backend.h"
+#include "dos/hooks.h"
 
 namespace {
 std::vector<std::FILE*> g_open;
@@ -57,6 +58,11 @@ std::FILE* dos_fopen(const char* asked, const char* mode) {
     if (!g_stand_in_for.empty() && g_stand_in_for != asked) g_stand_in_for.clear();
     const char* name = g_stand_in_for.empty() ? asked : g_stand_in.c_str();
     std::FILE* stream = open_regular(name, mode);
+    if (stream == nullptr && errno == ENOENT && platform::device_hooks().folder_wanted.has_listeners()) {
+        // Not there yet, maybe: once the folder is whole, the file is looked for again.
+        platform::device_hooks().folder_wanted.publish();
+        stream = open_regular(name, mode);
+    }
     if (stream != nullptr) {
         g_open.push_back(stream);
         g_last_opened = name;

@@ -53,6 +53,10 @@ struct DeviceHooks {
     // reset_all put the stand-ins back to their power-on state; features
     // holding state of their own go back to theirs.
     Hook<> platform_reset;
+    // The program looks into its current folder: a search begins, or a file
+    // it opens is not there. A folder still being filled (the browser's
+    // pictures, which arrive after the first screen) is made whole first.
+    Hook<> folder_wanted;
 };
 
 // The hooks of the one device. Subscriptions last for the process.

@@ -54,6 +54,28 @@ test('a reload, then Back, gives the colouring back', { timeout: 60000 }, async 
   await context.close();
 });
 
+// "Back" says so while a colouring waits, and its longer label moves nothing:
+// the screen stays where a fresh page has it, on a phone and on a tablet.
+test('the screen stays put while Back says a colouring waits and after', { timeout: 60000 }, async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 1180, height: 820 }, { width: 800, height: 600 }]) {
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    const { page } = await openSite(browser, site.url, { context });
+    const box = () => page.locator('#screen').boundingBox();
+    const fresh = await box();
+    await play(page, FILL, 'fill');
+    await kept(page);
+    await page.reload();
+    await settled(page);
+    assert.match(await backLabel(page), /your colouring/);
+    assert.deepEqual(await box(), fresh, `${viewport.width} x ${viewport.height}: the screen moved for the waiting colouring`);
+    await page.locator('#undo').click();
+    await settled(page);
+    assert.doesNotMatch(await backLabel(page), /your colouring/);
+    assert.deepEqual(await box(), fresh, `${viewport.width} x ${viewport.height}: the screen moved when the colouring came back`);
+    await context.close();
+  }
+});
+
 test('CIK and Start again, then Back, gives the colouring back', { timeout: 60000 }, async () => {
   const { page, errors, context } = await openSite(browser, site.url);
   await play(page, FILL, 'fill');

@@ -25,9 +25,11 @@ const types = {
 // changed while it runs. `plain` serves as a plain static server does (as
 // Python's http.server): no Cache-Control, a Last-Modified from the file's
 // date, and 304 to a request made with If-Modified-Since that date or later.
+// `served.sent` lists each answer: its path, when (Date.now()) and the bytes
+// of its body.
 export function serveSite(dir = siteDir, { plain = false, refuse = null } = {}) {
   if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with scripts/web.sh`);
-  const served = { dir, refuse, requests: [] };
+  const served = { dir, refuse, requests: [], sent: [] };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     served.requests.push(url.pathname);
@@ -36,6 +38,7 @@ export function serveSite(dir = siteDir, { plain = false, refuse = null } = {}) 
     const full = path.join(served.dir, file);
     if (!full.startsWith(served.dir) || !fs.existsSync(full) || !fs.statSync(full).isFile() ||
         (served.refuse && served.refuse(url.pathname))) {
+      served.sent.push({ path: url.pathname, at: Date.now(), bytes: 9 });
       res.writeHead(404);
       res.end('not found');
       return;
@@ -46,6 +49,7 @@ export function serveSite(dir = siteDir, { plain = false, refuse = null } = {}) 
       headers['Last-Modified'] = modified.toUTCString();
       const since = req.headers['if-modified-since'];
       if (since && !Number.isNaN(Date.parse(since)) && modified.getTime() <= Date.parse(since)) {
+        served.sent.push({ path: url.pathname, at: Date.now(), bytes: 0 });
         res.writeHead(304, headers);
         res.end();
         return;
@@ -54,6 +58,7 @@ export function serveSite(dir = siteDir, { plain = false, refuse = null } = {}) 
     } else {
       headers['Cache-Control'] = 'no-cache';
     }
+    served.sent.push({ path: url.pathname, at: Date.now(), bytes: fs.statSync(full).size });
     res.writeHead(200, headers);
     fs.createReadStream(full).pipe(res);
   });
@@ -118,10 +123,11 @@ export async function openSite(browser, url, options = {}) {
   return { context, page, errors, loadMs: Date.now() - t0 };
 }
 
-// Waits until the program has taken every queued event and waits for more.
+// Waits until the program has taken every queued event and waits for more,
+// with every picture of the site in its folder (they follow the first frame).
 export async function settled(page) {
   await page.waitForFunction(() => window.pembol && window.pembol.running && window.pembol.waiting &&
-    window.pembol.queue.length === 0);
+    window.pembol.queue.length === 0 && window.pembol.page.folderWhole && window.pembol.page.folderWhole());
 }
 
 // The canvas pixels as RGB bytes.

@@ -203,6 +203,54 @@ for (const c of ADDED) {
   });
 }
 
+// On every screen: the sheet opens from the folded "More" panel, which
+// closes so as to cover none of it; on a small screen the sheet is the
+// whole page, the page made is in view whole beside or above its words and
+// Close is in view; its fields take a finger; a long file name is cut after
+// a word.
+test('the sheet fits every screen, with the made page in view, and its fields take a finger', { timeout: 120000 }, async () => {
+  const screens = [
+    { viewport: { width: 568, height: 320 }, whole: true },
+    { viewport: { width: 640, height: 290 }, whole: true },
+    { viewport: { width: 360, height: 800 }, whole: true },
+    { viewport: { width: 1180, height: 820 }, whole: false },
+  ];
+  for (const s of screens) {
+    const label = `${s.viewport.width} x ${s.viewport.height}`;
+    const context = await browser.newContext({ viewport: s.viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    const { page, errors } = await openSite(browser, site.url, { context });
+    const png = await drawingPng(page);
+    const folded = await page.locator('#more-open').isVisible();
+    await openMaker(page);
+    if (folded) assert.equal(await page.locator('#make').isVisible(), false, `${label}: "More" stays open over the sheet`);
+    // What a finger presses there is the control itself, nothing over it.
+    const onTop = (selector) => page.evaluate((sel) => {
+      const el = document.querySelector(sel);
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+      return hit === el || el.contains(hit);
+    }, selector);
+    for (const sel of ['#make-camera', '#make-choose', '#make-kind', '#make-close']) assert.ok(await onTop(sel), `${label}: ${sel} is covered`);
+    await page.setInputFiles('#make-file', { name: 'fish-photo.png', mimeType: 'image/png', buffer: png });
+    await page.waitForSelector('#make-result:not([hidden])');
+    const l = await page.evaluate(() => {
+      const box = (sel) => document.querySelector(sel).getBoundingClientRect().toJSON();
+      return { view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+        sheet: box('#makepage'), show: box('#make-show'), close: box('#make-close'), kind: box('#make-kind'), name: box('#make-name') };
+    });
+    const within = (r) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.width <= l.view.width + 0.5 && r.y + r.height <= l.view.height + 0.5;
+    if (s.whole) assert.deepEqual([l.sheet.x, l.sheet.y, l.sheet.width, l.sheet.height], [0, 0, l.view.width, l.view.height], `${label}: the sheet`);
+    assert.ok(within(l.sheet), `${label}: the sheet runs off the page`);
+    assert.ok(within(l.show) && l.show.width >= 0.4 * Math.min(l.view.width, l.view.height * 1.6), `${label}: the page made: ${JSON.stringify(l.show)}`);
+    assert.ok(await onTop('#make-show'), `${label}: the page made is covered`);
+    assert.ok(within(l.close) && await onTop('#make-close'), `${label}: Close is out of view`);
+    for (const f of ['kind', 'name']) assert.ok(l[f].height >= 44, `${label}: the ${f} field is ${l[f].height} high`);
+    assert.equal(await page.inputValue('#make-name'), 'fish', `${label}: the name`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
 test('the first screen loads nothing of it; what makes no page says why', { timeout: 90000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, deviceScaleFactor: 1 });
   const fetched = [];

@@ -70,3 +70,23 @@ test('only .sdf files are pictures', async () => {
     assert.equal(await isPictureName(name), is, name);
   }
 });
+
+// "Make a page" suggests a name from the image's file name: cut after a
+// whole word where it does not fit, kept whole where it does.
+test('a name too long is cut after a whole word, and kept whole where it fits', async () => {
+  const cases = [
+    ['fish', 'fish'],
+    ['fishtank', 'fishtank'],
+    ['fish photo', 'fish'],
+    ['fish-photo', 'fish'],
+    ['My cat with yarn', 'my-cat'],
+    ['red_fish tank', 'red_fish'],
+    ['Straße am See', 'strasse'],
+    ['sunflowers', 'sunflowe'],   // one word too long alone: cut short
+    ['big sunflowers', 'big'],
+    ['a b c d e f', 'a-b-c-d'],
+  ];
+  for (const [stem, wanted] of cases) {
+    assert.equal(await page.evaluate(async (s) => (await import('./names.js')).wordStem(s), stem), wanted, stem);
+  }
+});

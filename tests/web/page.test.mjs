@@ -1,7 +1,8 @@
 // The page around the screen: the canvas at the largest scale that fits
 // beside the controls on phones, tablets and laptops, sharp, no scroll bars,
-// controls a finger can use, messages read in full, keys reaching the
-// program, and the site installable and working offline.
+// controls a finger can use with their labels whole, messages read in full
+// without moving the screen, keys reaching the program, and the site
+// installable and working offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -17,8 +18,15 @@ const devices = [
   { name: 'phone upright', viewport: { width: 390, height: 844 }, dpr: 3, touch: true },
   { name: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, touch: true },
   { name: 'small phone upright', viewport: { width: 320, height: 568 }, dpr: 2, touch: true },
+  { name: 'small phone on its side', viewport: { width: 568, height: 320 }, dpr: 2, touch: true },
+  // On their side under a browser's bars.
+  { name: 'phone on its side, bars', viewport: { width: 640, height: 290 }, dpr: 3, touch: true },
+  { name: 'phone on its side, bars', viewport: { width: 740, height: 300 }, dpr: 3, touch: true },
+  { name: 'phone on its side, bars', viewport: { width: 800, height: 304 }, dpr: 3, touch: true },
   { name: 'tablet upright', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true },
   { name: 'tablet on its side', viewport: { width: 1024, height: 768 }, dpr: 2, touch: true },
+  { name: 'large tablet upright', viewport: { width: 820, height: 1180 }, dpr: 2, touch: true },
+  { name: 'large tablet on its side', viewport: { width: 1180, height: 820 }, dpr: 2, touch: true },
   { name: 'laptop', viewport: { width: 1600, height: 1000 }, dpr: 1 },
   { name: 'laptop, full HD', viewport: { width: 1920, height: 969 }, dpr: 1 },
   { name: 'Windows at 125 %', viewport: { width: 1536, height: 730 }, dpr: 1.25 },
@@ -33,8 +41,19 @@ function layout(page) {
     const screen = document.getElementById('screen');
     const c = getComputedStyle(screen);
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
+    // A label is cut when it does not fit in its control; a list has to
+    // hold its longest item, beside its arrow.
+    const measure = document.createElement('canvas').getContext('2d');
+    const cut = (b) => {
+      if (b.tagName !== 'SELECT') return b.scrollWidth > b.clientWidth + 1 || b.scrollHeight > b.clientHeight + 1;
+      const style = getComputedStyle(b);
+      measure.font = style.font;
+      const room = b.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 20;
+      return Array.from(b.options).some((o) => measure.measureText(o.textContent).width > room);
+    };
     const controls = Array.from(document.querySelectorAll('#bar button, #bar select')).filter((b) => b.offsetParent !== null)
-      .map((b) => ({ name: (b.getAttribute('aria-label') || (b.tagName === 'SELECT' ? b.title : b.textContent)).trim(), ...box(b) }));
+      .map((b) => ({ name: (b.getAttribute('aria-label') || (b.tagName === 'SELECT' ? b.title : b.textContent)).trim(),
+        cut: cut(b), ...box(b) }));
     // false from dispatchEvent: the page turned the browser's own action down.
     const menu = screen.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
     const zoom = screen.dispatchEvent(new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true }));
@@ -53,12 +72,22 @@ function overlap(a, b) {
   return a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
 }
 
-test('on phones, tablets and laptops the screen fills the space beside the controls, which a finger can use', { timeout: 120000 }, async () => {
+// The screen's width on a device, and the same device turned.
+async function screenWidth(d, viewport) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: d.dpr, hasTouch: !!d.touch, isMobile: !!d.touch });
+  const { page } = await openSite(browser, site.url, { context });
+  const width = (await layout(page)).screen.width;
+  await context.close();
+  return width;
+}
+
+test('on phones, tablets and laptops the screen fills the space beside the controls, which a finger can use', { timeout: 300000 }, async () => {
   for (const d of devices) {
     const context = await browser.newContext({ viewport: d.viewport, deviceScaleFactor: d.dpr, hasTouch: !!d.touch, isMobile: !!d.touch });
     const { page, errors } = await openSite(browser, site.url, { context });
     const l = await layout(page);
     const label = `${d.name} (${d.viewport.width} x ${d.viewport.height})`;
+    console.log(`${label}: the screen ${l.screen.width.toFixed(0)} x ${l.screen.height.toFixed(0)}`);
     // The largest 4:3 rectangle the viewport holds; the screen takes at least three quarters of it.
     const largest = Math.min(l.view.width, l.view.height * 4 / 3);
     const share = (l.screen.width * l.screen.height) / (largest * largest * 0.75);
@@ -66,24 +95,34 @@ test('on phones, tablets and laptops the screen fills the space beside the contr
     assert.ok(Math.abs(l.screen.height - l.screen.width * 0.75) < 0.01, `${label}: the screen is not 4:3`);
     assert.ok(inside(l.screen, l.view), `${label}: the screen runs off the page`);
     assert.ok(!overlap(l.screen, l.bar), `${label}: the controls cover the screen`);
-    if (d.viewport.height > d.viewport.width && d.viewport.width < 700) {
+    if (d.viewport.height > d.viewport.width) {
       assert.ok(Math.abs(l.screen.width - l.view.width) < 0.01, `${label}: upright, the screen is not the page's full width`);
-      assert.ok(l.turn, `${label}: no hint to turn the phone`);
+    }
+    // The hint to turn the device where that makes the screen noticeably
+    // (15 %) larger, and only there; never where a finger is no pointer.
+    if (d.touch) {
+      const turned = await screenWidth(d, { width: d.viewport.height, height: d.viewport.width });
+      assert.equal(l.turn, turned > l.screen.width * 1.15,
+        `${label}: the screen is ${l.screen.width} wide, ${turned} turned; the hint is ${l.turn ? '' : 'not '}there`);
     } else {
-      assert.ok(!l.turn, `${label}: a hint to turn the phone`);
+      assert.ok(!l.turn, `${label}: a hint to turn the screen`);
     }
     assert.ok(l.controls.length >= 6, `${label}: only ${l.controls.length} controls`);
     for (const c of l.controls) {
       assert.ok(c.name.length > 0, `${label}: a control without a name`);
       assert.ok(inside(c, l.view), `${label}: "${c.name}" is not inside the page (${JSON.stringify(c)})`);
       assert.ok(c.width >= 44 && c.height >= 44, `${label}: "${c.name}" is ${c.width} x ${c.height}`);
+      assert.ok(!c.cut, `${label}: the label of "${c.name}" is cut`);
     }
     // Controls folded behind "More" come out inside the page too.
     if (await page.locator('#more-open').isVisible()) {
       await page.locator('#more-open').click();
       const more = (await layout(page)).controls.filter((c) => !l.controls.some((k) => k.name === c.name));
       assert.ok(more.length >= 1, `${label}: "More" shows nothing`);
-      for (const c of more) assert.ok(inside(c, l.view) && c.width >= 44 && c.height >= 44, `${label}: "${c.name}" under More: ${JSON.stringify(c)}`);
+      for (const c of more) {
+        assert.ok(inside(c, l.view) && c.width >= 44 && c.height >= 44 && !c.cut, `${label}: "${c.name}" under More: ${JSON.stringify(c)}`);
+        assert.ok(!overlap(c, l.bar), `${label}: "${c.name}" under More lies over the bar`);
+      }
       await page.keyboard.press('Escape');
     }
     assert.deepEqual(l.page, { scrolls: false, rendering: 'pixelated', touch: 'none', menu: false, zoom: false }, label);
@@ -93,27 +132,38 @@ test('on phones, tablets and laptops the screen fills the space beside the contr
   }
 });
 
-test('a long refusal is readable in full on a tablet and on a small phone', { timeout: 60000 }, async () => {
+// A message comes over the screen's edge and goes without moving the screen
+// under the child's finger, where the layout is on the verge of changing
+// (1180 x 820) as on tablets and phones; a long one is readable in full.
+test('a message neither moves the screen nor is cut, on tablets and phones', { timeout: 120000 }, async () => {
   const long = 'a picture with a name far too long for anything, drawn on a rainy afternoon in the garden.png';
-  for (const viewport of [{ width: 1024, height: 768 }, { width: 320, height: 568 }]) {
+  const sizes = [{ width: 1180, height: 820 }, { width: 820, height: 1180 }, { width: 360, height: 800 },
+    { width: 1024, height: 768 }, { width: 320, height: 568 }, { width: 568, height: 320 }];
+  for (const viewport of sizes) {
     const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
     const { page } = await openSite(browser, site.url, { context });
+    const label = `${viewport.width} x ${viewport.height}`;
+    const screen = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() =>
+      r(document.getElementById('screen').getBoundingClientRect().toJSON())))));
+    const before = await screen();
     await page.setInputFiles('#pick', { name: long, mimeType: 'image/png', buffer: Buffer.from('not a picture') });
     await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const during = await screen();
     const shown = await page.evaluate(() => {
       const s = document.getElementById('status');
       const r = s.getBoundingClientRect();
       return { text: s.textContent, cut: s.scrollWidth > s.clientWidth + 1 || s.scrollHeight > s.clientHeight + 1,
         box: { x: r.x, y: r.y, width: r.width, height: r.height },
-        view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
-        screen: document.getElementById('screen').getBoundingClientRect().toJSON() };
+        view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight } };
     });
-    const label = `${viewport.width} x ${viewport.height}`;
     assert.ok(shown.text.startsWith(long + ': not added: '), `${label}: ${shown.text}`);
     assert.equal(shown.cut, false, `${label}: the message is cut`);
     assert.ok(inside(shown.box, shown.view), `${label}: the message runs off the page`);
-    assert.ok(!overlap(shown.screen, shown.box), `${label}: the message covers the screen`);
+    // The message goes (as it does once the user acts): the screen stays put again.
+    await page.evaluate(async () => (await import('./ui.js')).clear());
+    const after = await screen();
+    assert.deepEqual(during, before, `${label}: the screen moved when the message came`);
+    assert.deepEqual(after, before, `${label}: the screen moved when the message went`);
     await context.close();
   }
 });
@@ -204,12 +254,14 @@ test('the site is installable and starts again without a network once visited', 
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
   // The worker claims the page it was installed from.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  // Every file is kept once the worker is active.
-  await page.waitForFunction(async () => {
-    const names = await caches.keys();
-    if (names.length === 0) return false;
-    const cache = await caches.open(names[0]);
-    return (await cache.keys()).length >= 11;
+  // Every file is kept once the worker is active (waitForFunction would take
+  // an async test's promise for true: the page polls itself).
+  await page.evaluate(async () => {
+    for (;;) {
+      const names = await caches.keys();
+      if (names.length > 0 && (await (await caches.open(names[0])).keys()).length >= 11) return;
+      await new Promise((r) => setTimeout(r, 50));
+    }
   });
   await context.setOffline(true);
   await site.close();  // no server at all

@@ -1,8 +1,9 @@
 // The README's screenshots of the site: docs/web-phone.png (a phone held
-// upright, 390 x 844 CSS pixels) and docs/web-tablet.png (a tablet on its
-// side, 1024 x 768), the start-up page with a few regions coloured by taps;
-// and docs/web-colourings.png, "My colourings" on the tablet after the house
-// and a chosen picture were coloured.
+// upright, 390 x 844 CSS pixels), docs/web-phone-side.png (a phone on its
+// side under the browser's bars, 740 x 300) and docs/web-tablet.png (a
+// tablet on its side, 1024 x 768), the start-up page with a few regions
+// coloured by taps; and docs/web-colourings.png, "My colourings" on the
+// tablet after the house and a chosen picture were coloured.
 //
 //   node tests/web/screenshots.mjs [SITE] [DOCS]    (SITE: the built site, see lib.mjs)
 import path from 'node:path';
@@ -12,6 +13,7 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const docs = process.argv[3] || path.resolve(here, '../../docs');
 const shots = [
   { file: 'web-phone.png', viewport: { width: 390, height: 844 }, dpr: 2 },
+  { file: 'web-phone-side.png', viewport: { width: 740, height: 300 }, dpr: 2 },
   { file: 'web-tablet.png', viewport: { width: 1024, height: 768 }, dpr: 1 },
 ];
 // Swatch, then region: the sky cyan, the wall red, the roof's window yellow.

@@ -18,13 +18,14 @@ before(async () => { browser = await launch(); work = fs.mkdtempSync(path.join(o
 after(async () => { await browser?.close(); fs.rmSync(work, { recursive: true, force: true }); });
 
 // Version 2: every text file marked, the program's files under a new
-// version's name, the service worker's list and version to match.
+// version's name, the service worker's list (with each file's digest, as
+// scripts/web.sh writes it) and version to match.
 function makeVersion2(v1, v2) {
   fs.cpSync(v1, v2, { recursive: true });
   const index = fs.readFileSync(path.join(v2, 'index.html'), 'utf8');
   const old = index.match(/name="pembol-program" content="([^"]+)"/)[1];
   const renamed = 'pembol-2' + old.slice('pembol-'.length + 1);
-  for (const ext of ['js', 'wasm', 'data']) fs.renameSync(path.join(v2, `${old}.${ext}`), path.join(v2, `${renamed}.${ext}`));
+  for (const ext of ['js', 'wasm', 'data', 'pictures']) fs.renameSync(path.join(v2, `${old}.${ext}`), path.join(v2, `${renamed}.${ext}`));
   for (const name of fs.readdirSync(v2)) {
     const file = path.join(v2, name);
     let text;
@@ -34,6 +35,9 @@ function makeVersion2(v1, v2) {
     else if (name.endsWith('.css')) text = fs.readFileSync(file, 'utf8') + '\n/* version 2 */\n';
     if (text !== undefined) fs.writeFileSync(file, text);
   }
+  const worker = path.join(v2, 'sw.js');
+  const digest = (name) => sha(fs.readFileSync(path.join(v2, name === './' ? 'index.html' : name))).slice(0, 16);
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/\['([^']+)', '[0-9a-f]+'\]/g, (all, name) => `['${name}', '${digest(name)}']`));
   return renamed;
 }
 
@@ -87,7 +91,8 @@ test('version 2 deployed with old file dates: after two reloads every file is ve
     }));
     assert.equal(used.marked, true);
     assert.equal(used.program, program2);
-    assert.deepEqual([...new Set(used.loaded)].sort(), [`/${program2}.data`, `/${program2}.js`, `/${program2}.wasm`]);
+    assert.deepEqual([...new Set(used.loaded)].sort(),
+      [`/${program2}.data`, `/${program2}.js`, `/${program2}.pictures`, `/${program2}.wasm`]);
     assert.deepEqual(await page.evaluate(() => caches.keys()), ['pembol-version-2']);
     await assertScreen(page, 'start', 'updated-start');
     assert.deepEqual(errors, []);

@@ -30,6 +30,16 @@ mergeInto(LibraryManager.library, {
       Module.pembolPage.wait(ms, function () { wakeUp(0); });
     });
   },
+  // Whether the folder holds every picture of the site, and the wait for it
+  // (Asyncify, as above) when it does not yet.
+  pembol_js_folder_whole: function () {
+    return Module.pembolPage.folderWhole() ? 1 : 0;
+  },
+  pembol_js_folder_wait: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.pembolPage.folderWait(function () { wakeUp(0); });
+    });
+  },
   pembol_js_cursor: function (visible) {
     Module.pembolPage.cursor(visible !== 0);
   },

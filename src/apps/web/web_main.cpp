@@ -37,6 +37,7 @@
 #include "dos/dosexit.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"
+#include "dos/hooks.h"
 #include "dos/input.h"
 #include "dos/reset.h"
 #include "program/GLOBALS.h"
@@ -133,6 +134,16 @@ book::Input input_of(int input) {
     return book::Input::Mouse;
 }
 
+// The site's pictures but the first screen's arrive after the first frame
+// (the page's loader puts them into the folder): the page says whether they
+// are all in, and wakes the program once they are (or have failed to come).
+extern "C" int pembol_js_folder_whole();
+extern "C" void pembol_js_folder_wait();
+
+void wait_for_the_whole_folder() {
+    if (pembol_js_folder_whole() == 0) pembol_js_folder_wait();
+}
+
 }  // namespace
 
 extern "C" {
@@ -140,6 +151,11 @@ extern "C" {
 // Starts the program from its power-on state: every program-wide variable,
 // buffer, open stream and platform service as at the first start.
 EMSCRIPTEN_KEEPALIVE void pembol_web_run() {
+    static const bool folder_waits = [] {
+        platform::device_hooks().folder_wanted.subscribe(wait_for_the_whole_folder);
+        return true;
+    }();
+    (void)folder_waits;
     if (chdir(kFolder) != 0) end_on_the_page(255);
     pembol_reset();
     platform::reset_all();
