@@ -12,12 +12,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <thread>
 
+#include "book/colouring_record.h"
 #include "book/history.h"
 #include "book/keep.h"
 #include "book/new_file.h"
@@ -30,8 +33,15 @@ namespace platform {
 
 namespace {
 
-// How long the print server may take to answer before the job is given up.
+// How long the print server may take to answer one request.
 constexpr int kServerTimeoutMs = 30000;
+// How long a whole job may take, from its start to its end, however the print
+// server answers (a server that trickles its answers a byte at a time never
+// lets one wait run out): past it the job's process ends.
+constexpr unsigned kJobDeadlineSeconds = 60;
+// The same picture printed again within this many seconds of its job's start
+// is a key pressed twice, not a wish for a second sheet.
+constexpr int kRepeatSeconds = 10;
 
 // The PDF of one sheet: the picture rows with their title under them.
 std::vector<std::uint8_t> sheet_pdf(const PrintJob& job, const std::string& title) {
@@ -87,6 +97,13 @@ Handed send_to_printer(const std::vector<std::uint8_t>& pdf, const std::string& 
 // may still run while the process ends.
 struct Running {
     std::atomic<bool> busy{false};
+    // The last job that went well (or is still going): its rows' hash and
+    // picture, and when it started, to tell a key pressed twice.
+    std::mutex lock;
+    std::uint64_t rows_hash = 0;
+    std::string picture;
+    std::chrono::steady_clock::time_point started{};
+    bool recent = false;
 };
 Running& running() {
     static Running* r = new Running;
@@ -124,10 +141,17 @@ PrintOutcome from_message(const std::string& m) {
 // runs what the parent's threads never touch (cairo, CUPS), and leaves the
 // parent's window, files and signal handling alone.
 [[noreturn]] void be_the_job(const PrintJob& job, int report) {
+    // A process group of its own: a terminal's Ctrl+C or hang-up reaches the
+    // window only, which ends as on SIGTERM while the job is finished here.
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    signal(SIGTTIN, SIG_IGN);
     // The window's process holds the quit signals back and hands them to its
     // window system; here they end the job like any process, and a parent
     // gone away is no reason to die of SIGPIPE.
     signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGALRM, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGPIPE, SIG_IGN);
     sigset_t none;
@@ -140,6 +164,9 @@ PrintOutcome from_message(const std::string& m) {
         report = 3;
     }
     close_range(4, ~0U, 0);
+    // The whole job's deadline: SIGALRM ends the process wherever it waits,
+    // with the window there or gone.
+    alarm(kJobDeadlineSeconds);
     std::string message;
     try {
         message = to_message(run_print_job(job));
@@ -173,10 +200,18 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     }
     PrintOutcome outcome = from_message(message);
     if (WIFSIGNALED(status) && message.empty()) {
-        outcome.error = std::string("the print job was ended (") + strsignal(WTERMSIG(status)) + ")";
+        if (WTERMSIG(status) == SIGALRM)
+            outcome.error = "the printer did not take the picture in time; try again when it is ready";
+        else
+            outcome.error = std::string("the print job was ended (") + strsignal(WTERMSIG(status)) + ")";
         outcome.notice = "could not print: " + outcome.error;
     }
     tell(b, outcome);
+    if (!outcome.ok) {
+        // A job that failed is no reason to refuse another try.
+        const std::lock_guard<std::mutex> hold(running().lock);
+        running().recent = false;
+    }
     running().busy = false;
 }
 
@@ -242,15 +277,40 @@ PrintOutcome run_print_job(const PrintJob& job) {
 
 bool start_print_job(PrintJob job) {
     Backend* b = backend();
+    const std::uint64_t rows_hash = identify_picture("", job.rows.data(), job.rows.size()).hash;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        Running& r = running();
+        if (r.recent && r.rows_hash == rows_hash && r.picture == job.picture_file &&
+            now - r.started < std::chrono::seconds(kRepeatSeconds)) {
+            if (b != nullptr) b->show_notice("already printed");
+            return false;
+        }
+    }
     if (running().busy.exchange(true)) {
         if (b != nullptr) b->show_notice("still printing the last picture");
         return false;
     }
+    {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        Running& r = running();
+        r.recent = true;
+        r.rows_hash = rows_hash;
+        r.picture = job.picture_file;
+        r.started = now;
+    }
+    auto failed_to_start = [] {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        running().recent = false;
+        running().busy = false;
+    };
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        running().busy = false;
-        tell(b, {false, std::string("could not print: ") + std::strerror(errno),
-                 std::string("cannot start the print job: ") + std::strerror(errno)});
+        const int error_number = errno;
+        failed_to_start();
+        tell(b, {false, std::string("could not print: ") + std::strerror(error_number),
+                 std::string("cannot start the print job: ") + std::strerror(error_number)});
         return false;
     }
     const pid_t child = fork();
@@ -259,11 +319,13 @@ bool start_print_job(PrintJob job) {
     if (child < 0) {
         const int error_number = errno;
         ::close(report[0]);
-        running().busy = false;
+        failed_to_start();
         tell(b, {false, std::string("could not print: ") + std::strerror(error_number),
                  std::string("cannot start the print job: ") + std::strerror(error_number)});
         return false;
     }
+    // Set here too, so that the group is the child's own before either goes on.
+    setpgid(child, child);
     if (b != nullptr) b->show_notice("printing the picture...");
     try {
         std::thread(wait_for_job, child, report[0], b).detach();
