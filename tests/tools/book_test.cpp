@@ -8,7 +8,7 @@
 
 #include "fixtures.h"
 #include "support/pdf_pages.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 #include "support/cases.h"
 #include "tool_run.h"
 

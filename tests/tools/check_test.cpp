@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "picture_format.h"
-#include "png_io.h"
-#include "show.h"
+#include "pagemaker/picture_format.h"
+#include "images/png_io.h"
+#include "pagemaker/show.h"
 #include "tool_run.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 #include "tool_run.h"
 
 extern char** environ;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "picture_format.h"
-#include "regions.h"
+#include "pagemaker/picture_format.h"
+#include "pagemaker/regions.h"
 #include "sheet_photos.h"
 #include "tool_run.h"
 

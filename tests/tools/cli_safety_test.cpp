@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "fixtures.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 #include "tool_run.h"
 
 namespace {

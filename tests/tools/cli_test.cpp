@@ -11,7 +11,7 @@
 #include "fixtures.h"
 #include "tool_run.h"
 #include "dos/graphics.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "format/palette.h"
-#include "convert.h"
-#include "errors.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/errors.h"
 #include "fixtures.h"
-#include "regions.h"
+#include "pagemaker/regions.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "errors.h"
-#include "files.h"
+#include "pagemaker/errors.h"
+#include "images/files.h"
 #include "pending/pending_file.h"
 #include "fixtures.h"
 

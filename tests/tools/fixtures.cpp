@@ -13,7 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace fixtures {
 

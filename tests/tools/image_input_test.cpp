@@ -10,10 +10,10 @@
 
 #include <sys/stat.h>
 
-#include "errors.h"
-#include "exif.h"
+#include "pagemaker/errors.h"
+#include "images/exif.h"
 #include "fixtures.h"
-#include "image_input.h"
+#include "images/image_input.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "fixtures.h"
-#include "leaks.h"
-#include "regions.h"
+#include "pagemaker/leaks.h"
+#include "pagemaker/regions.h"
 
 namespace {
 

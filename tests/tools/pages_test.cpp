@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 #include "program_decoder.h"
-#include "regions.h"
+#include "pagemaker/regions.h"
 #include "tool_run.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "convert.h"
+#include "pagemaker/convert.h"
 #include "fixtures.h"
-#include "photo.h"
-#include "regions.h"
+#include "pagemaker/photo.h"
+#include "pagemaker/regions.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "format/palette.h"
-#include "errors.h"
+#include "pagemaker/errors.h"
 #include "fixtures.h"
-#include "png_io.h"
-#include "picture_format.h"
+#include "images/png_io.h"
+#include "pagemaker/picture_format.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include "program/GLOBALS.h"
-#include "errors.h"
+#include "pagemaker/errors.h"
 #include "fixtures.h"
 #include "dos/dosfile.h"
 #include "program_decoder.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace {
 

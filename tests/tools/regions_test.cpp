@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "regions.h"
+#include "pagemaker/regions.h"
 
 namespace {
 

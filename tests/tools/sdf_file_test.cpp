@@ -5,7 +5,7 @@
 
 #include "format/palette.h"
 #include "fixtures.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace {
 

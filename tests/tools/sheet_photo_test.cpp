@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "convert.h"
-#include "paper.h"
-#include "regions.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/paper.h"
+#include "pagemaker/regions.h"
 #include "sheet_photos.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "rgba_image.h"
+#include "pagemaker/rgba_image.h"
 
 namespace fixtures {
 

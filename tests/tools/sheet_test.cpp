@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 #include "sheet.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "fixtures.h"
-#include "regions.h"
-#include "show.h"
+#include "pagemaker/regions.h"
+#include "pagemaker/show.h"
 
 namespace {
 

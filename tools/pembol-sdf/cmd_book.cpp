@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "commands.h"
-#include "errors.h"
-#include "files.h"
+#include "pagemaker/errors.h"
+#include "images/files.h"
 #include "options.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"

@@ -4,13 +4,13 @@
 #include <ostream>
 
 #include "commands.h"
-#include "errors.h"
-#include "files.h"
+#include "pagemaker/errors.h"
+#include "images/files.h"
 #include "options.h"
 #include "program_decoder.h"
-#include "regions.h"
-#include "show.h"
-#include "show_png.h"
+#include "pagemaker/regions.h"
+#include "pagemaker/show.h"
+#include "images/show_png.h"
 
 namespace psdf {
 

@@ -1,9 +1,9 @@
 // pembol-sdf decode: a picture file into a PNG, drawn by the program's own
 // code.
 #include "commands.h"
-#include "files.h"
+#include "images/files.h"
 #include "options.h"
-#include "png_io.h"
+#include "images/png_io.h"
 #include "program_decoder.h"
 
 namespace psdf {

@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "commands.h"
-#include "convert.h"
-#include "files.h"
-#include "image_input.h"
+#include "pagemaker/convert.h"
+#include "images/files.h"
+#include "images/image_input.h"
 #include "options.h"
 
 namespace psdf {

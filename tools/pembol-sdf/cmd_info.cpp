@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "commands.h"
-#include "errors.h"
-#include "file_fault.h"
-#include "files.h"
+#include "pagemaker/errors.h"
+#include "images/file_fault.h"
+#include "images/files.h"
 #include "options.h"
 #include "program_decoder.h"
-#include "regions.h"
+#include "pagemaker/regions.h"
 
 namespace psdf {
 

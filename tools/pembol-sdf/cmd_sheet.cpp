@@ -2,9 +2,9 @@
 #include <cctype>
 
 #include "commands.h"
-#include "files.h"
+#include "images/files.h"
 #include "options.h"
-#include "png_io.h"
+#include "images/png_io.h"
 #include "program_decoder.h"
 #include "sheet.h"
 

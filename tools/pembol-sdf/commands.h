@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

@@ -1,7 +1,7 @@
 // Parsing the options of pembol-sdf's commands.
 #include "options.h"
 
-#include "convert.h"
+#include "pagemaker/convert.h"
 
 namespace psdf {
 

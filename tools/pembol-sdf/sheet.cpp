@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "format/font8x8.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

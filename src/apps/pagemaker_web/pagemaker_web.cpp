@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
-#include "regions.h"
-#include "show.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/regions.h"
+#include "pagemaker/show.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Finding gaps in outlines by thickening the lines and seeing which regions
 // fall apart.
-#include "leaks.h"
+#include "pagemaker/leaks.h"
 
 #include <algorithm>
 
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

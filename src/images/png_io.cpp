@@ -1,5 +1,5 @@
 // Reading and writing PNG images with libpng.
-#include "png_io.h"
+#include "images/png_io.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "errors.h"
-#include "input.h"
-#include "picture_format.h"
+#include "pagemaker/errors.h"
+#include "images/input.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

@@ -1,13 +1,13 @@
 // Reading a PNG or JPEG image, whichever the file holds.
-#include "image_input.h"
+#include "images/image_input.h"
 
 #include <array>
 #include <cstring>
 
-#include "errors.h"
-#include "files.h"
-#include "jpeg_io.h"
-#include "png_io.h"
+#include "pagemaker/errors.h"
+#include "images/files.h"
+#include "images/jpeg_io.h"
+#include "images/png_io.h"
 
 namespace psdf {
 

@@ -1,6 +1,6 @@
 // Reading a file whole, and writing outputs: files whole or not at all,
 // streams and devices straight through.
-#include "files.h"
+#include "images/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "errors.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 

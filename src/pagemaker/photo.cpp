@@ -1,12 +1,12 @@
 // Thresholds for line art from scans and photos, and cleaning their specks.
-#include "photo.h"
+#include "pagemaker/photo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "convert.h"
-#include "picture_format.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rgba_image.h"
+#include "pagemaker/rgba_image.h"
 
 namespace psdf {
 

@@ -1,5 +1,5 @@
 // Reading JPEG images with libjpeg.
-#include "jpeg_io.h"
+#include "images/jpeg_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +11,10 @@
 
 #include <jpeglib.h>
 
-#include "errors.h"
-#include "exif.h"
-#include "files.h"
-#include "input.h"
+#include "pagemaker/errors.h"
+#include "images/exif.h"
+#include "images/files.h"
+#include "images/input.h"
 
 namespace psdf {
 

@@ -1,14 +1,14 @@
 // Cutting the sheet out of a photo and straightening it, and taking the
 // paper's printed lines away from the drawing's.
-#include "paper.h"
+#include "pagemaker/paper.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "convert.h"
-#include "photo.h"
-#include "picture_format.h"
+#include "pagemaker/convert.h"
+#include "pagemaker/photo.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

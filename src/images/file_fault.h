@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "format/fault.h"
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

@@ -1,7 +1,7 @@
 // A file's fault in words, naming the image kinds the tool reads.
-#include "file_fault.h"
+#include "images/file_fault.h"
 
-#include "image_input.h"
+#include "images/image_input.h"
 
 namespace psdf {
 

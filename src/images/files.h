@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
+#include "images/input.h"
 #include "pending/pending_file.h"
 
 namespace psdf {

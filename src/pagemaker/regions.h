@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "leaks.h"
+#include "pagemaker/leaks.h"
 
 namespace psdf {
 

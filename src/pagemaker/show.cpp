@@ -1,12 +1,12 @@
 // Drawing a page's regions, leaks and flecks for a parent to look at.
-#include "show.h"
+#include "pagemaker/show.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "leaks.h"
-#include "picture_format.h"
+#include "pagemaker/leaks.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

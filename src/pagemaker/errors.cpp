@@ -1,5 +1,5 @@
 // Showing names and messages as one line each.
-#include "errors.h"
+#include "pagemaker/errors.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "input.h"
+#include "images/files.h"
+#include "images/input.h"
 
 namespace psdf {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files.h"
+#include "images/files.h"
 
 namespace psdf {
 

@@ -1,5 +1,5 @@
 // A small, bounds-checked reader of the one EXIF tag pembol-sdf needs.
-#include "exif.h"
+#include "images/exif.h"
 
 #include <cstring>
 

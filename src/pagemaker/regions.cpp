@@ -1,9 +1,9 @@
 // The fillable regions of a page, found the way the program's fill spreads.
-#include "regions.h"
+#include "pagemaker/regions.h"
 
 #include <algorithm>
 
-#include "picture_format.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

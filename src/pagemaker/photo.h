@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rgba_image.h"
+#include "pagemaker/rgba_image.h"
 
 namespace psdf {
 

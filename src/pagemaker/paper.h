@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rgba_image.h"
+#include "pagemaker/rgba_image.h"
 
 namespace psdf {
 

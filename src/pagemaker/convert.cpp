@@ -1,14 +1,14 @@
 // Turning an image into picture pixels: nearest palette colour or black and
 // white line art, and fitting an image of another size into 320 x 200.
-#include "convert.h"
+#include "pagemaker/convert.h"
 
 #include <algorithm>
 #include <array>
 
-#include "errors.h"
-#include "paper.h"
-#include "photo.h"
-#include "regions.h"
+#include "pagemaker/errors.h"
+#include "pagemaker/paper.h"
+#include "pagemaker/photo.h"
+#include "pagemaker/regions.h"
 
 namespace psdf {
 

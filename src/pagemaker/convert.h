@@ -45,9 +45,9 @@
 #include <string>
 #include <vector>
 
-#include "regions.h"
-#include "rgba_image.h"
-#include "picture_format.h"
+#include "pagemaker/regions.h"
+#include "pagemaker/rgba_image.h"
+#include "pagemaker/picture_format.h"
 
 namespace psdf {
 

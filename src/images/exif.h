@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input.h"
+#include "images/input.h"
 
 namespace psdf {
 

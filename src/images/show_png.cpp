@@ -1,12 +1,12 @@
 // The --show drawing written through libpng's simplified interface.
-#include "show_png.h"
+#include "images/show_png.h"
 
 #include <png.h>
 
 #include <string>
 
-#include "errors.h"
-#include "show.h"
+#include "pagemaker/errors.h"
+#include "pagemaker/show.h"
 
 namespace psdf {
 

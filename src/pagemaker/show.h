@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "regions.h"
+#include "pagemaker/regions.h"
 
 namespace psdf {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "input.h"
+#include "images/input.h"
 
 namespace psdf {
 

@@ -1,7 +1,7 @@
 // The input limits' message.
-#include "input.h"
+#include "images/input.h"
 
-#include "errors.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 
