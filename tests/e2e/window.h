@@ -71,6 +71,8 @@ public:
     std::pair<int, int> pointer() const;
     // Resizes the window (there is no window manager to refuse).
     void resize(int width, int height) const;
+    // The same without waiting for the X server to take it (one of a storm).
+    void resize_unsynced(int width, int height) const;
 
 private:
     const XServer& x_;
