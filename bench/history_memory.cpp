@@ -20,7 +20,7 @@
 #include "dos/frame.h"
 #include "dos/graphics.h"
 #include "backends/headless/headless.h"
-#include "book/history.h"
+#include "colourings/history.h"
 #include "book/features.h"
 #include "dos/reset.h"
 

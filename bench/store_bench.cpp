@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "book/colouring_record.h"
-#include "book/history.h"
-#include "book/state_folder.h"
+#include "colourings/colouring_record.h"
+#include "colourings/history.h"
+#include "colourings/state_folder.h"
 #include "dos/frame.h"
 #include "dos/graphics.h"
 #include "fill_images.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "book/icon.h"
+#include "icon/icon.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "book/colouring_record.h"
-#include "book/history.h"
+#include "colourings/colouring_record.h"
+#include "colourings/history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::RecordRead read = platform::read_record(data, size);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "book/print.h"
+#include "keeping/print.h"
 #include "printing/book_pdf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,9 @@
 // The book's features subscribed to the device's hooks.
 #include "book/features.h"
 
-#include "book/colouring_store.h"
-#include "book/commands.h"
-#include "book/history.h"
+#include "colourings/colouring_store.h"
+#include "commands/commands.h"
+#include "colourings/history.h"
 #include "dos/dosfile.h"
 #include "dos/hooks.h"
 

@@ -16,7 +16,7 @@ namespace platform {
 
 using Rgb = sdfformat::Rgb;
 
-// A command of the book's (book/commands.h), by its number; the device only
+// A command of the book's (commands/commands.h), by its number; the device only
 // passes it on.
 using CommandId = std::uint8_t;
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "book/colouring_record.h"
+#include "colourings/colouring_record.h"
 #include "session.h"
 
 namespace e2e {

@@ -14,10 +14,10 @@
 #include <map>
 #include <random>
 
-#include "book/colouring_record.h"
-#include "book/colouring_store.h"
-#include "book/history.h"
-#include "book/state_folder.h"
+#include "colourings/colouring_record.h"
+#include "colourings/colouring_store.h"
+#include "colourings/history.h"
+#include "colourings/state_folder.h"
 #include "dos/frame.h"
 #include "dos/reset.h"
 #include "harness.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "book/free_name.h"
+#include "files/free_name.h"
 
 namespace {
 

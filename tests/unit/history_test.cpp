@@ -21,9 +21,9 @@
 #include "harness.h"
 #include "dos/backend.h"
 #include "dos/hooks.h"
-#include "book/history.h"
+#include "colourings/history.h"
 #include "dos/reset.h"
-#include "book/png_writer.h"
+#include "png/png_writer.h"
 
 namespace {
 

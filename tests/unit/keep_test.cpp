@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "format/palette.h"
-#include "book/keep.h"
-#include "book/png_writer.h"
+#include "keeping/keep.h"
+#include "png/png_writer.h"
 #include "support/files.h"
 
 namespace {

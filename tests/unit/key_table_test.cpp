@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "book/key_table.h"
+#include "commands/key_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "book/commands.h"
-#include "book/scanning.h"
+#include "commands/commands.h"
+#include "access/scanning.h"
 #include "dos/graphics.h"
 #include "dos/keyboard.h"
 #include "dos/reset.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "book/png_writer.h"
+#include "png/png_writer.h"
 
 namespace {
 

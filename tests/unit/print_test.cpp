@@ -11,9 +11,9 @@
 #include <fstream>
 #include <thread>
 
-#include "book/key_table.h"
-#include "book/print.h"
-#include "book/print_job.h"
+#include "commands/key_table.h"
+#include "keeping/print.h"
+#include "keeping/print_job.h"
 #include "dos/frame.h"
 #include "format/picture.h"
 #include "harness.h"

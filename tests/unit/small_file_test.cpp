@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "book/small_file.h"
+#include "files/small_file.h"
 #include "support/cases.h"
 #include "support/files.h"
 

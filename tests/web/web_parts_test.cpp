@@ -14,7 +14,7 @@
 #include "format/picture.h"
 #include "apps/web/picture_folder.h"
 #include "backends/web/web_keys.h"
-#include "book/commands.h"
+#include "commands/commands.h"
 #include "support/files.h"
 
 namespace {

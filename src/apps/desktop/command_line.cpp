@@ -2,7 +2,7 @@
 // --forget, and the ways of clicking without a mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
 
-#include "book/scanning.h"
+#include "access/scanning.h"
 
 #include <sys/stat.h>
 

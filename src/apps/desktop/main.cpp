@@ -18,11 +18,11 @@
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
-#include "book/colouring_store.h"
+#include "colourings/colouring_store.h"
 #include "book/features.h"
-#include "book/print_job.h"
-#include "book/state_folder.h"
-#include "book/scanning.h"
+#include "keeping/print_job.h"
+#include "colourings/state_folder.h"
+#include "access/scanning.h"
 
 namespace {
 

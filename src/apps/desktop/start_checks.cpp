@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "book/small_file.h"
+#include "files/small_file.h"
 #include "format/fault.h"
 #include "format/picture.h"
 

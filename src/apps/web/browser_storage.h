@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "book/colouring_store.h"
+#include "colourings/colouring_store.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "apps/web/picture_check.h"
-#include "book/free_name.h"
+#include "files/free_name.h"
 #include "dos/dosdir.h"
 
 namespace platform {

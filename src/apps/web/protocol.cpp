@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "backends/web/web_keys.h"
-#include "book/commands.h"
-#include "book/scanning.h"
+#include "commands/commands.h"
+#include "access/scanning.h"
 #include "dos/backend.h"
 #include "dos/pc_keys.h"
 

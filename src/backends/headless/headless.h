@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "book/commands.h"
+#include "commands/commands.h"
 #include "dos/backend.h"
 
 namespace platform {

@@ -39,7 +39,7 @@
 
 #include "backends/sdl/window_hints.h"
 #include "backends/sdl/x_socket.h"
-#include "book/key_table.h"
+#include "commands/key_table.h"
 #include "dos/pc_keys.h"
 #include "dos/window_pixels.h"
 

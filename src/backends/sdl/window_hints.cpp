@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/backend.h"
-#include "book/icon.h"
+#include "icon/icon.h"
 
 // After our own headers: the X11 headers define names such as Expose.
 #include <SDL.h>

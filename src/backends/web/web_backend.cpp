@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "backends/web/web_js.h"
-#include "book/commands.h"
+#include "commands/commands.h"
 
 namespace platform {
 

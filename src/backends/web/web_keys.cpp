@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "book/key_table.h"
+#include "commands/key_table.h"
 #include "dos/pc_keys.h"
 
 namespace platform {

@@ -26,7 +26,7 @@ int web_key_usage(const char* code);
 // would not hand out (the page then leaves the key to the browser).
 std::uint16_t web_bios_key(const char* code, unsigned modifiers);
 
-// The number of the command (book/commands.h) that the key gives by its
+// The number of the command (commands/commands.h) that the key gives by its
 // meaning, KeyboardEvent.key, through the key table every backend shares; -1
 // for none.
 int web_key_command(const char* key, unsigned modifiers);

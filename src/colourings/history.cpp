@@ -3,7 +3,7 @@
 // unchanged bytes to skip, the length of a run of one difference value, and
 // that value; numbers as base-128 varints. The same step turns the earlier
 // state into the later one and back, so undo and redo apply it alike.
-#include "book/history.h"
+#include "colourings/history.h"
 
 #include <algorithm>
 #include <cstring>

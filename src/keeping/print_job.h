@@ -61,7 +61,7 @@ bool start_print_job(PrintJob job);
 // True while a started job has not ended.
 bool print_job_running();
 
-// Puts the desktop's printing in for the print command (book/print.h).
+// Puts the desktop's printing in for the print command (keeping/print.h).
 void attach_printing();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Printing on the desktop: the PDF of the picture rows, to the default printer
 // through CUPS or into the pictures folder, done by a child process.
-#include "book/print_job.h"
+#include "keeping/print_job.h"
 
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -20,11 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "book/colouring_record.h"
-#include "book/history.h"
-#include "book/keep.h"
-#include "book/new_file.h"
-#include "book/print.h"
+#include "colourings/colouring_record.h"
+#include "colourings/history.h"
+#include "keeping/keep.h"
+#include "files/new_file.h"
+#include "keeping/print.h"
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "dos/frame.h"

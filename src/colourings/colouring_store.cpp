@@ -1,11 +1,11 @@
 // The store of colourings: identifying the picture, bringing its colouring
 // back into the history, and keeping the history as it changes.
-#include "book/colouring_store.h"
+#include "colourings/colouring_store.h"
 
 #include <cstdio>
 
-#include "book/history.h"
-#include "book/small_file.h"
+#include "colourings/history.h"
+#include "files/small_file.h"
 #include "dos/backend.h"
 
 namespace platform {

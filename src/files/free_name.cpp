@@ -1,5 +1,5 @@
 // The numbered names, tried in order.
-#include "book/free_name.h"
+#include "files/free_name.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The user's home folder: $HOME, else the password database's.
-#include "book/home.h"
+#include "files/home.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Keeping the coloured picture as a PNG in the user's pictures folder.
-#include "book/keep.h"
+#include "keeping/keep.h"
 
 #include <unistd.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "dos/dosfile.h"
-#include "book/history.h"
-#include "book/new_file.h"
-#include "book/png_writer.h"
-#include "book/home.h"
-#include "book/small_file.h"
+#include "colourings/history.h"
+#include "files/new_file.h"
+#include "png/png_writer.h"
+#include "files/home.h"
+#include "files/small_file.h"
 
 namespace platform {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "book/colouring_store.h"
+#include "colourings/colouring_store.h"
 
 namespace platform {
 

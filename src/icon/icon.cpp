@@ -1,10 +1,10 @@
 // The icon's pixels: a framed page with a house under the sun, half coloured
 // in, and a swatch bar below, as on the colouring screen.
-#include "book/icon.h"
+#include "icon/icon.h"
 
 #include <cstdio>
 
-#include "book/png_writer.h"
+#include "png/png_writer.h"
 #include "format/palette.h"
 #include "dos/frame.h"
 

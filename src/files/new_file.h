@@ -16,7 +16,7 @@ struct NewFile {
 };
 
 // Writes `bytes` as `<folder>/<base><extension>`, or `<base>-2<extension>`,
-// `-3` ... up to `-999` when that name is taken (book/free_name.h). The folder is made when it
+// `-3` ... up to `-999` when that name is taken (files/free_name.h). The folder is made when it
 // is missing, with its parent. The bytes go into a file without a name in the
 // folder first, which gets the free name only when all of it is written: a
 // reader never sees half a file, and a name taken meanwhile by someone else

@@ -1,6 +1,6 @@
 // The print command's way to a printer, as the app put it in, and the title
 // of a printed sheet.
-#include "book/print.h"
+#include "keeping/print.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

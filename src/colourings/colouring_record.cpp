@@ -6,12 +6,12 @@
 //   u64 checksum of every byte before it (see checksum below).
 // Steps are undone from the rows back to the oldest while reading, so a record
 // whose steps would ever show anything but a colour index is refused.
-#include "book/colouring_record.h"
+#include "colourings/colouring_record.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "book/history.h"
+#include "colourings/history.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "book/commands.h"
+#include "commands/commands.h"
 #include "dos/pc_keys.h"
 
 namespace platform {

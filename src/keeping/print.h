@@ -1,5 +1,5 @@
 // The print command's way to a printer. The desktop app puts one in
-// (book/print_job.h: the system's default printer, else a PDF beside the kept
+// (keeping/print_job.h: the system's default printer, else a PDF beside the kept
 // pictures); the browser prints through its own print dialog, so there none
 // is put in, the command is not offered and Ctrl+P stays the browser's.
 #pragma once

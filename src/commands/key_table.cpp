@@ -1,5 +1,5 @@
 // The key table's rows; the first row that matches a key press gives its command.
-#include "book/key_table.h"
+#include "commands/key_table.h"
 
 namespace platform {
 

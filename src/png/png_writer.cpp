@@ -2,7 +2,7 @@
 // IEND. The stream is zlib's compression where the build links zlib (the desktop);
 // elsewhere (the browser build, whose page compresses the file itself) stored deflate
 // blocks of at most 65535 bytes.
-#include "book/png_writer.h"
+#include "png/png_writer.h"
 
 #include <algorithm>
 #include <array>

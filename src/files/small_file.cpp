@@ -1,5 +1,5 @@
 // Reading a small file: only a regular one, without blocking, up to a limit.
-#include "book/small_file.h"
+#include "files/small_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

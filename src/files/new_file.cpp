@@ -1,6 +1,6 @@
 // Writing a new file for the user: made whole without a name, then linked
 // under the first free one.
-#include "book/new_file.h"
+#include "files/new_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "book/free_name.h"
+#include "files/free_name.h"
 #include "pending/pending_file.h"
 
 namespace platform {

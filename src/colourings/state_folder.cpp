@@ -1,5 +1,5 @@
 // The desktop's store of colourings in the user's state folder.
-#include "book/state_folder.h"
+#include "colourings/state_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include <ctime>
 #include <utility>
 
-#include "book/home.h"
-#include "book/small_file.h"
+#include "files/home.h"
+#include "files/small_file.h"
 
 namespace platform {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "book/colouring_record.h"
+#include "colourings/colouring_record.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The scanning feeder: a small state machine on the keyboard's feeder hook,
 // timed by the platform clock. It knows where the pointer is from the
 // device's pointer_placed hook (the program places it after every step).
-#include "book/scanning.h"
+#include "access/scanning.h"
 
 #include "dos/backend.h"
 #include "dos/hooks.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "book/new_file.h"
+#include "files/new_file.h"
 #include "dos/backend.h"
 
 namespace platform {

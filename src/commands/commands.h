@@ -1,6 +1,6 @@
 // The one command path: every command of the book (undo, redo, keep, full
 // screen and those to come) arrives as an InputEvent of kind Command, from a
-// key of the key table (book/key_table.h) or a button of the page, and is
+// key of the key table (commands/key_table.h) or a button of the page, and is
 // carried out by take_command, which the device calls through its hooks.
 //
 // To add a command: a value here, a row in kCommands (commands.cpp) with what
@@ -21,7 +21,7 @@ enum class Command : CommandId {
     Keep,              // save the coloured picture as a PNG
     ToggleFullScreen,  // into full screen and out again
     LeaveFullScreen,   // out of full screen, when the display is in it
-    Print,             // print the picture as shown (where a printer is put in, book/print.h)
+    Print,             // print the picture as shown (where a printer is put in, keeping/print.h)
 };
 
 // A command's name, as the page is told it ("undo", "toggle_full_screen").

@@ -1,12 +1,12 @@
 // The command path: each command with when it may run and what it does.
-#include "book/commands.h"
+#include "commands/commands.h"
 
 #include <iterator>
 
-#include "book/colouring_store.h"
-#include "book/history.h"
-#include "book/keep.h"
-#include "book/print.h"
+#include "colourings/colouring_store.h"
+#include "colourings/history.h"
+#include "keeping/keep.h"
+#include "keeping/print.h"
 #include "dos/frame.h"
 #include "dos/input.h"
 #include "format/palette.h"
