@@ -66,7 +66,7 @@ struct Colouring {
 std::vector<std::uint8_t> record_of(const platform::History& h) {
     static const platform::PictureIdentity picture =
         platform::identify_picture("default.sdf", frames().plain.data(), 100);
-    return platform::write_record(picture, h.state(), h.steps_in_effect());
+    return platform::write_record(picture, h.state(), h.steps_in_effect(), 0);
 }
 
 // The history's own step: a fill recorded at a click wait.

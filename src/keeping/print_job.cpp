@@ -339,6 +339,11 @@ bool start_print_job(PrintJob job) {
 
 bool print_job_running() { return running().busy; }
 
-void attach_printing() { set_picture_printer(print_shown_picture); }
+void attach_printing() {
+    set_picture_printer(print_shown_picture);
+    // Printing starts afresh: no picture was printed just now.
+    const std::lock_guard<std::mutex> hold(running().lock);
+    running().recent = false;
+}
 
 }  // namespace platform
