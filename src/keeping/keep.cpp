@@ -4,7 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -120,6 +127,48 @@ std::string next_taken_name(const std::string& picture_file, std::time_t when) {
 
 }  // namespace
 
+namespace {
+
+// The keeps being written on threads of their own: the end of the program
+// waits for them, a bounded time.
+struct Keeping {
+    std::mutex lock;
+    std::condition_variable done;
+    std::vector<std::string> writing;  // the files' names, as far as known
+    ~Keeping() { wait_for_kept_pictures(kKeepEndWaitMs); }
+};
+Keeping& keeping() {
+    static Keeping k;
+    return k;
+}
+
+// Writes the picture and tells how it went: in the title (posted, since it
+// may run on a thread of its own) and, when it failed, on standard error.
+void write_kept_picture(const std::string& folder, const std::string& picture_file, std::time_t when,
+                        const std::vector<std::uint8_t>& rows, const std::array<Rgb, 16>& palette, bool posted) {
+    KeepResult result;
+    try {
+        result = keep_picture_in(folder, picture_file, when, rows.data(), palette.data());
+    } catch (const std::bad_alloc&) {
+        result.error = "there is not enough memory";
+    }
+    Backend* b = backend();
+    auto tell = [&](const std::string& text) {
+        if (b == nullptr) return;
+        if (posted) b->post_notice(text);
+        else b->show_notice(text);
+    };
+    if (result.ok) {
+        tell("picture kept in " + result.path);
+        return;
+    }
+    std::fprintf(stderr, "pembol: could not keep the picture: %s\n", result.error.c_str());
+    std::fflush(stderr);
+    tell("could not keep the picture: " + result.error);
+}
+
+}  // namespace
+
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     Backend* b = backend();
     const std::time_t now = std::time(nullptr);
@@ -131,14 +180,51 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
             return;
         }
     }
-    const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
-    if (result.ok) {
-        if (b != nullptr) b->show_notice("picture kept in " + result.path);
+    // The rows as shown now, written off the window's thread: a slow disk
+    // never holds the window up.
+    const std::string folder = pictures_folder() + "/pembol", picture_file = last_opened_file();
+    std::vector<std::uint8_t> rows;
+    std::array<Rgb, 16> palette{};
+    try {
+        rows.assign(frame, frame + std::size_t{kScreenWidth} * kPictureRows);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "pembol: could not keep the picture: there is not enough memory\n");
+        if (b != nullptr) b->show_notice("could not keep the picture: there is not enough memory");
         return;
     }
-    std::fprintf(stderr, "pembol: could not keep the picture: %s\n", result.error.c_str());
+    std::copy(palette16, palette16 + 16, palette.begin());
+    Keeping& k = keeping();
+    const std::string name = folder + "/" + kept_file_name(picture_file, now);
+    {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        k.writing.push_back(name);
+    }
+    auto done = [&k, name] {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        k.writing.erase(std::find(k.writing.begin(), k.writing.end(), name));
+        k.done.notify_all();
+    };
+    try {
+        std::thread([=, rows = std::move(rows)] {
+            write_kept_picture(folder, picture_file, now, rows, palette, true);
+            done();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: written here and now.
+        write_kept_picture(folder, picture_file, now, rows, palette, false);
+        done();
+    }
+}
+
+bool wait_for_kept_pictures(int limit_ms) {
+    Keeping& k = keeping();
+    std::unique_lock<std::mutex> hold(k.lock);
+    if (k.done.wait_for(hold, std::chrono::milliseconds(limit_ms), [&] { return k.writing.empty(); })) return true;
+    for (const std::string& name : k.writing)
+        std::fprintf(stderr, "pembol: the picture %s was not kept: the disk did not finish writing it in time\n",
+                     name.c_str());
     std::fflush(stderr);
-    if (b != nullptr) b->show_notice("could not keep the picture: " + result.error);
+    return false;
 }
 
 }  // namespace platform

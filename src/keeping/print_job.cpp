@@ -216,7 +216,11 @@ void wait_for_job(pid_t child, int report, Backend* b) {
 }
 
 void print_shown_picture(const std::uint8_t* frame) {
-    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+    try {
+        start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+    } catch (const std::bad_alloc&) {
+        tell(backend(), {false, "could not print: there is not enough memory", "there is not enough memory"});
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "dos/backend.h"
 #include "dos/hooks.h"
 #include "colourings/history.h"
+#include "keeping/keep.h"
 #include "dos/reset.h"
 #include "png/png_writer.h"
 
@@ -227,6 +228,8 @@ protected:
         }
         if (steps.empty() || steps.back().kind != Step::Close) screen().click(600, 440);
         EXPECT_EQ(run_program(), 0);
+        // The pictures kept are written off the program's thread.
+        EXPECT_TRUE(platform::wait_for_kept_pictures(platform::kKeepEndWaitMs));
         return Frame(platform::frame(), platform::frame() + kFrameBytes);
     }
 };
@@ -345,6 +348,8 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     const Frame shown = run_steps({click(102, 445), click(kLeft), cmd(Command::Keep, kCtrlS),
                                    cmd(Command::Keep, kCtrlS)});
     const std::string kept = folder() + "/Pictures/pembol";
+    // Written off the window's thread, each told when it is done.
+    EXPECT_TRUE(screen().notices().empty());
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(kept)) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
@@ -354,8 +359,8 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
         EXPECT_EQ(f.substr(f.size() - 4), ".png") << f;
     }
     EXPECT_NE(files[0], files[1]);
-    ASSERT_EQ(screen().notices().size(), 2u);
-    EXPECT_NE(screen().notices()[0].find(kept + "/default-"), std::string::npos) << screen().notices()[0];
+    ASSERT_EQ(screen().posted_notices().size(), 2u);
+    EXPECT_NE(screen().posted_notices()[0].find(kept + "/default-"), std::string::npos) << screen().posted_notices()[0];
     // Both files hold the picture rows as shown (the quit click draws nothing);
     // the PNG writer's tests read such files back with libpng.
     const std::vector<std::uint8_t> want =
