@@ -70,7 +70,7 @@ void ColouringStore::picture_drawn(const std::string& file) {
             if (error_number == 0 && error == "too large")
                 report_failure("the picture " + name + " is too large for its colouring to be kept");
             else if (error_number == EMFILE || error_number == ENFILE)
-                report_failure("too many files are open (" + std::string(std::strerror(error_number)) + ")");
+                report_failure("too many files are open");
             else if (error_number == ENOMEM)
                 report_failure("there is not enough memory");
             return;

@@ -56,7 +56,7 @@ std::string trouble(const std::string& path, int error_number) {
         case EDQUOT: return "the disk is full (" + path + ")";
         case EROFS: return path + " is on a disk that cannot be written";
         case EMFILE:
-        case ENFILE: return "too many files are open (" + std::string(std::strerror(error_number)) + ")";
+        case ENFILE: return "too many files are open";
         case ENOMEM: return "there is not enough memory";
         default: return "cannot write " + path + ": " + std::strerror(error_number);
     }

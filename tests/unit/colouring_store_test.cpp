@@ -4,15 +4,19 @@
 // folder of records (whole files only, bounded, forgotten on request).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 
 #include "colourings/colouring_record.h"
@@ -21,6 +25,7 @@
 #include "colourings/state_folder.h"
 #include "dos/frame.h"
 #include "dos/reset.h"
+#include "backends/headless/headless.h"
 #include "harness.h"
 #include "program/GLOBALS.h"
 
@@ -360,6 +365,43 @@ TEST_F(StoredRunsTest, AFailureToKeepIsToldOnceAndTheRunGoesOn) {
         << "once in each run";
 }
 
+// A picture file far larger than any picture (its bytes after the picture
+// are never read by the program) is coloured as ever, but not kept: said
+// once, not silently.
+TEST_F(StoredRunsTest, APictureTooLargeToKeepIsSaidOnce) {
+    std::vector<std::uint8_t> bytes = support::read_bytes(path("default.sdf"));
+    bytes.resize(bytes.size() + (17u << 20), 0);
+    support::write_bytes(path("default.sdf"), bytes);
+    const Rows coloured = run_with({kPickRed, kLeft, kRight});
+    EXPECT_TRUE(storage_.records.empty());
+    const auto& notices = screen().notices();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(),
+                         "colourings are not being kept: the picture default.sdf is too large for its colouring to be kept"),
+              1);
+    EXPECT_NE(coloured, run_with({}));
+}
+
+// No descriptor left to read the picture file with: said, not silent.
+TEST_F(StoredRunsTest, NoFileDescriptorLeftIsSaid) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::HeadlessBackend told;
+        platform::set_backend(&told);
+        const int lowest_free = ::dup(0);
+        ::close(lowest_free);
+        const rlimit none_left{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+        setrlimit(RLIMIT_NOFILE, &none_left);
+        platform::colouring_store().picture_drawn(path("default.sdf"));
+        const auto& notices = told.notices();
+        const bool said = notices.size() == 1 && notices[0].find("too many files are open") != std::string::npos;
+        _exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // ------------------------------------------------------------ the folder
 
 class FolderStorageTest : public ::testing::Test {
@@ -555,6 +597,33 @@ TEST_F(FolderStorageTest, AForgetWhileAWindowIsOpenIsNotUndone) {
     storage.save("k", platform::write_record(record_of(1)));
     storage.flush();
     EXPECT_EQ(names(), std::vector<std::string>{"k.colouring"});
+}
+
+// A write that fails on the writer's thread is told when it fails, without
+// waiting for the next record (here a file size limit: the disk "full").
+TEST_F(FolderStorageTest, AFailedWriteIsToldWhenItFails) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        static std::string told;
+        static std::mutex lock;
+        platform::FolderStorage storage(folder());
+        storage.on_failure([](const std::string& why) {
+            const std::lock_guard<std::mutex> hold(lock);
+            told = why;
+        });
+        const rlimit small{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &small);
+        storage.save("k", platform::write_record(record_of(20)));
+        storage.flush();
+        const std::lock_guard<std::mutex> hold(lock);
+        _exit(told.find("File too large") != std::string::npos && storage.take_failure().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 // The writer is stopped for good at the end, after the writes waiting.
