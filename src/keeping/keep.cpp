@@ -135,12 +135,28 @@ struct Keeping {
     std::mutex lock;
     std::condition_variable done;
     std::vector<std::string> writing;  // the files' names, as far as known
-    ~Keeping() { wait_for_kept_pictures(kKeepEndWaitMs); }
+
+    bool wait(int limit_ms) {
+        std::unique_lock<std::mutex> hold(lock);
+        if (done.wait_for(hold, std::chrono::milliseconds(limit_ms), [&] { return writing.empty(); })) return true;
+        for (const std::string& name : writing)
+            std::fprintf(stderr, "pembol: the picture %s was not kept: the disk did not finish writing it in time\n",
+                         name.c_str());
+        std::fflush(stderr);
+        return false;
+    }
 };
+// Never freed: a write that outlasted the end's wait may still finish while
+// the process ends.
 Keeping& keeping() {
-    static Keeping k;
-    return k;
+    static Keeping* k = new Keeping;
+    return *k;
 }
+
+// Made at the first keep; its end, at the program's, waits for the writes.
+struct WaitAtTheEnd {
+    ~WaitAtTheEnd() { keeping().wait(kKeepEndWaitMs); }
+};
 
 // Writes the picture and tells how it went: in the title (posted, since it
 // may run on a thread of its own) and, when it failed, on standard error.
@@ -193,6 +209,7 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
         return;
     }
     std::copy(palette16, palette16 + 16, palette.begin());
+    static WaitAtTheEnd wait_at_the_end;
     Keeping& k = keeping();
     const std::string name = folder + "/" + kept_file_name(picture_file, now);
     {
@@ -216,15 +233,6 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     }
 }
 
-bool wait_for_kept_pictures(int limit_ms) {
-    Keeping& k = keeping();
-    std::unique_lock<std::mutex> hold(k.lock);
-    if (k.done.wait_for(hold, std::chrono::milliseconds(limit_ms), [&] { return k.writing.empty(); })) return true;
-    for (const std::string& name : k.writing)
-        std::fprintf(stderr, "pembol: the picture %s was not kept: the disk did not finish writing it in time\n",
-                     name.c_str());
-    std::fflush(stderr);
-    return false;
-}
+bool wait_for_kept_pictures(int limit_ms) { return keeping().wait(limit_ms); }
 
 }  // namespace platform
