@@ -38,15 +38,19 @@ constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE,   SIGQUIT, S
                                 SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGIO,   SIGPWR};
 struct sigaction g_before[std::size(kStopSignals)];
 
-void remove_hidden_and_go_on(int signal_number) {
+void remove_hidden_and_go_on(int signal_number, siginfo_t* info, void* context) {
     for (int k = 0; k < kSlots; ++k)
         if (g_in_use[k].load()) ::unlink(g_hidden[k]);
     for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
         if (kStopSignals[k] != signal_number) continue;
-        // A handler of the caller's own (a window's quit, say) is called as
-        // before; otherwise the signal does what it did by default.
+        // A handler the process had (a window's quit, a crash reporter's) is
+        // called as before; otherwise the signal does what it did by default.
         const struct sigaction& before = g_before[k];
-        if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        if ((before.sa_flags & SA_SIGINFO) != 0) {
+            before.sa_sigaction(signal_number, info, context);
+            return;
+        }
+        if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
             before.sa_handler(signal_number);
             return;
         }
@@ -59,13 +63,12 @@ void install_handlers() {
     static const bool installed = [] {
         for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
             sigaction(kStopSignals[k], nullptr, &g_before[k]);
-            // A signal the caller chose to ignore stays ignored, and one it
-            // handles with SA_SIGINFO is left to it.
-            if (g_before[k].sa_handler == SIG_IGN || (g_before[k].sa_flags & SA_SIGINFO) != 0) continue;
+            // A signal the caller chose to ignore stays ignored.
+            if ((g_before[k].sa_flags & SA_SIGINFO) == 0 && g_before[k].sa_handler == SIG_IGN) continue;
             struct sigaction ours {};
-            ours.sa_handler = remove_hidden_and_go_on;
+            ours.sa_sigaction = remove_hidden_and_go_on;
             sigemptyset(&ours.sa_mask);
-            ours.sa_flags = g_before[k].sa_flags & SA_RESTART;
+            ours.sa_flags = SA_SIGINFO | (g_before[k].sa_flags & (SA_RESTART | SA_ONSTACK));
             sigaction(kStopSignals[k], &ours, nullptr);
         }
         return true;

@@ -3,9 +3,9 @@
 // system has them, else a hidden temporary name beside the target, removed on
 // every failure and on every signal that ends a process and can be caught
 // (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGABRT, SIGSEGV, SIGALRM,
-// SIGUSR1, SIGXCPU ...; a handler the process had for one of them is called
-// afterwards as before; without one the signal ends the process as by
-// default). Nothing is left by a SIGKILL of an unnamed file; the hidden names
+// SIGUSR1, SIGXCPU ...; a handler the process had for one of them, a
+// sanitizer's or crash reporter's too, is called afterwards as before;
+// without one the signal ends the process as by default). Nothing is left by a SIGKILL of an unnamed file; the hidden names
 // a SIGKILL leaves (ours by their pattern, and an hour old) are removed by the
 // next file started in the same folder. It is then put in place either over a file (replace)
 // or under a name that must still be free (place_new), so the same writer

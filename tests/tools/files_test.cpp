@@ -151,7 +151,12 @@ TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
         }
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        // Ended by the signal, or (under a sanitizer, whose handler for a
+        // crash comes after ours) by the handler's own report and exit.
+        const bool ended = (WIFSIGNALED(status) && WTERMSIG(status) == signal_number) ||
+                           (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3 &&
+                            WEXITSTATUS(status) != 4);
+        EXPECT_TRUE(ended) << status;
         EXPECT_EQ(std::vector<std::string>{"old.sdf"}, dir.entries());
         EXPECT_EQ(kOld, fixtures::read_bytes(dir / "old.sdf"));
     }
