@@ -435,7 +435,26 @@ std::optional<std::vector<std::uint8_t>> FolderStorage::load(const std::string& 
         std::string why;
         int error_number = 0;
         const std::string path = folder_ + "/" + file + kRecordFileEnding;
-        if (!read_small_file(path, kRecordMaxBytes, bytes, why, error_number)) {
+        // A record of this process still on its way to the disk is the
+        // newest of that file; one not begun yet is joined instead of written.
+        bool in_memory = false;
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            auto& pending = shared_->pending;
+            for (auto it = pending.begin(); it != pending.end(); ++it)
+                if (it->file == file && it->generation == generation) {
+                    bytes = std::move(it->bytes);
+                    pending.erase(it);
+                    in_memory = true;
+                    break;
+                }
+            if (!in_memory && shared_->in_flight && shared_->in_flight->file == file &&
+                shared_->in_flight->generation == generation) {
+                bytes = shared_->in_flight->bytes;
+                in_memory = true;
+            }
+        }
+        if (!in_memory && !read_small_file(path, kRecordMaxBytes, bytes, why, error_number)) {
             if (error_number == ENOENT || error_number == ENOTDIR) continue;
             // A folder that cannot be read at all holds nothing of this
             // picture's in particular: the store as a whole is not working.
