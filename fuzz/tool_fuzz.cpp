@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
 #include "fuzz_common.h"
+#include "pembol-sdf/cli.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 namespace {
 // The name of an image kind the tool reads, or "".
 std::string image_kind_of(const std::vector<std::uint8_t>& bytes) {

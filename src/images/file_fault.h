@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "format/fault.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
 
 // `layout` is examine(bytes). Empty when the file is a well-formed picture.
-std::string file_fault(const std::vector<std::uint8_t>& bytes, const Layout& layout);
+std::string file_fault(const std::vector<std::uint8_t>& bytes, const sdfformat::Layout& layout);
 
 // What the bytes look like when they are no picture: "a PNG image", "a JPEG
 // image", "text", "empty", or "" when unknown.

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "pagemaker/errors.h"
 #include "images/files.h"
 #include "images/jpeg_io.h"
 #include "images/png_io.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 

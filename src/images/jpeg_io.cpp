@@ -11,10 +11,10 @@
 
 #include <jpeglib.h>
 
-#include "pagemaker/errors.h"
 #include "images/exif.h"
 #include "images/files.h"
 #include "images/input.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
 

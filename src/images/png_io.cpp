@@ -10,11 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "pagemaker/errors.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "images/input.h"
-#include "pagemaker/picture_format.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 namespace psdf {
 
+using namespace sdfformat;  // the picture format's own terms
+
 int nearest_colour(Rgb c) {
     int best = 0;
     long best_distance = -1;
@@ -224,16 +226,16 @@ std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOption
     int width = image.width, height = image.height;
     InkContrast contrast;
     if (options.photo) {
-        // The sheet, cut out of the photo and straight, when the photo shows
-        // the table round it; else the photo, no larger than such a sheet.
-        const Sheet sheet = find_sheet(image);
-        const RgbaImage straight = sheet.found ? straighten(image, sheet) : shrink_to_sheet(image);
+        // The paper, cut out of the photo and straight, when the photo shows
+        // the table round it; else the photo, no larger than such paper.
+        const Paper outline = find_paper(image);
+        const RgbaImage straight = outline.found ? straighten(image, outline) : shrink_to_paper_size(image);
         const RgbaImage* paper = &straight;
         indexes = adaptive_indexes(brightness(*paper), paper->width, paper->height, &contrast);
         // Only paper in the photo, turned a little: its rules run aslant.
         // Turned level, the page is taken when rules were found that way.
         RgbaImage level;
-        const double skew = sheet.found ? 0 : ink_skew(indexes, paper->width, paper->height);
+        const double skew = outline.found ? 0 : ink_skew(indexes, paper->width, paper->height);
         if (skew != 0) {
             level = rotate(straight, -skew);
             InkContrast level_contrast;

@@ -45,9 +45,10 @@
 #include <string>
 #include <vector>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/regions.h"
 #include "pagemaker/rgba_image.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
 
@@ -79,10 +80,10 @@ int edge_crossings(const std::vector<std::uint8_t>& picture, const Placement& pl
 // black line just outside the image's edge, as described above; returns how many.
 int close_cut_edges(std::vector<std::uint8_t>& picture, const Placement& placement);
 
-int nearest_colour(Rgb c);
+int nearest_colour(sdfformat::Rgb c);
 // An RGBA pixel laid over white.
-Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-bool is_dark(Rgb c);
+sdfformat::Rgb over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+bool is_dark(sdfformat::Rgb c);
 
 // The image's pixels as colour indexes, same size; line art with the fixed
 // mid-grey threshold (black below brightness 128).
@@ -99,7 +100,7 @@ std::vector<std::uint8_t> fit_indexes(const std::vector<std::uint8_t>& indexes, 
 
 // The whole conversion. Without fitting an image other than 320 x 200 is
 // refused with an Error naming `name`. A photo (options.photo) is always
-// fitted: the sheet found in it is cut out, straightened and freed of its
+// fitted: the paper found in it is cut out, straightened and freed of its
 // printed lines first (paper.h). What the conversion noticed that may spoil
 // the page (a photo's lines too faint, almost no ink) goes to `warnings`.
 std::vector<std::uint8_t> to_picture(const RgbaImage& image, const ConvertOptions& options,

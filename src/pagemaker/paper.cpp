@@ -1,4 +1,4 @@
-// Cutting the sheet out of a photo and straightening it, and taking the
+// Cutting the paper out of a photo and straightening it, and taking the
 // paper's printed lines away from the drawing's.
 #include "pagemaker/paper.h"
 
@@ -6,11 +6,14 @@
 #include <array>
 #include <cmath>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/photo.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -20,10 +23,10 @@ constexpr int kColouredLine = 12;
 // Ink this much darker than a printed line it lies on is the drawing's.
 constexpr int kDarkerInk = 40;
 
-// The longest side of the small copy the sheet is looked for in.
+// The longest side of the small copy the paper is looked for in.
 constexpr int kLookSide = 400;
 
-// How bright a pixel is to the search for the sheet: its strongest channel,
+// How bright a pixel is to the search for the paper: its strongest channel,
 // so that a red margin or a blue rule is as bright as the paper it is
 // printed on, while a table (and a pencil line) stays dark.
 int lightness(const std::uint8_t* p) {
@@ -85,12 +88,12 @@ struct SquareToQuad {
 
 }  // namespace
 
-Sheet find_sheet(const RgbaImage& photo) {
-    Sheet sheet;
+Paper find_paper(const RgbaImage& photo) {
+    Paper paper;
     const int w = photo.width, h = photo.height;
     const int f = std::max(1, (std::max(w, h) + kLookSide - 1) / kLookSide);
     const int sw = w / f, sh = h / f;
-    if (sw < 16 || sh < 16) return sheet;
+    if (sw < 16 || sh < 16) return paper;
     // A small copy: each pixel the mean lightness of an f x f block.
     std::vector<std::uint8_t> small(static_cast<std::size_t>(sw) * sh);
     std::array<std::uint64_t, 256> histogram{};
@@ -113,9 +116,9 @@ Sheet find_sheet(const RgbaImage& photo) {
         (v < t ? dark_sum : light_sum) += static_cast<double>(v) * static_cast<double>(histogram[v]);
     }
     const double n = static_cast<double>(small.size());
-    if (dark < 0.03 * n || light < 0.2 * n || light_sum / light - dark_sum / dark < 40) return sheet;
+    if (dark < 0.03 * n || light < 0.2 * n || light_sum / light - dark_sum / dark < 40) return paper;
 
-    // The largest bright area, joined through four neighbours, is the sheet.
+    // The largest bright area, joined through four neighbours, is the paper.
     std::vector<int> label(small.size(), -1);
     std::vector<int> stack;
     int best = -1, best_size = 0, labels = 0;
@@ -148,8 +151,8 @@ Sheet find_sheet(const RgbaImage& photo) {
         }
         ++labels;
     }
-    if (best_size < 0.2 * n) return sheet;
-    // The sheet with its holes (the drawing's darker parts): all that the
+    if (best_size < 0.2 * n) return paper;
+    // The paper with its holes (the drawing's darker parts): all that the
     // table, reached from the photo's border, does not reach.
     std::vector<std::uint8_t> outside(small.size(), 0);
     for (int p = 0; p < static_cast<int>(small.size()); ++p) {
@@ -171,9 +174,9 @@ Sheet find_sheet(const RgbaImage& photo) {
     }
     long table = 0;
     for (auto o : outside) table += o;
-    if (table < 0.03 * n) return sheet;
+    if (table < 0.03 * n) return paper;
 
-    // The sheet's outline, in the photo's pixels, and its hull's corners.
+    // The paper's outline, in the photo's pixels, and its hull's corners.
     std::vector<Point> outline;
     long on_border = 0, bordering = 0;
     for (int p = 0; p < static_cast<int>(small.size()); ++p) {
@@ -184,18 +187,18 @@ Sheet find_sheet(const RgbaImage& photo) {
         neighbours(p, [&](int q) { table_beside = table_beside || outside[q]; });
         if (!edge && !table_beside) continue;
         ++(table_beside ? bordering : on_border);
-        // The block's corners, so that the hull holds the whole sheet.
+        // The block's corners, so that the hull holds all of the paper.
         for (int cy = 0; cy <= 1; ++cy)
             for (int cx = 0; cx <= 1; ++cx)
                 outline.push_back({static_cast<double>((x + cx) * f), static_cast<double>((y + cy) * f)});
     }
-    // A sheet on a table shows most of its outline against the table (it
+    // Paper on a table shows most of its outline against the table (it
     // may run off the photo on a side or two). A bright area that mostly
     // meets the photo's border is paper beside a shadow across it: taken
     // for a table, the shadow would take the drawing in it away.
-    if (on_border > bordering) return sheet;
+    if (on_border > bordering) return paper;
     const std::vector<Point> around = hull(outline);
-    if (around.size() < 4) return sheet;
+    if (around.size() < 4) return paper;
     std::size_t ia = 0, ib = 0;
     double longest = -1;
     for (std::size_t i = 0; i < around.size(); ++i)
@@ -220,30 +223,30 @@ Sheet find_sheet(const RgbaImage& photo) {
             d = p;
         }
     }
-    if (most_left <= 0 || most_right >= 0) return sheet;
+    if (most_left <= 0 || most_right >= 0) return paper;
     Point quad[4] = {a, c, b, d};
-    // A sheet, not some other bright shape: the quadrilateral covers what was found.
+    // Paper, not some other bright shape: the quadrilateral covers what was found.
     const double covered = (n - static_cast<double>(table)) * f * f;
     const double quad_area = area(quad, 4);
-    if (quad_area <= 0 || covered < 0.85 * quad_area || covered > 1.15 * quad_area) return sheet;
+    if (quad_area <= 0 || covered < 0.85 * quad_area || covered > 1.15 * quad_area) return paper;
     // Clockwise on the screen from the corner nearest the photo's top left.
     const double mx = (a.x + b.x + c.x + d.x) / 4, my = (a.y + b.y + c.y + d.y) / 4;
     std::sort(quad, quad + 4, [&](Point p, Point q) { return std::atan2(p.y - my, p.x - mx) < std::atan2(q.y - my, q.x - mx); });
     int first = 0;
     for (int k = 1; k < 4; ++k)
         if (quad[k].x + quad[k].y < quad[first].x + quad[first].y) first = k;
-    for (int k = 0; k < 4; ++k) sheet.corners[k] = quad[(first + k) % 4];
-    sheet.found = true;
-    return sheet;
+    for (int k = 0; k < 4; ++k) paper.corners[k] = quad[(first + k) % 4];
+    paper.found = true;
+    return paper;
 }
 
-RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
-    const Point* q = sheet.corners;
+RgbaImage straighten(const RgbaImage& photo, const Paper& paper) {
+    const Point* q = paper.corners;
     auto length = [](Point p, Point r) { return std::hypot(p.x - r.x, p.y - r.y); };
-    const double keep = 1 - 2 * kSheetInset;
+    const double keep = 1 - 2 * kPaperInset;
     const double width = (length(q[0], q[1]) + length(q[3], q[2])) / 2 * keep;
     const double height = (length(q[0], q[3]) + length(q[1], q[2])) / 2 * keep;
-    const double scale = std::min(1.0, kSheetLongest / std::max(1.0, std::max(width, height)));
+    const double scale = std::min(1.0, kPaperLongest / std::max(1.0, std::max(width, height)));
     RgbaImage out;
     out.width = std::max(1, static_cast<int>(std::lround(width * scale)));
     out.height = std::max(1, static_cast<int>(std::lround(height * scale)));
@@ -270,8 +273,8 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
             double rgba[4] = {0, 0, 0, 0};
             for (int sj = 0; sj < samples; ++sj)
                 for (int si = 0; si < samples; ++si) {
-                    const double u = kSheetInset + (i + (si + 0.5) / samples) / out.width * keep;
-                    const double v = kSheetInset + (j + (sj + 0.5) / samples) / out.height * keep;
+                    const double u = kPaperInset + (i + (si + 0.5) / samples) / out.width * keep;
+                    const double v = kPaperInset + (j + (sj + 0.5) / samples) / out.height * keep;
                     const Point p = map(u, v);
                     sample(p.x, p.y, rgba);
                 }
@@ -282,12 +285,12 @@ RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet) {
     return out;
 }
 
-RgbaImage shrink_to_sheet(const RgbaImage& photo) {
+RgbaImage shrink_to_paper_size(const RgbaImage& photo) {
     const int longest = std::max(photo.width, photo.height);
-    if (longest <= kSheetLongest) return photo;
+    if (longest <= kPaperLongest) return photo;
     RgbaImage out;
-    out.width = std::max(1, static_cast<int>(static_cast<long long>(photo.width) * kSheetLongest / longest));
-    out.height = std::max(1, static_cast<int>(static_cast<long long>(photo.height) * kSheetLongest / longest));
+    out.width = std::max(1, static_cast<int>(static_cast<long long>(photo.width) * kPaperLongest / longest));
+    out.height = std::max(1, static_cast<int>(static_cast<long long>(photo.height) * kPaperLongest / longest));
     out.rgba.resize(4 * static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y) {
         const int y0 = static_cast<int>(static_cast<long long>(y) * photo.height / out.height);
@@ -438,7 +441,7 @@ int remove_ruling(std::vector<std::uint8_t>& ink, const RgbaImage& image) {
             int colour, dark;  // its ink's median colourfulness and brightness
             bool whole;        // it runs nine tenths of the way across or more
         };
-        // A printed line runs across the whole sheet; near a dark drawing
+        // A printed line runs right across the paper; near a dark drawing
         // the threshold may lose pieces of it, so lines across 6 tenths are
         // kept in view, to be taken when they fall in with a family of whole ones.
         auto across_most = [&](int n) { return cover[n] * 10 >= length * 6; };

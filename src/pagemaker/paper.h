@@ -1,22 +1,22 @@
-// Finding the drawing's sheet in a photo, and the paper's own lines.
+// Finding the drawing's paper in a photo, and the paper's own lines.
 //
-// A parent photographs a drawing lying on a table: the sheet is the large
+// A parent photographs a drawing lying on a table: the paper is the large
 // bright shape in the photo, the table the darker rest. Its outline's four
 // corners (the hull's two points farthest apart, then the points farthest
-// from the line between them on either side) give the sheet as it lies; the
-// sheet is cut out and straightened from them (a perspective correction),
-// kSheetInset of its size inside its edge, so the shadow along the edge and
+// from the line between them on either side) give the paper as it lies; the
+// paper is cut out and straightened from them (a perspective correction),
+// kPaperInset of its size inside its edge, so the shadow along the edge and
 // the table stay out. A photo with no table round the paper (it shows only
-// paper, or the sheet has no clear edge), or where the bright area meets
+// paper, or the paper has no clear edge), or where the bright area meets
 // the photo's border more than it meets the darker rest (paper with a shadow
-// across it, not a sheet on a table), is taken as it is.
+// across it, not paper on a table), is taken as it is.
 //
 // Ruled and squared paper and a margin line are printed lines, not the
-// child's: once the sheet is straight they run straight across it. A line of
-// ink that spans nine tenths of the sheet's width (or height) is the paper's
+// child's: once the paper is straight they run straight across it. A line of
+// ink that spans nine tenths of the paper's width (or height) is the paper's
 // when it is coloured (a blue rule, a red margin: ink that is not grey next
 // to the paper's own colour) or one of kRuledLines or more evenly spaced ones
-// (grey rules, squares); a line across most of the sheet that keeps their
+// (grey rules, squares); a line across most of the paper that keeps their
 // spacing belongs to them too (near a dark drawing pieces of a rule are lost).
 // Its pixels go back to paper, except where a stroke of the drawing crosses
 // it (the ink goes on beyond the printed line's thickness) or runs along it
@@ -30,33 +30,33 @@
 
 namespace psdf {
 
-constexpr double kSheetInset = 0.02;
+constexpr double kPaperInset = 0.02;
 constexpr int kRuledLines = 4;
-// The longest side of a straightened sheet, in pixels: plenty for a 320 x
+// The longest side of straightened paper, in pixels: plenty for a 320 x
 // 200 page, and a bound on the work for any photo.
-constexpr int kSheetLongest = 2000;
+constexpr int kPaperLongest = 2000;
 
 struct Point {
     double x = 0, y = 0;
 };
 
-struct Sheet {
+struct Paper {
     bool found = false;
     Point corners[4];  // top left, top right, bottom right, bottom left, in the photo
 };
 
-// The sheet in the photo, as described above; `found` is false for a photo
+// The paper in the photo, as described above; `found` is false for a photo
 // that shows only paper.
-Sheet find_sheet(const RgbaImage& photo);
+Paper find_paper(const RgbaImage& photo);
 
-// The sheet cut out of the photo and straightened: the part of it
-// kSheetInset inside its corners, at most kSheetLongest pixels long.
-RgbaImage straighten(const RgbaImage& photo, const Sheet& sheet);
+// The paper cut out of the photo and straightened: the part of it
+// kPaperInset inside its corners, at most kPaperLongest pixels long.
+RgbaImage straighten(const RgbaImage& photo, const Paper& paper);
 
 // A photo of only paper shrunk, each pixel the mean of the pixels it covers,
-// to at most kSheetLongest pixels long, as a straightened sheet is; a smaller
+// to at most kPaperLongest pixels long, as straightened paper is; a smaller
 // one is returned as it is.
-RgbaImage shrink_to_sheet(const RgbaImage& photo);
+RgbaImage shrink_to_paper_size(const RgbaImage& photo);
 
 // When a photo shows only paper, a slight turn of the phone leaves ruled
 // lines aslant. The angle, within kMostSkew degrees either way, at which

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/convert.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 std::vector<std::uint8_t> brightness(const RgbaImage& image) {
     const std::size_t n = static_cast<std::size_t>(image.width) * image.height;

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 std::string Region::edges() const {
     std::string out;
@@ -45,7 +48,7 @@ void mark_thin_regions(PageReport& r) {
     }
 }
 
-std::string where(const Region& g) { return "(" + std::to_string(g.x) + ", " + std::to_string(g.y) + ")"; }
+std::string where(const Region& g) { return std::string("(").append(std::to_string(g.x)).append(", ").append(std::to_string(g.y)).append(")"); }
 
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <set>
 
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/leaks.h"
-#include "pagemaker/picture_format.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

@@ -164,7 +164,7 @@ void remove_stale_hidden(const std::string& folder) {
 
 std::string hidden_pattern(const std::string& name) {
     const std::size_t room = kMaxName - 1 - (sizeof kHiddenSuffix - 1);
-    return "." + name.substr(0, room) + kHiddenSuffix;
+    return std::string(".").append(name, 0, room) + kHiddenSuffix;
 }
 
 PendingFile::~PendingFile() { discard(); }

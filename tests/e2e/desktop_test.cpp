@@ -258,9 +258,10 @@ TEST_F(DesktopTest, TakesBackFillsAndWipesAndPutsThemBack) {
     picked(ac, 9);
     fill(ac, kC, 9);
     EXPECT_TRUE(shows(ac));
+    // Nothing is left to redo: the undo after it is the barrier. Keys are taken
+    // in order, and had the redo brought a step back, the undo would take that
+    // step and leave C filled, where here it takes back the fill of C.
     ASSERT_TRUE(key("ctrl+y"));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(shows(ac));
     ASSERT_TRUE(key("ctrl+z"));
     Screen a9 = a;
     picked(a9, 9);  // the colour bar is not the picture: it stays
@@ -286,8 +287,9 @@ TEST_F(DesktopTest, KeepsThePictureRowsAsPngNeverOverwriting) {
     std::vector<std::string> files = kept(folder);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(fs::path(files[0]).filename().string().rfind("default-", 0), 0u) << files[0];
+    // The file is put in place whole, and the title tells of it after that.
     EXPECT_TRUE(title_has(files[0])) << pembol_->info().title;
-    std::this_thread::sleep_for(200ms);  // the file is whole once the title tells of it
+    const std::string first_file = files[0];
     Screen png;
     std::string problem;
     ASSERT_TRUE(read_png_indexes(files[0], png, problem)) << problem;
@@ -302,7 +304,10 @@ TEST_F(DesktopTest, KeepsThePictureRowsAsPngNeverOverwriting) {
     while (kept(folder).size() < 2 && Clock::now() < end + 5s) std::this_thread::sleep_for(50ms);
     files = kept(folder);
     ASSERT_EQ(files.size(), 2u);
-    std::this_thread::sleep_for(200ms);
+    // The keep is over once the title names its file: the first file is
+    // looked at again only then.
+    const std::string second_file = files[0] == first_file ? files[1] : files[0];
+    EXPECT_TRUE(title_has(second_file)) << pembol_->info().title;
     int unchanged = 0;
     for (const std::string& f : files) unchanged += read_file(f) == first;
     EXPECT_EQ(unchanged, 1);

@@ -95,10 +95,14 @@ TEST_P(KeyboardClickTest, ArrowsAndTheButtonKeyFillWhatTheSameClicksFill) {
     fill(want, kInA, 4);
     EXPECT_TRUE(shows(want));
     EXPECT_TRUE(pointer_at(kInA.first, kInA.second));
-    // A mouse click is no click in keyboard mode.
-    ASSERT_TRUE(click({swatch(9), {400, 300}}));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(shows(want, 1s));
+    // A mouse click is no click in keyboard mode. The keys after it are the
+    // barrier: they fill the page around A with the colour still picked, 4;
+    // had the clicks been taken, colour 9 would be picked and the page 9.
+    ASSERT_TRUE(click({swatch(9), {400, 296}}));
+    ASSERT_TRUE(walk(kInA, {400, 296}));
+    ASSERT_TRUE(press({button}));
+    fill(want, {400, 296}, 4);
+    EXPECT_TRUE(shows(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, KeyboardClickTest, ::testing::Values("space", "Return"),

@@ -51,6 +51,11 @@ public:
     std::vector<std::string> delivered() const { return files_in(folder_.file("pdf")); }
     // Waits until every job is done; how many the server completed in all.
     int completed_jobs(Clock::duration limit = 60s) const;
+    // How many jobs the server has had, in whatever state they are now.
+    int jobs() const {
+        const std::string all = cups({"lpstat", "-W", "all", "-o"}).out;
+        return static_cast<int>(std::count(all.begin(), all.end(), '\n'));
+    }
     // The queue takes jobs, or refuses them.
     bool accept_jobs(bool accept) const { return cups({accept ? "cupsaccept" : "cupsreject", kQueue}).code == 0; }
 
@@ -123,6 +128,25 @@ int PrintServer::completed_jobs(Clock::duration limit) const {
         std::this_thread::sleep_for(100ms);
     const std::string done = cups({"lpstat", "-W", "completed", "-o"}).out;
     return static_cast<int>(std::count(done.begin(), done.end(), '\n'));
+}
+
+// Whether process `parent` has a child now (read from /proc).
+bool has_child(pid_t parent) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        // pid (command) state ppid ...: the command may hold spaces and brackets.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t ppid = -1;
+        if (rest >> state >> ppid && ppid == parent) return true;
+    }
+    return false;
 }
 
 // The one server of this test run, started by the first test that needs it.
@@ -406,10 +430,20 @@ TEST_F(PrintTest, EndingTheProgramWhileAJobIsHandedOverLosesNeither) {
     PrintServer* s = server();
     ASSERT_NE(s, nullptr);
     const std::size_t before = s->delivered().size();
+    const int jobs_before = s->jobs();
     start(s->socket());
     ASSERT_TRUE(fill(kB, 5));
+    const pid_t program = pembol_->process().pid();
+    ASSERT_FALSE(has_child(program)) << "the program has a child before Ctrl+P";
     ASSERT_TRUE(key("ctrl+p"));
-    ASSERT_TRUE(title_has("printing the picture")) << pembol_->info().title;
+    // The job is under way once the program's child that makes the sheet and
+    // hands it over runs, or, if that was quick, once the server has the job.
+    // (The title tells of it too, but a quick job's title may have passed.)
+    const auto end = Clock::now() + 30s;
+    bool under_way = false;
+    while (!(under_way = has_child(program) || s->jobs() > jobs_before) && Clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(under_way) << "no print job began; title: " << pembol_->info().title;
     pembol_->process().signal(SIGTERM);
     // The program ends at once, as ever, and the job is printed all the same.
     EXPECT_EQ(exit_code(5s), 0);

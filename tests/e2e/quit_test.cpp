@@ -56,16 +56,23 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.way.name << "_" << c.wh
 class QuitTest : public WindowSession, public ::testing::WithParamInterface<Case> {
 protected:
     // Waits until the colour bar is up: the picture above it is drawn.
-    ::testing::AssertionResult bar_shown(Clock::duration limit = 10s) {
+    ::testing::AssertionResult bar_shown(Clock::duration limit = 10s) { return shows_at(5, 405, kGreen, limit); }
+    // Waits until the chooser is up: it blanks the screen, the bar's row 475
+    // too, before it lists the files and previews the first.
+    ::testing::AssertionResult chooser_shown(Clock::duration limit = 10s) { return shows_at(5, 475, kBlack, limit); }
+    ::testing::AssertionResult shows_at(int x, int y, std::uint8_t colour, Clock::duration limit) {
         const auto end = Clock::now() + limit;
         std::string problem;
         while (Clock::now() < end) {
             Screen s;
             problem.clear();
-            if (pembol_->capture(s, problem) && s.at(5, 405) == kGreen) return ::testing::AssertionSuccess();
+            if (pembol_->capture(s, problem) && s.at(x, y) == colour) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(20ms);
         }
-        return ::testing::AssertionFailure() << "no colour bar; last capture: " << (problem.empty() ? "no green at (5, 405)" : problem);
+        return ::testing::AssertionFailure() << "last capture: "
+                                             << (problem.empty() ? "not colour " + std::to_string(colour) + " at (" +
+                                                                       std::to_string(x) + ", " + std::to_string(y) + ")"
+                                                                 : problem);
     }
     // Ends the program the way of the case; its exit code must come within 200 ms.
     void end_and_time() {
@@ -97,7 +104,9 @@ TEST_P(QuitTest, WhileTheChooserPreviewsIt) {
     start_pembol(folder_.path());
     ASSERT_TRUE(bar_shown());
     ASSERT_TRUE(click({kChoose}));
-    if (GetParam().when.wait_for_the_drawing) std::this_thread::sleep_for(500ms);
+    if (GetParam().when.wait_for_the_drawing) {
+        ASSERT_TRUE(chooser_shown()) << "the chooser never came";
+    }
     end_and_time();
 }
 

@@ -336,8 +336,10 @@ TEST_P(PointerTest, PlacedPointerMovesTheCursorOnlyWithTheFocus) {
     start_pembol(picture_folder(true, true));
     ASSERT_TRUE(shows(colouring_screen(test_picture())));
     ASSERT_TRUE(click({{100, 100}}));  // the cursor is inside the window
+    // No wait for the focus change: focus() returns once the X server has
+    // made it, so its focus event reaches the program before the events of
+    // the click below, and SDL takes them in that order.
     pembol_->focus(GetParam().focused);
-    std::this_thread::sleep_for(500ms);  // the focus change reaches the program
 
     auto cursor_at = [&](std::pair<int, int> want) {
         const auto end = Clock::now() + 5s;
@@ -353,18 +355,22 @@ TEST_P(PointerTest, PlacedPointerMovesTheCursorOnlyWithTheFocus) {
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_EQ(chooser_cleared.at(5, 475), kBlack) << "the chooser did not open";
+    // The program shows a frame only when it next waits for input, and the
+    // chooser waits only after it placed the pointer; SDL sends a placement
+    // to the X server and waits for it. So once the chooser is on screen, a
+    // placement the program made has reached the server: no wait is needed
+    // to see that there was none.
     if (GetParam().focused) {
         EXPECT_TRUE(cursor_at(pembol_->window_point(260, 265)));
     } else {
-        std::this_thread::sleep_for(300ms);
         EXPECT_EQ(pembol_->pointer(), pembol_->window_point(kChoose.first, kChoose.second));
     }
     ASSERT_TRUE(click({kChooserReturn}));
     ASSERT_TRUE(shows(colouring_screen(test_picture())));
+    // The colour bar, too, places the pointer before the program waits.
     if (GetParam().focused) {
         EXPECT_TRUE(cursor_at(pembol_->window_point(320, 220)));
     } else {
-        std::this_thread::sleep_for(300ms);
         EXPECT_EQ(pembol_->pointer(), pembol_->window_point(kChooserReturn.first, kChooserReturn.second));
     }
 }

@@ -7,9 +7,10 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "support/pdf_pages.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "support/cases.h"
+#include "support/pdf_pages.h"
 #include "tool_run.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::vector<std::string> write_pages(const TempDir& dir, const std::vector<BookP
     std::vector<std::string> paths;
     for (const auto& p : pages) {
         paths.push_back(dir / p.file);
-        fixtures::write_bytes(paths.back(), psdf::encode_picture(p.page.px, p.title));
+        fixtures::write_bytes(paths.back(), sdfformat::encode_picture(p.page.px, p.title));
     }
     return paths;
 }
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPage{"a text file", [](const std::string& p) { fixtures::write_text(p, "not a picture\n"); }},
                       BadPage{"cut short",
                               [](const std::string& p) {
-                                  auto bytes = psdf::encode_picture(fixtures::good_page().px, "Cut");
+                                  auto bytes = sdfformat::encode_picture(fixtures::good_page().px, "Cut");
                                   bytes.resize(bytes.size() / 2);
                                   fixtures::write_bytes(p, bytes);
                               }},

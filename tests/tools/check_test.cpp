@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "images/png_io.h"
 #include "pagemaker/show.h"
 #include "tool_run.h"
@@ -17,7 +18,7 @@ using fixtures::tool;
 using fixtures::ToolRun;
 
 void write_sdf(const std::string& path, const fixtures::Page& page) {
-    fixtures::write_bytes(path, psdf::encode_picture(page.px, ""));
+    fixtures::write_bytes(path, sdfformat::encode_picture(page.px, ""));
 }
 
 TEST(Check, FindsAOnePixelGapAndPassesTheSameDrawingClosed) {
@@ -113,15 +114,15 @@ TEST(Check, FilesThatAreNoPictureSayWhy) {
     const std::string text = "# My colouring pages\n\nThese are the pages I drew for my daughter. ";
     for (int k = 0; k < 4; ++k) readme.insert(readme.end(), text.begin(), text.end());
     auto with = [](std::size_t offset, std::int32_t value) {
-        auto f = psdf::encode_picture(fixtures::two_rooms(0).px, "");
+        auto f = sdfformat::encode_picture(fixtures::two_rooms(0).px, "");
         for (int b = 0; b < 4; ++b) f[offset + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b));
         return f;
     };
-    const auto big = with(psdf::offset::xlong, 640), bigger = with(psdf::offset::ylong, 400);
+    const auto big = with(sdfformat::offset::xlong, 640), bigger = with(sdfformat::offset::ylong, 400);
     std::vector<std::uint8_t> both = big;
-    std::copy(bigger.begin() + psdf::offset::ylong, bigger.begin() + psdf::offset::ylong + 4,
-              both.begin() + psdf::offset::ylong);
-    const auto far = with(psdf::offset::databas, 99999), before = with(psdf::offset::databas, -5);
+    std::copy(bigger.begin() + sdfformat::offset::ylong, bigger.begin() + sdfformat::offset::ylong + 4,
+              both.begin() + sdfformat::offset::ylong);
+    const auto far = with(sdfformat::offset::databas, 99999), before = with(sdfformat::offset::databas, -5);
     const std::size_t size = far.size();
 
     struct Case {
@@ -147,7 +148,7 @@ TEST(Check, FilesThatAreNoPictureSayWhy) {
                          "its header does not give the size of a picture, 320 x 200" + png_hint});
         fixtures::write_grey_png(d / "s.png", 1, 1, {0});
         const auto small = fixtures::read_bytes(d / "s.png");
-        ASSERT_LT(small.size(), psdf::kHeaderSize);
+        ASSERT_LT(small.size(), sdfformat::kHeaderSize);
         cases.push_back({"tiny.sdf", small,
                          "it has " + std::to_string(small.size()) + " bytes, too few for a picture's 102-byte header" +
                              png_hint});
@@ -269,7 +270,7 @@ TEST(Check, ShowRefusesWhatItCannotDraw) {
     // Nothing written, nothing replaced.
     EXPECT_EQ(before, dir.entries());
     EXPECT_EQ(std::vector<std::uint8_t>({'o', 'l', 'd'}), fixtures::read_bytes(dir / "old.png"));
-    EXPECT_EQ(psdf::encode_picture(fixtures::two_rooms(0).px, ""), fixtures::read_bytes(dir / "a.sdf"));
+    EXPECT_EQ(sdfformat::encode_picture(fixtures::two_rooms(0).px, ""), fixtures::read_bytes(dir / "a.sdf"));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "tool_run.h"
 
 extern char** environ;
@@ -31,9 +32,9 @@ using fixtures::tool;
 // A page of random colours: its PNG is large, as no compression shrinks it.
 std::vector<std::uint8_t> noisy_picture(unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<std::uint8_t> px(psdf::kPixels);
+    std::vector<std::uint8_t> px(sdfformat::kPixels);
     for (auto& p : px) p = static_cast<std::uint8_t>(random() % 16);
-    return psdf::encode_picture(px, "");
+    return sdfformat::encode_picture(px, "");
 }
 
 // The kind of node and where it leads, to compare before and after a run.

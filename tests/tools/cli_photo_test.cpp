@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/regions.h"
-#include "sheet_photos.h"
+#include "paper_photos.h"
 #include "tool_run.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> tinted(const Page& grey) {
 }
 
 psdf::PageReport regions_of(const std::string& sdf) {
-    return psdf::analyse_page(psdf::expand_runs(fixtures::read_bytes(sdf)));
+    return psdf::analyse_page(sdfformat::expand_runs(fixtures::read_bytes(sdf)));
 }
 
 struct PhotoSize {
@@ -88,8 +89,8 @@ TEST(Cli, LineArtPicksItsThresholdUnlessGivenOne) {
     EXPECT_EQ(1, blank.code);
     EXPECT_NE(std::string::npos, blank.err.find("no drawing found: almost no ink")) << blank.err;
     ASSERT_EQ(0, tool({"encode", "--lineart", "--threshold=220", dir / "light.png", dir / "high.sdf"}).code);
-    EXPECT_EQ(psdf::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
-              psdf::expand_runs(fixtures::read_bytes(dir / "high.sdf")));
+    EXPECT_EQ(sdfformat::expand_runs(fixtures::read_bytes(dir / "picked.sdf")),
+              sdfformat::expand_runs(fixtures::read_bytes(dir / "high.sdf")));
 }
 
 TEST(Cli, AJpegIsTurnedTheWayUpItsOrientationSays) {
@@ -103,7 +104,7 @@ TEST(Cli, AJpegIsTurnedTheWayUpItsOrientationSays) {
     fixtures::write_jpeg(dir / "upright.jpg", 200, 320, stored.px, 1, 95, 6);
     const auto r = tool({"encode", "--lineart", dir / "upright.jpg", dir / "p.sdf"});
     ASSERT_EQ(0, r.code) << r.err;
-    const auto px = psdf::expand_runs(fixtures::read_bytes(dir / "p.sdf"));
+    const auto px = sdfformat::expand_runs(fixtures::read_bytes(dir / "p.sdf"));
     EXPECT_EQ(0, px[20 * 320 + 20]);
     EXPECT_EQ(15, px[180 * 320 + 20]);
     EXPECT_EQ(15, px[20 * 320 + 300]);
@@ -159,34 +160,34 @@ TEST(Cli, ImagesComeThroughAPipe) {
 }
 
 // The photo as a phone stores it: RGB samples of a JPEG.
-void write_photo(const std::string& path, const fixtures::SheetPhoto& how) {
-    const psdf::RgbaImage img = fixtures::sheet_photo(how);
+void write_photo(const std::string& path, const fixtures::PaperPhoto& how) {
+    const psdf::RgbaImage img = fixtures::paper_photo(how);
     std::vector<std::uint8_t> rgb;
     rgb.reserve(3 * static_cast<std::size_t>(img.width) * img.height);
     for (std::size_t k = 0; k < img.rgba.size(); k += 4) rgb.insert(rgb.end(), {img.rgba[k], img.rgba[k + 1], img.rgba[k + 2]});
     fixtures::write_jpeg(path, img.width, img.height, rgb, 3, 88);
 }
 
-TEST(Cli, APhotoOfASheetAtASlantBecomesAPageThatPasses) {
+TEST(Cli, APhotoOfPaperAtASlantBecomesAPageThatPasses) {
     TempDir dir;
-    fixtures::SheetPhoto slant;
+    fixtures::PaperPhoto slant;
     slant.ruled = 28;
     slant.margin_line = true;
     const double corners[4][2] = {{130, 50}, {830, 90}, {790, 600}, {70, 560}};
     std::copy(&corners[0][0], &corners[0][0] + 8, &slant.corners[0][0]);
     write_photo(dir / "drawing.jpg", slant);
-    // No --fit needed: the sheet is fitted whatever the photo's size.
+    // No --fit needed: the paper is fitted whatever the photo's size.
     const auto made = tool({"encode", "--photo", dir / "drawing.jpg", dir / "drawing.sdf"});
     ASSERT_EQ(0, made.code) << made.err;
     EXPECT_EQ("", made.err);
     const auto checked = tool({"check", dir / "drawing.sdf"});
     EXPECT_EQ(0, checked.code) << checked.err;
-    EXPECT_EQ(static_cast<std::size_t>(fixtures::kSheetRegions), regions_of(dir / "drawing.sdf").regions.size());
+    EXPECT_EQ(static_cast<std::size_t>(fixtures::kPaperPhotoRegions), regions_of(dir / "drawing.sdf").regions.size());
 }
 
 TEST(Cli, ABlankPhotoIsSaidToHaveNoInkAndFailsTheCheck) {
     TempDir dir;
-    fixtures::SheetPhoto blank;
+    fixtures::PaperPhoto blank;
     blank.drawing = false;
     write_photo(dir / "blank.jpg", blank);
     const auto made = tool({"encode", "--photo", dir / "blank.jpg", dir / "blank.sdf"});

@@ -9,7 +9,8 @@
 #include <filesystem>
 
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "tool_run.h"
 
 namespace {
@@ -20,17 +21,17 @@ using fixtures::tool;
 using fixtures::at;
 
 std::vector<std::uint8_t> a_picture() {
-    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    std::vector<std::uint8_t> px(sdfformat::kPixels, 15);
     for (int k = 0; k < 320; ++k) px[100 * 320 + k] = 0;
-    return psdf::encode_picture(px, "");
+    return sdfformat::encode_picture(px, "");
 }
 
 // A page that passes check with one warning (only 2 regions): a box.
 std::vector<std::uint8_t> a_box_page() {
-    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    std::vector<std::uint8_t> px(sdfformat::kPixels, 15);
     for (int k = 100; k <= 220; ++k) px[50 * 320 + k] = px[150 * 320 + k] = 0;
     for (int r = 50; r <= 150; ++r) px[r * 320 + 100] = px[r * 320 + 220] = 0;
-    return psdf::encode_picture(px, "");
+    return sdfformat::encode_picture(px, "");
 }
 
 // A file that claims `bytes` and holds none of them on the disc.
@@ -155,7 +156,7 @@ TEST(CliSafety, APngThatClaimsMorePixelsThanItHoldsFailsWithoutTheirMemory) {
 TEST(CliSafety, NamesWithControlBytesKeepEachMessageOneLine) {
     TempDir dir;
     const std::string odd = dir / "a\nb\t\x1b\"c\\.sdf";
-    const std::string shown = "\"" + dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"";
+    const std::string shown = std::string("\"").append(dir / "a\\nb\\t\\x1b\\\"c\\\\.sdf\"");
     fixtures::write_bytes(dir / "p.sdf", a_picture());
     struct Case {
         std::vector<std::string> args;

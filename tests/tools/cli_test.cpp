@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "format/font8x8.h"
-#include "fixtures.h"
-#include "tool_run.h"
 #include "dos/graphics.h"
-#include "pagemaker/picture_format.h"
+#include "fixtures.h"
+#include "format/font8x8.h"
+#include "format/palette.h"
+#include "format/picture.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using fixtures::ToolRun;
 
 // Every colour in bands and runs of many lengths over rows and the page end.
 std::vector<std::uint8_t> all_colours_page() {
-    std::vector<std::uint8_t> px(psdf::kPixels, 15);
+    std::vector<std::uint8_t> px(sdfformat::kPixels, 15);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) px[y * 320 + x] = static_cast<std::uint8_t>(((x / (1 + y % 23)) + y / 10) % 16);
     return px;
@@ -39,7 +40,7 @@ TEST(Cli, EncodeWritesThePlainLayoutAndDecodeShowsTheSamePixels) {
     const ToolRun enc = tool({"encode", "--title", "all colours", dir / "in.png", dir / "p.sdf"});
     ASSERT_EQ(0, enc.code) << enc.err;
     EXPECT_EQ("", enc.err);
-    EXPECT_EQ(psdf::encode_picture(px, "all colours"), fixtures::read_bytes(dir / "p.sdf"));
+    EXPECT_EQ(sdfformat::encode_picture(px, "all colours"), fixtures::read_bytes(dir / "p.sdf"));
 
     const ToolRun dec = tool({"decode", dir / "p.sdf", dir / "out.png"});
     ASSERT_EQ(0, dec.code) << dec.err;
@@ -67,8 +68,8 @@ TEST(Cli, LineArtAndFitOptions) {
     EXPECT_EQ(1, tool({"encode", dir / "grey.png", dir / "refused.sdf"}).code);
     ASSERT_EQ(0, tool({"encode", "--fit", dir / "grey.png", dir / "colour.sdf"}).code);
     ASSERT_EQ(0, tool({"encode", "--lineart", "--fit", dir / "grey.png", dir / "lines.sdf"}).code);
-    const auto colour = psdf::expand_runs(fixtures::read_bytes(dir / "colour.sdf"));
-    const auto lines = psdf::expand_runs(fixtures::read_bytes(dir / "lines.sdf"));
+    const auto colour = sdfformat::expand_runs(fixtures::read_bytes(dir / "colour.sdf"));
+    const auto lines = sdfformat::expand_runs(fixtures::read_bytes(dir / "lines.sdf"));
     ASSERT_EQ(64000u, colour.size());
     ASSERT_EQ(64000u, lines.size());
     // Both within the white margin.
@@ -87,7 +88,7 @@ TEST(Cli, SuccessReplacesAnExistingOutput) {
     write_page(dir / "in.png", all_colours_page());
     fixtures::write_text(dir / "p.sdf", "old");
     ASSERT_EQ(0, tool({"encode", dir / "in.png", dir / "p.sdf"}).code);
-    EXPECT_EQ(psdf::encode_picture(all_colours_page(), ""), fixtures::read_bytes(dir / "p.sdf"));
+    EXPECT_EQ(sdfformat::encode_picture(all_colours_page(), ""), fixtures::read_bytes(dir / "p.sdf"));
     EXPECT_EQ((std::vector<std::string>{"in.png", "p.sdf"}), dir.entries());
 }
 
@@ -106,9 +107,9 @@ using fixtures::at;
 
 TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
     auto good_png = [](const TempDir& d) { write_page(d / "in.png", all_colours_page()); };
-    auto good_sdf = [](const TempDir& d) { fixtures::write_bytes(d / "p.sdf", psdf::encode_picture(all_colours_page(), "")); };
+    auto good_sdf = [](const TempDir& d) { fixtures::write_bytes(d / "p.sdf", sdfformat::encode_picture(all_colours_page(), "")); };
     auto cut_sdf = [](const TempDir& d) {
-        auto f = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+        auto f = sdfformat::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
         f.pop_back();
         fixtures::write_bytes(d / "cut.sdf", f);
     };
@@ -148,7 +149,7 @@ TEST(Cli, ErrorsGiveOneLineANonZeroExitAndNoOutput) {
          "@/short.sdf: not a picture file: it has 50 bytes, too few for a picture's 102-byte header", "out.png"},
         {"not 320 x 200",
          [](const TempDir& d) {
-             auto f = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+             auto f = sdfformat::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
              f[25] = 100;  // ylong
              fixtures::write_bytes(d / "low.sdf", f);
          },
@@ -254,10 +255,8 @@ TEST(Cli, HelpExplainsTheCommandsAndTheEdgeRule) {
     const ToolRun r = tool({"--help"});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.err);
-    for (const char* part : {"encode [--lineart [--threshold N] | --photo]", "[--fit] [--margin N] [--no-frame]",
-                             "[--title TEXT] [--force] IN.png|IN.jpg OUT.sdf", "decode [--x2] [--force] IN.sdf OUT.png",
-                             "info IN.sdf", "check [--strict] [--show OUT.png] FILE...", "sheet [--columns N] [--force] OUT.png FILE...",
-                             "touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
+    // The synopsis is the table's (docs_test.cpp); here what it explains.
+    for (const char* part : {"touching the picture's edge", "no closed region", "under 12 picture\n  pixels",
                              "Otsu's method", "--no-frame", "write-protected", "no drawing found",
                              "too thin to colour", "too detailed for\n  320 x 200", "narrow passage"})
         EXPECT_NE(std::string::npos, r.out.find(part)) << part;
@@ -312,7 +311,7 @@ TEST(Cli, SheetLaysOutEveryPictureWithItsName) {
             auto px = all_colours_page();
             for (auto& p : px) p = static_cast<std::uint8_t>((p + 3 * k) % 16);  // a different picture each
             const std::string name = k == 1 ? long_name : "page" + std::to_string(k) + ".sdf";
-            fixtures::write_bytes(dir / name, psdf::encode_picture(px, ""));
+            fixtures::write_bytes(dir / name, sdfformat::encode_picture(px, ""));
             pages.push_back(px);
             labels.push_back(k == 1 ? long_name.substr(0, 37) + "..." : name);
             args.push_back(dir / name);
@@ -333,7 +332,7 @@ TEST(Cli, SheetShowsPicturesAsTheProgramDoes) {
     // A picture whose data carry runs past its last pixel and whose header
     // says nothing of our producer: the sheet shows what decode shows.
     TempDir dir;
-    auto file = psdf::encode_picture(fixtures::good_page().px, "house");
+    auto file = sdfformat::encode_picture(fixtures::good_page().px, "house");
     file.insert(file.end(), 30, 0xF4);  // runs the program never shows
     fixtures::write_bytes(dir / "house.sdf", file);
     ASSERT_EQ(0, tool({"decode", dir / "house.sdf", dir / "house.png"}).code);
@@ -348,7 +347,7 @@ TEST(Cli, SheetShowsPicturesAsTheProgramDoes) {
 }
 
 void write_sdf(const std::string& path, const fixtures::Page& page, const std::string& title = "") {
-    fixtures::write_bytes(path, psdf::encode_picture(page.px, title));
+    fixtures::write_bytes(path, sdfformat::encode_picture(page.px, title));
 }
 
 TEST(Cli, InfoShowsTheHeaderTheDataAndTheRegions) {
@@ -383,7 +382,7 @@ TEST(Cli, InfoShowsTheHeaderTheDataAndTheRegions) {
 
 TEST(Cli, InfoOnATruncatedPictureReportsAndFails) {
     TempDir dir;
-    auto f = psdf::encode_picture(fixtures::good_page().px, "");
+    auto f = sdfformat::encode_picture(fixtures::good_page().px, "");
     f.resize(f.size() - 100);
     fixtures::write_bytes(dir / "cut.sdf", f);
     const ToolRun r = tool({"info", dir / "cut.sdf"});
@@ -407,7 +406,7 @@ TEST(Cli, CheckNamesEachBadFileAndItsFault) {
     fixtures::Page colours = fixtures::leaking_page();
     colours.fill(0, 0, 9, 9, 4);  // a coloured picture is judged as a file only
     write_sdf(dir / "colours.sdf", colours);
-    auto cut = psdf::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
+    auto cut = sdfformat::encode_picture(std::vector<std::uint8_t>(64000, 15), "");
     cut.resize(cut.size() - 1);  // the last run, of 10 pixels
     fixtures::write_bytes(dir / "cut.sdf", cut);
 

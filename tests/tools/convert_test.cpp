@@ -2,15 +2,15 @@
 // threshold, transparency, and fitting other sizes into 320 x 200.
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "format/palette.h"
 #include "pagemaker/convert.h"
 #include "pagemaker/errors.h"
-#include "fixtures.h"
 #include "pagemaker/regions.h"
 
 namespace {
 
-using psdf::Rgb;
+using sdfformat::Rgb;
 
 psdf::RgbaImage image_of(int w, int h, Rgb colour, std::uint8_t alpha = 255) {
     psdf::RgbaImage img;
@@ -47,7 +47,7 @@ psdf::ConvertOptions edge_to_edge(bool lineart) {
 }
 
 TEST(Convert, EveryDisplayColourIsItsOwnNearest) {
-    for (int c = 0; c < 16; ++c) EXPECT_EQ(c, psdf::nearest_colour(psdf::kPalette[c])) << c;
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(c, psdf::nearest_colour(sdfformat::kPalette[c])) << c;
 }
 
 TEST(Convert, NearestColourOfColoursInBetween) {

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "pagemaker/errors.h"
-#include "images/files.h"
-#include "pending/pending_file.h"
 #include "fixtures.h"
+#include "images/files.h"
+#include "pagemaker/errors.h"
+#include "pending/pending_file.h"
 
 namespace {
 

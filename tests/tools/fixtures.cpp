@@ -13,7 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace fixtures {
 
@@ -66,7 +67,7 @@ void write_indexed_png(const std::string& path, int width, int height, const std
     std::vector<std::uint8_t> rgb;
     rgb.reserve(indexes.size() * 3);
     for (std::uint8_t c : indexes) {
-        const psdf::Rgb& p = psdf::kPalette[c & 15];
+        const sdfformat::Rgb& p = sdfformat::kPalette[c & 15];
         rgb.insert(rgb.end(), {p.r, p.g, p.b});
     }
     write_simplified(path, width, height, PNG_FORMAT_RGB, rgb.data());
@@ -236,13 +237,13 @@ std::vector<std::uint8_t> read_indexed_png(const std::string& path, int& width, 
     height = static_cast<int>(image.height);
     std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
     for (std::size_t k = 0; k < indexes.size(); ++k) {
-        const psdf::Rgb c{rgb[3 * k], rgb[3 * k + 1], rgb[3 * k + 2]};
-        const auto it = std::find(psdf::kPalette.begin(), psdf::kPalette.end(), c);
-        if (it == psdf::kPalette.end()) {
+        const sdfformat::Rgb c{rgb[3 * k], rgb[3 * k + 1], rgb[3 * k + 2]};
+        const auto it = std::find(sdfformat::kPalette.begin(), sdfformat::kPalette.end(), c);
+        if (it == sdfformat::kPalette.end()) {
             ADD_FAILURE() << path << ": pixel " << k << " is not a display colour";
             return {};
         }
-        indexes[k] = static_cast<std::uint8_t>(it - psdf::kPalette.begin());
+        indexes[k] = static_cast<std::uint8_t>(it - sdfformat::kPalette.begin());
     }
     return indexes;
 }

@@ -10,10 +10,10 @@
 
 #include <sys/stat.h>
 
-#include "pagemaker/errors.h"
-#include "images/exif.h"
 #include "fixtures.h"
+#include "images/exif.h"
 #include "images/image_input.h"
+#include "pagemaker/errors.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "pagemaker/picture_format.h"
-#include "program_decoder.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "pagemaker/regions.h"
+#include "pembol-sdf/program_decoder.h"
 #include "tool_run.h"
 
 namespace {
@@ -63,10 +64,10 @@ const Level* level_of(const std::string& title) {
 // Whether the square of side kSquare with its top left at (x, y) lies wholly
 // inside region r.
 bool square_inside(const psdf::PageReport& page, int r, int x, int y) {
-    if (x + kSquare > psdf::kWidth || y + kSquare > psdf::kHeight) return false;
+    if (x + kSquare > sdfformat::kWidth || y + kSquare > sdfformat::kHeight) return false;
     for (int dy = 0; dy < kSquare; ++dy)
         for (int dx = 0; dx < kSquare; ++dx)
-            if (page.region_of[(y + dy) * psdf::kWidth + x + dx] != r) return false;
+            if (page.region_of[(y + dy) * sdfformat::kWidth + x + dx] != r) return false;
     return true;
 }
 
@@ -75,9 +76,9 @@ bool square_inside(const psdf::PageReport& page, int r, int x, int y) {
 std::vector<std::string> slivers(const psdf::PageReport& page) {
     const int count = static_cast<int>(page.regions.size());
     std::vector<bool> has_square(count, false);
-    for (int y = 0; y < psdf::kHeight; ++y)
-        for (int x = 0; x < psdf::kWidth; ++x) {
-            const int r = page.region_of[y * psdf::kWidth + x];
+    for (int y = 0; y < sdfformat::kHeight; ++y)
+        for (int x = 0; x < sdfformat::kWidth; ++x) {
+            const int r = page.region_of[y * sdfformat::kWidth + x];
             if (r >= 0 && !has_square[r] && square_inside(page, r, x, y)) has_square[r] = true;
         }
     std::vector<std::string> found;
@@ -131,10 +132,10 @@ TEST(BundledPages, EveryRegionIsBigAndWideEnoughToColour) {
 // The check above, on a page drawn here: a 3-pixel-wide band and a small box
 // are found; a wide shape is not.
 TEST(BundledPages, TheSliverCheckFindsThinAndSmallRegions) {
-    std::vector<std::uint8_t> pixels(psdf::kPixels, 15);
+    std::vector<std::uint8_t> pixels(sdfformat::kPixels, 15);
     auto ink = [&](int x0, int y0, int x1, int y1) {
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) pixels[y * psdf::kWidth + x] = 0;
+            for (int x = x0; x <= x1; ++x) pixels[y * sdfformat::kWidth + x] = 0;
     };
     // A closed box of 60 x 3 white pixels (a band like a hat's brim).
     ink(10, 10, 71, 10), ink(10, 14, 71, 14), ink(10, 10, 10, 14), ink(71, 10, 71, 14);

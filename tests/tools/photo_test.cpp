@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "pagemaker/convert.h"
 #include "fixtures.h"
+#include "pagemaker/convert.h"
 #include "pagemaker/photo.h"
 #include "pagemaker/regions.h"
 

@@ -1,11 +1,11 @@
 // Reading PNG files of every kind, and writing pictures as PNG.
 #include <gtest/gtest.h>
 
-#include "format/palette.h"
-#include "pagemaker/errors.h"
 #include "fixtures.h"
+#include "format/palette.h"
+#include "format/picture.h"
 #include "images/png_io.h"
-#include "pagemaker/picture_format.h"
+#include "pagemaker/errors.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(PngIo, WrittenPicturesReadBackInTheDisplayColours) {
     ASSERT_EQ(7, img.width);
     ASSERT_EQ(3, img.height);
     for (std::size_t k = 0; k < px.size(); ++k) {
-        const psdf::Rgb& want = psdf::kPalette[px[k]];
-        EXPECT_EQ(want, (psdf::Rgb{img.rgba[4 * k], img.rgba[4 * k + 1], img.rgba[4 * k + 2]})) << k;
+        const sdfformat::Rgb& want = sdfformat::kPalette[px[k]];
+        EXPECT_EQ(want, (sdfformat::Rgb{img.rgba[4 * k], img.rgba[4 * k + 1], img.rgba[4 * k + 2]})) << k;
         EXPECT_EQ(255, img.rgba[4 * k + 3]);
     }
 }

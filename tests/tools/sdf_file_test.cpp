@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "format/palette.h"
 #include "fixtures.h"
-#include "pagemaker/picture_format.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace {
 
-using psdf::kPixels;
+using sdfformat::kPixels;
 
 std::int32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -18,7 +18,7 @@ std::int32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
 std::vector<std::uint8_t> white_page() { return std::vector<std::uint8_t>(kPixels, 15); }
 
 TEST(SdfHeader, PlainLayoutFieldByField) {
-    const auto file = psdf::encode_picture(white_page(), "A cat");
+    const auto file = sdfformat::encode_picture(white_page(), "A cat");
     ASSERT_GE(file.size(), 102u);
     EXPECT_EQ(0, std::memcmp(&file[0], "PSDF", 4));                // kunye
     EXPECT_EQ(0, std::memcmp(&file[4], "pembol-sdf\0\0\0\0\0", 15));  // ureten, NUL padded
@@ -30,14 +30,14 @@ TEST(SdfHeader, PlainLayoutFieldByField) {
     EXPECT_EQ(102, get32(file, 30));                                // databas
     EXPECT_EQ(0, std::memcmp(&file[34], "A cat\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20));  // acikla
     for (int c = 0; c < 16; ++c) {                                  // anarenk
-        EXPECT_EQ(psdf::kPalette[c].r, file[54 + 3 * c]) << c;
-        EXPECT_EQ(psdf::kPalette[c].g, file[55 + 3 * c]) << c;
-        EXPECT_EQ(psdf::kPalette[c].b, file[56 + 3 * c]) << c;
+        EXPECT_EQ(sdfformat::kPalette[c].r, file[54 + 3 * c]) << c;
+        EXPECT_EQ(sdfformat::kPalette[c].g, file[55 + 3 * c]) << c;
+        EXPECT_EQ(sdfformat::kPalette[c].b, file[56 + 3 * c]) << c;
     }
 }
 
 TEST(SdfHeader, BytesRoundTripEveryField) {
-    psdf::Header h;
+    sdfformat::Header h;
     h.kunye = -123456789;
     for (int k = 0; k < 15; ++k) h.ureten[k] = static_cast<std::uint8_t>(k + 1);
     h.kod = 200;
@@ -52,7 +52,7 @@ TEST(SdfHeader, BytesRoundTripEveryField) {
     const std::vector<std::uint8_t> v(bytes.begin(), bytes.end());
     EXPECT_EQ(0x12345678, get32(v, 21));
     EXPECT_EQ(-2, get32(v, 25));
-    const psdf::Header back = psdf::Header::from_bytes(bytes.data());
+    const sdfformat::Header back = sdfformat::Header::from_bytes(bytes.data());
     EXPECT_EQ(bytes, back.to_bytes());
     EXPECT_EQ(h.kunye, back.kunye);
     EXPECT_EQ(h.databas, back.databas);
@@ -72,7 +72,7 @@ TEST(SdfHeader, TitleIsCutToItsTwentyBytes) {
         {"nineteen bytes abcd\xC3\xBC", "nineteen bytes abcd"},
     };
     for (const Case& c : cases) {
-        const auto h = psdf::plain_header(c.title);
+        const auto h = sdfformat::plain_header(c.title);
         const std::string stored(reinterpret_cast<const char*>(h.acikla.data()),
                                  strnlen(reinterpret_cast<const char*>(h.acikla.data()), 20));
         EXPECT_EQ(c.stored, stored) << c.title;
@@ -86,19 +86,19 @@ TEST(SdfRuns, EveryColourRoundTripsInRunsOfEveryLength) {
     for (int len = 1; len <= 31 && px.size() < kPixels; ++len)
         for (int c = 0; c < 16 && px.size() < kPixels; ++c) px.insert(px.end(), len, static_cast<std::uint8_t>(c));
     px.resize(kPixels, 15);
-    const auto file = psdf::encode_picture(px, "");
+    const auto file = sdfformat::encode_picture(px, "");
     for (std::size_t k = 102; k < file.size(); ++k) {
         const int len = file[k] >> 4;
         ASSERT_GE(len, 1) << "byte " << k;
         ASSERT_LE(len, 15) << "byte " << k;
     }
-    EXPECT_TRUE(psdf::examine(file).well_formed());
-    EXPECT_EQ(px, psdf::expand_runs(file));
+    EXPECT_TRUE(sdfformat::examine(file).well_formed());
+    EXPECT_EQ(px, sdfformat::expand_runs(file));
 }
 
 TEST(SdfRuns, PlainPageIsRunsOfFifteenWithTheRestAtTheEnd) {
     // 64000 = 4266 * 15 + 10: the runs ignore the row and page ends.
-    const auto runs = psdf::encode_runs(white_page());
+    const auto runs = sdfformat::encode_runs(white_page());
     ASSERT_EQ(4267u, runs.size());
     for (std::size_t k = 0; k + 1 < runs.size(); ++k) ASSERT_EQ(0xFF, runs[k]) << k;
     EXPECT_EQ(0xAF, runs.back());
@@ -109,10 +109,10 @@ TEST(SdfRuns, RunsCarryOnAcrossRowAndPageEnds) {
     // Colour 3 from x = 310 of row 0 to x = 9 of row 1: 20 pixels.
     for (int k = 310; k < 330; ++k) px[k] = 3;
     // Colour 12 over the page end: 4 pixels at the end of page 0, 6 in page 1.
-    for (int k = psdf::kPagePixels - 4; k < psdf::kPagePixels + 6; ++k) px[k] = 12;
+    for (int k = sdfformat::kPagePixels - 4; k < sdfformat::kPagePixels + 6; ++k) px[k] = 12;
     // Colour 5 over the very last pixels of the picture.
     for (int k = kPixels - 7; k < kPixels; ++k) px[k] = 5;
-    const auto runs = psdf::encode_runs(px);
+    const auto runs = sdfformat::encode_runs(px);
 
     // Decode by hand: the colour-3 pixels come as one run of 15 and one of 5,
     // not split at the row end; colour 12 as one run of 10 over the page end.
@@ -130,13 +130,13 @@ TEST(SdfRuns, RunsCarryOnAcrossRowAndPageEnds) {
     };
     EXPECT_EQ(0xF3, run_at(310));
     EXPECT_EQ(0x53, run_at(325));
-    EXPECT_EQ(0xAC, run_at(psdf::kPagePixels - 4));
+    EXPECT_EQ(0xAC, run_at(sdfformat::kPagePixels - 4));
     EXPECT_EQ(0x75, run_at(kPixels - 7));
-    EXPECT_EQ(px, psdf::expand_runs(psdf::encode_picture(px, "")));
+    EXPECT_EQ(px, sdfformat::expand_runs(sdfformat::encode_picture(px, "")));
 }
 
 TEST(SdfExamine, FaultsOfFilesThatAreNotPictures) {
-    const auto good = psdf::encode_picture(white_page(), "");
+    const auto good = sdfformat::encode_picture(white_page(), "");
     auto with32 = [&](std::size_t at, std::int32_t v) {
         auto f = good;
         for (int k = 0; k < 4; ++k) f[at + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
@@ -166,7 +166,7 @@ TEST(SdfExamine, FaultsOfFilesThatAreNotPictures) {
         {"zero-length runs and more data", appended({0x00, 0x00, 0xF1}), ""},
     };
     for (const Case& c : cases) {
-        const psdf::Layout l = psdf::examine(c.file);
+        const sdfformat::Layout l = sdfformat::examine(c.file);
         if (*c.fault == '\0') {
             EXPECT_TRUE(l.well_formed()) << c.what << ": " << l.fault;
         } else {
@@ -176,9 +176,9 @@ TEST(SdfExamine, FaultsOfFilesThatAreNotPictures) {
 }
 
 TEST(SdfExamine, CountsDataAndRuns) {
-    auto file = psdf::encode_picture(white_page(), "");
+    auto file = sdfformat::encode_picture(white_page(), "");
     file.insert(file.end(), {0x00, 0x30});
-    const psdf::Layout l = psdf::examine(file);
+    const sdfformat::Layout l = sdfformat::examine(file);
     EXPECT_EQ(file.size(), l.file_size);
     EXPECT_EQ(4269u, l.data_bytes);
     EXPECT_EQ(64003, l.run_pixels);
@@ -189,14 +189,14 @@ TEST(SdfExamine, CountsDataAndRuns) {
 TEST(SdfExamine, HonoursADataStartOtherThanTheHeaderEnd) {
     auto px = white_page();
     px[0] = 4;
-    const auto plain = psdf::encode_picture(px, "");
+    const auto plain = sdfformat::encode_picture(px, "");
     // The same runs 50 bytes further on, behind filler the decoder must skip.
     std::vector<std::uint8_t> moved(plain.begin(), plain.begin() + 102);
     moved.insert(moved.end(), 50, 0x11);
     moved.insert(moved.end(), plain.begin() + 102, plain.end());
     moved[30] = 152;
-    EXPECT_TRUE(psdf::examine(moved).well_formed());
-    EXPECT_EQ(px, psdf::expand_runs(moved));
+    EXPECT_TRUE(sdfformat::examine(moved).well_formed());
+    EXPECT_EQ(px, sdfformat::expand_runs(moved));
 }
 
 }  // namespace

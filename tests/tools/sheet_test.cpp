@@ -6,9 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "cli.h"
-#include "pagemaker/picture_format.h"
-#include "sheet.h"
+#include "format/palette.h"
+#include "format/picture.h"
+#include "pembol-sdf/cli.h"
+#include "pembol-sdf/sheet.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class SheetMemory : public ::testing::TestWithParam<Counts> {};
 TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
     const auto [columns, count] = GetParam();
     const psdf::SheetLayout layout = psdf::sheet_layout(count, columns);
-    const int band = psdf::kSheetGap + psdf::kHeight + psdf::kSheetLabelHeight;
+    const int band = psdf::kSheetGap + sdfformat::kHeight + psdf::kSheetLabelHeight;
     std::set<const psdf::SheetPicture*> slots;
     int loaded = 0, rows = 0;
     bool in_order = true;
@@ -38,7 +39,7 @@ TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
             // warn of an overlapping copy (-Wrestrict, GCC bug 105329).
             into.file = std::to_string(k);
             into.file += ".sdf";
-            into.pixels.assign(psdf::kPixels, static_cast<std::uint8_t>(k % 16));
+            into.pixels.assign(sdfformat::kPixels, static_cast<std::uint8_t>(k % 16));
         },
         [&](const std::uint8_t* row) {
             first_pixel.push_back(row[psdf::kSheetGap]);

@@ -1,7 +1,8 @@
-// An idle page costs next to nothing: while the program waits for a click,
-// the CPU time of the page's renderer process over 10 s stays a small share of
-// one core (under 2 %). The same is measured on the page after the program
-// has ended (no program at all) as a baseline, and both are printed.
+// An idle page costs next to nothing: while the program waits for a click it
+// puts no frame on the canvas, and the CPU time of the page's renderer process
+// over 10 s is no more than that of the same page after the program has ended
+// (no program at all, measured in the same run) plus a small share of one
+// core (2 %).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, launch, openSite, click } from './lib.mjs';
@@ -36,13 +37,16 @@ test('an idle page uses next to no CPU', { timeout: 60000 }, async () => {
   // the site's files) is over within a few seconds; idling is what follows.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await new Promise((r) => setTimeout(r, 3000));
+  const framesBefore = await page.evaluate(() => window.pembol.presents);
   const idle = await measure(cdp);
-  const wakeUps = await page.evaluate(() => window.pembol.presents);
+  const framesWhileIdle = await page.evaluate(() => window.pembol.presents) - framesBefore;
   await click(page, 600, 440, { ends: true });  // CIK: no program any more
   await page.waitForFunction(() => document.body.dataset.exitCode === '0');
   const ended = await measure(cdp);
   console.log(`renderer CPU while the program waits: ${(idle * 100).toFixed(2)} % of one core; ` +
-    `with the program ended: ${(ended * 100).toFixed(2)} %; frames put on the canvas: ${wakeUps}`);
-  assert.ok(idle < 0.02, `the idle page used ${(idle * 100).toFixed(2)} % of one core`);
+    `with the program ended: ${(ended * 100).toFixed(2)} %; frames put on the canvas while waiting: ${framesWhileIdle}`);
+  assert.equal(framesWhileIdle, 0, 'the waiting program put frames on the canvas');
+  assert.ok(idle - ended < 0.02,
+    `the waiting program cost ${((idle - ended) * 100).toFixed(2)} % of one core more than the page without it`);
   assert.deepEqual(errors, []);
 });

@@ -2,7 +2,7 @@
 // the picture fills, as the same clicks do on the headless backend.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launch, openSite, assertScreen, tap, settled, expectedFrame, where } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, tap, settled, expectedFrame, where, screenRgb } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -51,8 +51,16 @@ for (const pointerType of ['touch', 'pen', 'mouse']) {
 test('a gesture of two fingers on the picture fills nothing', { timeout: 60000 }, async () => {
   const { page, errors, context } = await openSite(browser, site.url, { hasTouch: true, viewport: { width: 1024, height: 768 } });
   const cdp = await context.newCDPSession(page);
-  await tap(page, 102, 445);  // the cyan swatch
-  const picked = await page.evaluate(() => window.pembol.presents);
+  // A pick shows in the current-colour box: the frame count moves on.
+  const pick = async (x) => {
+    const before = await page.evaluate(() => window.pembol.presents);
+    await tap(page, x, 445);
+    await page.waitForFunction((b) => window.pembol.presents > b, before);
+    await settled(page);
+  };
+  const pixel = (rgb, x, y) => [...rgb.subarray(3 * (y * 640 + x), 3 * (y * 640 + x) + 3)];
+  await pick(102);  // the cyan swatch
+  const start = await screenRgb(page);
   const sky = await where(page, 200, 40);
   const other = await where(page, 400, 200);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -63,10 +71,15 @@ test('a gesture of two fingers on the picture fills nothing', { timeout: 60000 }
     await touch('touchMove', [{ x: sky.x - 30, y: sky.y, id: 1 }, { x: other.x + 30, y: other.y, id: 2 }]);
     await touch('touchEnd', [{ x: other.x + 30, y: other.y, id: 2 }]);
     await touch('touchEnd', []);
-    // Longer than a finger's wait: a press held back would have come by now.
-    await new Promise((r) => setTimeout(r, 300));
-    await settled(page);
-    assert.equal(await page.evaluate(() => window.pembol.presents), picked, `a fill after a pinch (second finger after ${gap} ms)`);
+    // The barrier: a pick of red, which must show. The page hands on the
+    // touches in order, so a press held back from the pinch would have been
+    // taken before it, and with cyan: the two places would be cyan now.
+    await pick(128);
+    const after = await screenRgb(page);
+    for (const [x, y] of [[200, 40], [400, 200]]) {
+      assert.deepEqual(pixel(after, x, y), pixel(start, x, y), `a fill at (${x}, ${y}) after a pinch (second finger after ${gap} ms)`);
+    }
+    await pick(102);
   }
   await tap(page, 200, 40);
   await assertScreen(page, 'tap-fill', 'tap-after-pinch');

@@ -1,7 +1,8 @@
-// The pembol-sdf command line: picks the command, runs it, and turns every
-// failure into one line on standard error. Each command lives in its own
-// cmd_*.cpp file, the options are parsed in options.cpp, the help text is in
-// help.cpp; what the commands share is here.
+// The pembol-sdf command line: picks the command from the table of commands
+// (command_table.cpp), runs it, and turns every failure into one line on
+// standard error. Each command lives in its own cmd_*.cpp file, the options
+// are parsed in options.cpp, --help is made in help.cpp; what the commands
+// share is here.
 #include "cli.h"
 
 #include <cctype>
@@ -9,12 +10,14 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 bool names_ending(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size()) return false;
@@ -41,7 +44,7 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         const std::string& command = all[0];
         const std::vector<std::string> args(all.begin() + 1, all.end());
         if (command == "--help" || command == "-h" || command == "help") {
-            out << kHelp;
+            out << help_text();
             return 0;
         }
         if (command == "--version") {
@@ -50,17 +53,12 @@ int run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         }
         for (const auto& a : args) {
             if (a == "--help" || a == "-h") {
-                out << kHelp;
+                out << help_text();
                 return 0;
             }
             if (a == "--") break;
         }
-        if (command == "encode") return run_encode(args, err);
-        if (command == "decode") return run_decode(args);
-        if (command == "info") return run_info(args, out, err);
-        if (command == "check") return run_check(args, out, err);
-        if (command == "sheet") return run_sheet(args);
-        if (command == "book") return run_book(args);
+        if (const Command* c = find_command(command)) return c->run(*c, args, out, err);
         throw Usage{"unknown command '" + command + "'"};
     } catch (const Usage& u) {
         out.flush();

@@ -1,15 +1,17 @@
 // pembol-sdf book: a colouring book as a PDF, one picture to a landscape
-// sheet with its title under it, each drawn as the program shows it.
+// page with its title under it, each drawn as the program shows it.
 #include <cctype>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/files.h"
 #include "options.h"
+#include "pagemaker/errors.h"
 #include "printing/book_pdf.h"
 #include "program_decoder.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -23,8 +25,9 @@ printing::Paper paper_named(const std::string& name) {
 
 }  // namespace
 
-int run_book(const std::vector<std::string>& args) {
-    const Parsed p = parse("book", args, {"--paper", "--title", "--force"});
+int run_book(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+             std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     const printing::Paper paper = paper_named(p.paper);
     if (p.files.size() < 2) throw Usage{"book needs OUT.pdf and at least one PAGE.sdf"};
     // A forgotten OUT.pdf would otherwise turn the first page into the book.
@@ -34,7 +37,7 @@ int run_book(const std::vector<std::string>& args) {
     refuse_same_file(p.files[0], inputs);
     OutputFile output(p.files[0], p.force);
 
-    // The PDF goes on to the output file sheet by sheet, so a long book does
+    // The PDF goes on to the output file page by page, so a long book does
     // not pile up in memory.
     std::vector<std::uint8_t> pdf;
     printing::Book book(pdf, paper);

@@ -4,15 +4,17 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/files.h"
+#include "images/show_png.h"
 #include "options.h"
-#include "program_decoder.h"
+#include "pagemaker/errors.h"
 #include "pagemaker/regions.h"
 #include "pagemaker/show.h"
-#include "images/show_png.h"
+#include "program_decoder.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -24,8 +26,9 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Parsed p = parse("check", args, {"--strict", "--show"});
+int run_check(const Command& command, const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err) {
+    const Parsed p = parse(command, args);
     if (p.files.empty()) throw Usage{"check needs at least one FILE"};
     if (!p.show.empty()) {
         if (p.files.size() != 1)

@@ -2,14 +2,17 @@
 // code.
 #include "commands.h"
 #include "images/files.h"
-#include "options.h"
 #include "images/png_io.h"
+#include "options.h"
 #include "program_decoder.h"
 
 namespace psdf {
 
-int run_decode(const std::vector<std::string>& args) {
-    const Parsed p = parse("decode", args, {"--x2", "--force"});
+using namespace sdfformat;  // the picture format's own terms
+
+int run_decode(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+               std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     need_files("decode", p, 2, "IN.sdf and OUT.png");
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);

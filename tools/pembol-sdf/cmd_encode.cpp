@@ -2,17 +2,18 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/convert.h"
 #include "images/files.h"
 #include "images/image_input.h"
 #include "options.h"
+#include "pagemaker/convert.h"
 
 namespace psdf {
 
-int run_encode(const std::vector<std::string>& args, std::ostream& err) {
-    const Parsed p = parse("encode", args,
-                           {"--lineart", "--photo", "--threshold", "--fit", "--margin", "--no-frame", "--title",
-                            "--force"});
+using namespace sdfformat;  // the picture format's own terms
+
+int run_encode(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+               std::ostream& err) {
+    const Parsed p = parse(command, args);
     need_files("encode", p, 2, "IN.png or IN.jpg, and OUT.sdf");
     if (p.threshold >= 0 && p.photo)
         throw Usage{"--threshold does not go with --photo, which finds the ink by the light around it"};

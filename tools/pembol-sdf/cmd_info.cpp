@@ -4,14 +4,16 @@
 #include <ostream>
 
 #include "commands.h"
-#include "pagemaker/errors.h"
 #include "images/file_fault.h"
 #include "images/files.h"
 #include "options.h"
-#include "program_decoder.h"
+#include "pagemaker/errors.h"
 #include "pagemaker/regions.h"
+#include "program_decoder.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 
@@ -104,8 +106,9 @@ void print_regions(const PageReport& r, std::ostream& out) {
 
 }  // namespace
 
-int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Parsed p = parse("info", args, {});
+int run_info(const Command& command, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+    const Parsed p = parse(command, args);
     need_files("info", p, 1, "one IN.sdf");
     const std::string& path = p.files[0];
     const auto bytes = read_file(path);

@@ -3,15 +3,18 @@
 
 #include "commands.h"
 #include "images/files.h"
-#include "options.h"
 #include "images/png_io.h"
+#include "options.h"
 #include "program_decoder.h"
 #include "sheet.h"
 
 namespace psdf {
 
-int run_sheet(const std::vector<std::string>& args) {
-    const Parsed p = parse("sheet", args, {"--columns", "--force"});
+using namespace sdfformat;  // the picture format's own terms
+
+int run_sheet(const Command& command, const std::vector<std::string>& args, std::ostream& /*out*/,
+              std::ostream& /*err*/) {
+    const Parsed p = parse(command, args);
     if (p.files.size() < 2) throw Usage{"sheet needs OUT.png and at least one FILE"};
     // A forgotten OUT.png would otherwise turn the first picture into the sheet.
     if (!names_png(p.files[0]))

@@ -1,6 +1,5 @@
-// What the command files of pembol-sdf share: the command functions the
-// dispatcher in cli.cpp calls, the help text, and reading a picture file that
-// must be well-formed.
+// What the command files of pembol-sdf share: the command functions of the
+// table of commands, and reading a picture file that must be well-formed.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +8,19 @@
 #include <vector>
 
 #include "cli.h"
-#include "pagemaker/picture_format.h"
+#include "command_table.h"
+#include "format/palette.h"
+#include "format/picture.h"
 
 namespace psdf {
 
-// The text of --help and of --version.
-extern const char* const kHelp;
-extern const char* const kVersion;
-
-// Each command gets the arguments after its name and returns the exit code;
-// it throws Usage for a wrong command line and Error for a bad file.
-int run_encode(const std::vector<std::string>& args, std::ostream& err);
-int run_decode(const std::vector<std::string>& args);
-int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int run_sheet(const std::vector<std::string>& args);
-int run_book(const std::vector<std::string>& args);
+// The commands of the table (command_table.h), each in its cmd_*.cpp file.
+int run_encode(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_decode(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_info(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_check(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_sheet(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_book(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Whether an output name ends in ".png" (in any case) or is "-" (standard
 // output): the outputs that hold images must, so that a slip cannot
@@ -35,6 +31,6 @@ bool names_ending(const std::string& path, const std::string& ending);
 
 // Reads a picture file and insists that it is well-formed; throws Error
 // naming the file otherwise.
-std::vector<std::uint8_t> read_picture(const std::string& path, Layout& layout);
+std::vector<std::uint8_t> read_picture(const std::string& path, sdfformat::Layout& layout);
 
 }  // namespace psdf

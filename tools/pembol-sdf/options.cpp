@@ -5,11 +5,10 @@
 
 namespace psdf {
 
-Parsed parse(const std::string& command, const std::vector<std::string>& args,
-             const std::vector<std::string>& allowed) {
+Parsed parse(const Command& command, const std::vector<std::string>& args) {
     Parsed p;
     auto allows = [&](const std::string& o) {
-        for (const auto& a : allowed)
+        for (const auto& a : command.options)
             if (a == o) return true;
         return false;
     };
@@ -31,7 +30,7 @@ Parsed parse(const std::string& command, const std::vector<std::string>& args,
             value = a.substr(eq + 1);
             has_value = true;
         }
-        if (!allows(name)) throw Usage{"unknown option '" + a + "' for " + command};
+        if (!allows(name)) throw Usage{"unknown option '" + a + "' for " + std::string(command.name)};
         if (name == "--show") {
             if (!has_value) {
                 if (k + 1 >= args.size()) throw Usage{"--show needs a file name (OUT.png)"};

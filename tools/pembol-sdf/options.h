@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_table.h"
 #include "sheet.h"
 
 namespace psdf {
@@ -23,16 +24,14 @@ struct Parsed {
     int columns = kSheetDefaultColumns;
     bool strict = false;  // check: too few or too many regions fail the page
     std::string show;     // check: where to draw the page's regions, leaks and flecks
-    std::string paper;    // book: the sheets' paper size as given ("a4", "letter"), empty unless given
+    std::string paper;    // book: the PDF pages' paper size as given ("a4", "letter"), empty unless given
 };
 
-// Splits `args` into options and file names. Options allowed for a command
-// are named in `allowed`: "--lineart", "--photo", "--threshold", "--fit",
-// "--no-frame", "--margin", "--x2", "--title", "--columns", "--force",
-// "--strict", "--show", "--paper". A value follows its option or is joined to
-// it with '='; after "--" every argument is a file name. Throws Usage.
-Parsed parse(const std::string& command, const std::vector<std::string>& args,
-             const std::vector<std::string>& allowed);
+// Splits `args` into options and file names. The options allowed are the
+// command's in the table of commands. A value follows its option or is
+// joined to it with '='; after "--" every argument is a file name. Throws
+// Usage.
+Parsed parse(const Command& command, const std::vector<std::string>& args);
 
 // Insists on exactly `n` file names; `what` names them in the message.
 void need_files(const std::string& command, const Parsed& p, std::size_t n, const char* what);

@@ -12,17 +12,20 @@
 #include <cstring>
 #include <optional>
 
+#include "dos/dosexit.h"
+#include "dos/dosfile.h"
+#include "dos/graphics.h"
+#include "dos/reset.h"
+#include "format/palette.h"
+#include "format/picture.h"
+#include "pagemaker/errors.h"
 #include "program/DOSACSDF.h"
 #include "program/GLOBALS.h"
 #include "program/PARCACIZ.h"
-#include "pagemaker/errors.h"
-#include "pagemaker/picture_format.h"
-#include "dos/graphics.h"
-#include "dos/reset.h"
-#include "dos/dosexit.h"
-#include "dos/dosfile.h"
 
 namespace psdf {
+
+using namespace sdfformat;  // the picture format's own terms
 
 namespace {
 

@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagemaker_show() { return g_made.show.e
 // The page as a picture file titled `title`; its length is pagemaker_file_size().
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagemaker_file(const char* title) {
     if (g_made.page.empty()) return nullptr;
-    g_made.file = psdf::encode_picture(g_made.page, title);
+    g_made.file = sdfformat::encode_picture(g_made.page, title);
     return g_made.file.data();
 }
 

@@ -78,7 +78,7 @@ std::string key_meaning(const SDL_Keysym& sym) {
         case SDLK_ESCAPE: return "Escape";
         default: break;
     }
-    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return "F" + std::to_string(sym.sym - SDLK_F1 + 1);
+    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) return std::string("F").append(std::to_string(sym.sym - SDLK_F1 + 1));
     if (sym.sym >= 0x20 && sym.sym < 0x7F) return std::string(1, static_cast<char>(sym.sym));
     return "";
 }

@@ -1,4 +1,4 @@
-// --photo on phone photos of a drawn sheet: the sheet found on the table and
+// --photo on phone photos of a drawing on paper: the paper found on the table and
 // straightened, the paper's printed lines gone, pencil kept, and a blank or
 // faint photo never taken for a good page.
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include "pagemaker/convert.h"
 #include "pagemaker/paper.h"
 #include "pagemaker/regions.h"
-#include "sheet_photos.h"
+#include "paper_photos.h"
 
 namespace {
 
-using fixtures::SheetPhoto;
+using fixtures::PaperPhoto;
 
 struct Made {
     std::vector<std::uint8_t> page;
@@ -20,27 +20,27 @@ struct Made {
     std::vector<std::string> warnings;  // the conversion's
 };
 
-Made photo_page(const SheetPhoto& how) {
+Made photo_page(const PaperPhoto& how) {
     psdf::ConvertOptions o;
     o.photo = true;
     Made m;
-    m.page = psdf::to_picture(fixtures::sheet_photo(how), o, "photo.jpg", &m.warnings);
+    m.page = psdf::to_picture(fixtures::paper_photo(how), o, "photo.jpg", &m.warnings);
     m.report = psdf::analyse_page(m.page);
     return m;
 }
 
-int ink_of(const Made& m) { return m.report.colour_count[psdf::kBlack]; }
+int ink_of(const Made& m) { return m.report.colour_count[sdfformat::kBlack]; }
 
-SheetPhoto at_a_slant() {
-    SheetPhoto s;
+PaperPhoto at_a_slant() {
+    PaperPhoto s;
     const double corners[4][2] = {{150, 40}, {820, 115}, {765, 610}, {55, 515}};
     std::copy(&corners[0][0], &corners[0][0] + 8, &s.corners[0][0]);
     return s;
 }
 
 // Only lined paper in the photo, the phone turned `degrees` (clockwise).
-SheetPhoto turned_paper(double degrees) {
-    SheetPhoto s;
+PaperPhoto turned_paper(double degrees) {
+    PaperPhoto s;
     s.table = false;
     s.ruled = 26;
     s.margin_line = true;
@@ -53,67 +53,67 @@ SheetPhoto turned_paper(double degrees) {
     return s;
 }
 
-TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
+TEST(PaperPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     struct Case {
         const char* what;
-        SheetPhoto how;
+        PaperPhoto how;
     };
     std::vector<Case> cases;
-    cases.push_back({"on a dark table", SheetPhoto{}});
+    cases.push_back({"on a dark table", PaperPhoto{}});
     cases.push_back({"at a slant", at_a_slant()});
-    SheetPhoto cream;
+    PaperPhoto cream;
     cream.paper = {242, 226, 188};
     cases.push_back({"cream paper", cream});
-    SheetPhoto lined;
+    PaperPhoto lined;
     lined.ruled = 26;
     lined.margin_line = true;
     cases.push_back({"lined paper with a red margin", lined});
-    SheetPhoto lined_slant = at_a_slant();
+    PaperPhoto lined_slant = at_a_slant();
     lined_slant.ruled = 30;
     lined_slant.margin_line = true;
     cases.push_back({"lined paper at a slant", lined_slant});
-    SheetPhoto cut_off = at_a_slant();
+    PaperPhoto cut_off = at_a_slant();
     cut_off.corners[2][0] = 790;
     cut_off.corners[2][1] = 720;  // its bottom right corner off the photo
     cut_off.corners[3][1] = 610;
     cases.push_back({"running off the photo", cut_off});
-    SheetPhoto along;
+    PaperPhoto along;
     along.ruled = 40;  // the wall's top lies along a rule
     along.ink = 60;
     cases.push_back({"a pencil line along a ruled line", along});
-    SheetPhoto squares;
+    PaperPhoto squares;
     squares.ruled = 24;
     squares.squared = true;
     squares.grey_rules = true;
     cases.push_back({"grey squared paper", squares});
-    SheetPhoto pencil;
+    PaperPhoto pencil;
     pencil.ink = 20;
     cases.push_back({"pencil 20 levels darker than the paper", pencil});
-    SheetPhoto only_paper;
+    PaperPhoto only_paper;
     only_paper.table = false;
     cases.push_back({"only paper in the photo", only_paper});
     cases.push_back({"only lined paper, the phone turned 3 degrees", turned_paper(3)});
     cases.push_back({"only lined paper, the phone turned 6 degrees back", turned_paper(-6)});
-    SheetPhoto shadowed = only_paper;
+    PaperPhoto shadowed = only_paper;
     shadowed.shadow = true;
     cases.push_back({"only paper, a shadow across its right third", shadowed});
 
-    const int plain_ink = ink_of(photo_page(SheetPhoto{}));
+    const int plain_ink = ink_of(photo_page(PaperPhoto{}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Made m = photo_page(c.how);
         const auto& r = m.report;
         // The five shapes, each closed, and the paper round them as one region.
-        EXPECT_EQ(static_cast<std::size_t>(fixtures::kSheetRegions), r.regions.size());
-        EXPECT_EQ(fixtures::kSheetRegions - 1, r.closed_regions);
+        EXPECT_EQ(static_cast<std::size_t>(fixtures::kPaperPhotoRegions), r.regions.size());
+        EXPECT_EQ(fixtures::kPaperPhotoRegions - 1, r.closed_regions);
         EXPECT_EQ(1, r.edge_regions);
         EXPECT_TRUE(r.faults.empty()) << r.faults.front();
         EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
-        // No border: the table, the sheet's edge and its shadow are gone.
+        // No border: the table, the paper's edge and its shadow are gone.
         int border_ink = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
-                if ((x < 4 || y < 4 || x >= 316 || y >= 196) && m.page[y * 320 + x] == psdf::kBlack) ++border_ink;
+                if ((x < 4 || y < 4 || x >= 316 || y >= 196) && m.page[y * 320 + x] == sdfformat::kBlack) ++border_ink;
         EXPECT_EQ(0, border_ink);
         // No printed lines: about as much ink as the drawing on plain paper
         // (a ruled line across the page alone is 300 pixels).
@@ -123,27 +123,27 @@ TEST(SheetPhoto, ComesOutWithNoBorderNoPrintedLinesAndEveryShapeClosed) {
     }
 }
 
-TEST(SheetPhoto, FindsTheSheetsCornersOrNoneWhenThePhotoShowsOnlyPaper) {
-    const SheetPhoto slant = at_a_slant();
-    const psdf::Sheet sheet = psdf::find_sheet(fixtures::sheet_photo(slant));
-    ASSERT_TRUE(sheet.found);
+TEST(PaperPhoto, FindsThePapersCornersOrNoneWhenThePhotoShowsOnlyPaper) {
+    const PaperPhoto slant = at_a_slant();
+    const psdf::Paper found = psdf::find_paper(fixtures::paper_photo(slant));
+    ASSERT_TRUE(found.found);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(slant.corners[k][0], sheet.corners[k].x, 6) << "corner " << k;
-        EXPECT_NEAR(slant.corners[k][1], sheet.corners[k].y, 6) << "corner " << k;
+        EXPECT_NEAR(slant.corners[k][0], found.corners[k].x, 6) << "corner " << k;
+        EXPECT_NEAR(slant.corners[k][1], found.corners[k].y, 6) << "corner " << k;
     }
-    SheetPhoto paper;
-    paper.table = false;
-    EXPECT_FALSE(psdf::find_sheet(fixtures::sheet_photo(paper)).found);
+    PaperPhoto only_paper;
+    only_paper.table = false;
+    EXPECT_FALSE(psdf::find_paper(fixtures::paper_photo(only_paper)).found);
     // A shadow across the paper is no table: the drawing in it stays.
-    paper.shadow = true;
-    EXPECT_FALSE(psdf::find_sheet(fixtures::sheet_photo(paper)).found);
+    only_paper.shadow = true;
+    EXPECT_FALSE(psdf::find_paper(fixtures::paper_photo(only_paper)).found);
     // Paper on white: no table to tell it from.
-    SheetPhoto white_table;
+    PaperPhoto white_table;
     white_table.table_colour = {240, 240, 238};
-    EXPECT_FALSE(psdf::find_sheet(fixtures::sheet_photo(white_table)).found);
+    EXPECT_FALSE(psdf::find_paper(fixtures::paper_photo(white_table)).found);
 }
 
-TEST(SheetPhoto, ABlankOrFaintPhotoIsNeverAGoodPage) {
+TEST(PaperPhoto, ABlankOrFaintPhotoIsNeverAGoodPage) {
     struct Case {
         const char* what;
         bool drawing;
@@ -152,14 +152,14 @@ TEST(SheetPhoto, ABlankOrFaintPhotoIsNeverAGoodPage) {
         const char* says;  // the conversion's warning begins so
     };
     const Case cases[] = {
-        {"blank sheet", false, 0, 3, "almost no ink found"},
+        {"blank paper", false, 0, 3, "almost no ink found"},
         {"lines 6 levels darker", true, 6, 3, "almost no ink found"},
         {"lines 12 levels darker", true, 12, 3, "the lines are too faint"},
         {"lines 20 levels darker on coarse grain", true, 20, 12, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SheetPhoto how;
+        PaperPhoto how;
         how.drawing = c.drawing;
         how.ink = c.ink;
         how.grain = c.grain;

@@ -1,5 +1,5 @@
-// Drawing phone photos of a sheet with a drawing on it (see sheet_photos.h).
-#include "sheet_photos.h"
+// Drawing phone photos of paper with a drawing on it (see paper_photos.h).
+#include "paper_photos.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@ namespace {
 
 using Matrix = std::array<double, 9>;
 
-// The projective map that takes the photo's points to the sheet's unit
+// The projective map that takes the photo's points to the paper's unit
 // square: the corners' equations solved by Gaussian elimination.
-Matrix photo_to_sheet(const double corners[4][2]) {
+Matrix photo_to_paper(const double corners[4][2]) {
     const double square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     double m[8][9] = {};
     for (int k = 0; k < 4; ++k) {
@@ -46,7 +46,7 @@ double segment_distance(double px, double py, double ax, double ay, double bx, d
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-// Whether sheet point (x, y), in sheet units, is on a line of the drawing.
+// Whether paper point (x, y), in paper units, is on a line of the drawing.
 bool on_drawing(double x, double y) {
     constexpr double half = 3;
     auto box = [&](double x0, double y0, double x1, double y1) {
@@ -63,12 +63,12 @@ bool on_drawing(double x, double y) {
 
 }  // namespace
 
-psdf::RgbaImage sheet_photo(const SheetPhoto& how) {
+psdf::RgbaImage paper_photo(const PaperPhoto& how) {
     psdf::RgbaImage img;
     img.width = how.width;
     img.height = how.height;
     img.rgba.assign(4 * static_cast<std::size_t>(how.width) * how.height, 255);
-    const Matrix h = photo_to_sheet(how.corners);
+    const Matrix h = photo_to_paper(how.corners);
     std::uint32_t seed = 2024;
     auto grain = [&]() {
         seed = seed * 1664525u + 1013904223u;
@@ -81,7 +81,7 @@ psdf::RgbaImage sheet_photo(const SheetPhoto& how) {
             const double u = (h[0] * x + h[1] * y + h[2]) / w, v = (h[3] * x + h[4] * y + h[5]) / w;
             Colour c = how.table_colour;
             if (!how.table || (u >= 0 && u < 1 && v >= 0 && v < 1)) {
-                const double sx = u * kSheetUnitsWide, sy = v * kSheetUnitsHigh;
+                const double sx = u * kPaperUnitsWide, sy = v * kPaperUnitsHigh;
                 c = how.paper;
                 const bool rule = how.ruled > 0 && ((std::fmod(sy, how.ruled) < 2.5 && sy > how.ruled) ||
                                                     (how.squared && std::fmod(sx, how.ruled) < 2.5 && sx > how.ruled));
