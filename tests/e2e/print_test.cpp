@@ -545,10 +545,12 @@ TEST_F(PrintTest, TenCtrlPInASecondMakeOneSheetOfAPicture) {
 }
 
 // A print server that answers a byte a second: the job ends by its deadline
-// all the same, and a terminal's Ctrl+C on the window (its process group)
-// ends the window only, not the job, which still ends by the deadline and
-// leaves no process behind.
-TEST_F(PrintTest, ATricklingPrintServerEndsByTheDeadlineAndCtrlCReachesOnlyTheWindow) {
+// all the same, and a terminal's Ctrl+C or hang-up on the window (sent to its
+// process group, as a terminal does) ends the window only, not the job,
+// which still ends by the deadline and leaves no process behind.
+class TricklingTest : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TricklingTest, ThePrintServerEndsByTheDeadlineAndTheTerminalReachesOnlyTheWindow) {
     const std::string socket = folder_.file("trickle.sock");
     TricklingServer trickle(socket);
     ASSERT_TRUE(trickle.ok());
@@ -566,8 +568,8 @@ TEST_F(PrintTest, ATricklingPrintServerEndsByTheDeadlineAndCtrlCReachesOnlyTheWi
         std::this_thread::sleep_for(50ms);
     ASSERT_GT(trickle.connections(), 0);
 
-    // The terminal's Ctrl+C goes to the window's process group.
-    ASSERT_EQ(::kill(-window, SIGINT), 0);
+    // The terminal's signal goes to the window's process group.
+    ASSERT_EQ(::kill(-window, GetParam()), 0);
     EXPECT_EQ(exit_code(10s), 0);
     EXPECT_EQ(::kill(job[0], 0), 0) << "the job ended with the window";
     // The deadline (a minute) ends it, and its connection with it.
@@ -579,6 +581,11 @@ TEST_F(PrintTest, ATricklingPrintServerEndsByTheDeadlineAndCtrlCReachesOnlyTheWi
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(trickle.closed(), trickle.connections());
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TricklingTest, ::testing::Values(SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "CtrlC" : "HangUp");
+                         });
 
 // The same deadline with the window still open: the title says so, and the
 // next Ctrl+P is taken as a new try.
