@@ -45,7 +45,7 @@ std::vector<Point> fillable_points() {
 // Draws the page, then makes steps with `step(i)` until the history holds
 // kSteps of them; the bytes it holds then.
 std::size_t measure(const std::function<void(std::size_t)>& step) {
-    platform::History history;
+    colourings::History history;
     resimciz("default.sdf");
     history.at_click_wait(platform::frame());
     for (std::size_t i = 0; history.undo_steps() < kSteps && i < 100 * kSteps; ++i) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     }
     platform::HeadlessBackend screen;
     platform::reset_all();
-    platform::attach_features();
+    book::attach_features();
     platform::set_backend(&screen);
     std::int16_t driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");

@@ -47,7 +47,7 @@ const Frames& frames() {
 // it back again (so the next step drops it), which keeps the history at
 // kKeptSteps from one measured step to the next.
 struct Colouring {
-    platform::History history;
+    colourings::History history;
     Colouring() {
         history.at_click_wait(frames().plain.data());
         while (history.undo_steps() < kKeptSteps) step();
@@ -63,10 +63,10 @@ struct Colouring {
 };
 
 // The record of the history as the store makes it at a click wait.
-std::vector<std::uint8_t> record_of(const platform::History& h) {
-    static const platform::PictureIdentity picture =
-        platform::identify_picture("default.sdf", frames().plain.data(), 100);
-    return platform::write_record(picture, h.state(), h.steps_in_effect(), 0);
+std::vector<std::uint8_t> record_of(const colourings::History& h) {
+    static const colourings::PictureIdentity picture =
+        colourings::identify_picture("default.sdf", frames().plain.data(), 100);
+    return colourings::write_record(picture, h.state(), h.steps_in_effect(), 0);
 }
 
 // The history's own step: a fill recorded at a click wait.
@@ -110,13 +110,13 @@ void disk_step(benchmark::State& state) {
     Colouring colouring;
     const std::vector<std::uint8_t> record = record_of(colouring.history);
     {
-        platform::FolderStorage storage(folder);
+        colourings::FolderStorage storage(folder);
         for (auto _ : state) {
             storage.save("0123456789abcdef", record);
             storage.flush();
         }
     }
-    platform::forget_colourings(folder);
+    colourings::forget_colourings(folder);
     rmdir(folder);
     state.counters["record bytes"] = static_cast<double>(record.size());
 }

@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = std::filesystem::path(argv[1]) / "hicolor";
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        if (size < platform::kIconSize || size % platform::kIconSize != 0) {
-            std::fprintf(stderr, "pembol-make-icons: %s is no whole multiple of %d\n", argv[i], platform::kIconSize);
+        if (size < icon::kIconSize || size % icon::kIconSize != 0) {
+            std::fprintf(stderr, "pembol-make-icons: %s is no whole multiple of %d\n", argv[i], icon::kIconSize);
             return 2;
         }
-        const std::vector<std::uint8_t> png = platform::icon_png(size / platform::kIconSize);
+        const std::vector<std::uint8_t> png = icon::icon_png(size / icon::kIconSize);
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
         if (!write(root / dir / "apps" / "pembol.png", png.data(), png.size())) return 1;
     }
-    const std::string svg = platform::icon_svg();
+    const std::string svg = icon::icon_svg();
     return write(root / "scalable" / "apps" / "pembol.svg", svg.data(), svg.size()) ? 0 : 1;
 }

@@ -14,20 +14,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The head alone (for putting records in order) reads anything safely,
     // and agrees with the whole reader where that takes the bytes.
-    const std::optional<platform::RecordHead> head = platform::read_record_head(data, size);
-    const platform::RecordRead read = platform::read_record(data, size);
+    const std::optional<colourings::RecordHead> head = colourings::read_record_head(data, size);
+    const colourings::RecordRead read = colourings::read_record(data, size);
     if (!read.record) return 0;
-    const platform::ColouringRecord& record = *read.record;
+    const colourings::ColouringRecord& record = *read.record;
     if (!head || !(head->picture == record.picture) || head->coloured_at != record.coloured_at) std::abort();
     // A new time keeps the record whole and changes nothing else.
-    std::vector<std::uint8_t> stamped = platform::write_record(record);
-    if (!platform::restamp_record(stamped, record.coloured_at + 1)) std::abort();
-    const platform::RecordRead restamped = platform::read_record(stamped.data(), stamped.size());
+    std::vector<std::uint8_t> stamped = colourings::write_record(record);
+    if (!colourings::restamp_record(stamped, record.coloured_at + 1)) std::abort();
+    const colourings::RecordRead restamped = colourings::read_record(stamped.data(), stamped.size());
     if (!restamped.record || restamped.record->coloured_at != record.coloured_at + 1 ||
         restamped.record->rows != record.rows || restamped.record->steps != record.steps)
         std::abort();
-    const std::vector<std::uint8_t> again = platform::write_record(record);
-    const platform::RecordRead back = platform::read_record(again.data(), again.size());
+    const std::vector<std::uint8_t> again = colourings::write_record(record);
+    const colourings::RecordRead back = colourings::read_record(again.data(), again.size());
     if (!back.record || back.record->rows != record.rows || back.record->steps != record.steps ||
         !(back.record->picture == record.picture))
         std::abort();
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The walk costs a whole frame per step: long records are read, not walked,
     // to keep each input well within the fuzzer's time limit.
     if (record.steps.size() > 64) return 0;
-    platform::History history;
+    colourings::History history;
     std::vector<std::uint8_t> shown(platform::kScreenWidth * platform::kScreenHeight, 15);
     history.at_click_wait(shown.data());
     if (!history.bring_back(record.rows, record.steps)) std::abort();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    const std::string title = platform::picture_title(file);
+    const std::string title = keeping::picture_title(file);
     std::vector<std::uint8_t> rows(640 * 400, 15), pdf;
     printing::Book book(pdf, printing::Paper::a4);
     book.add_page({rows.data(), 640, 400, title});

@@ -20,6 +20,8 @@ packages=(
   cmake g++ make
   googletest libgtest-dev
   libsdl2-dev libpng-dev libjpeg-dev libcairo2-dev libcups2-dev zlib1g-dev
+  # the PNG writer's deflate, the same on the desktop and in the browser
+  libstb-dev
   poppler-utils
   # the printing tests' print server: cupsd with a cups-pdf printer
   cups cups-client printer-driver-cups-pdf

@@ -3,13 +3,19 @@
 
 #include <new>
 
+#include "book/command_path.h"
 #include "colourings/colouring_store.h"
-#include "commands/commands.h"
 #include "colourings/history.h"
 #include "dos/dosfile.h"
 #include "dos/hooks.h"
 
-namespace platform {
+namespace book {
+
+using colourings::colouring_store;
+using colourings::history;
+using platform::DeviceHooks;
+using platform::device_hooks;
+using platform::last_opened_file;
 
 void attach_features() {
     static bool attached = false;
@@ -41,4 +47,4 @@ void attach_features() {
     });
 }
 
-}  // namespace platform
+}  // namespace book

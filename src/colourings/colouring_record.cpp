@@ -14,7 +14,11 @@
 
 #include "colourings/history.h"
 
-namespace platform {
+namespace colourings {
+
+using platform::kPictureBytes;
+using platform::kPictureRows;
+using platform::kScreenWidth;
 
 namespace {
 
@@ -272,4 +276,4 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace colourings {
 
 // A picture by what it is: a changed file of the same name is another picture.
 struct PictureIdentity {
@@ -32,7 +32,7 @@ struct ColouringRecord {
     // When it was last coloured (seconds since 1970, never going back within a
     // store: see FolderStorage); 0 in records of the first version.
     std::uint64_t coloured_at = 0;
-    std::vector<std::uint8_t> rows;                 // kPictureBytes colour indexes
+    std::vector<std::uint8_t> rows;                 // platform::kPictureBytes colour indexes
     std::vector<std::vector<std::uint8_t>> steps;   // the history's steps, oldest first
 };
 
@@ -81,4 +81,4 @@ struct RecordRead {
 // the rows, or rows of anything but colour indexes.
 RecordRead read_record(const std::uint8_t* bytes, std::size_t size);
 
-}  // namespace platform
+}  // namespace colourings

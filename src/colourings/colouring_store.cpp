@@ -13,7 +13,11 @@
 #include "files/small_file.h"
 #include "dos/backend.h"
 
-namespace platform {
+namespace colourings {
+
+using files::read_small_file;
+using platform::Backend;
+using platform::backend;
 
 namespace {
 
@@ -136,4 +140,4 @@ ColouringStore& colouring_store() {
     return the_store;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -28,7 +28,7 @@
 
 #include "colourings/colouring_record.h"
 
-namespace platform {
+namespace colourings {
 
 class ColouringStorage {
 public:
@@ -88,4 +88,4 @@ private:
 // command path (features.cpp, commands.cpp).
 ColouringStore& colouring_store();
 
-}  // namespace platform
+}  // namespace colourings

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform {
+namespace colourings {
+
+using platform::frame;
+using platform::kPictureBytes;
 
 namespace {
 
@@ -204,4 +207,4 @@ History& history() {
     return the_history;
 }
 
-}  // namespace platform
+}  // namespace colourings

@@ -39,10 +39,7 @@
 
 #include "dos/backend.h"
 
-namespace platform {
-
-constexpr int kPictureRows = 400;
-constexpr std::size_t kPictureBytes = std::size_t{kScreenWidth} * kPictureRows;
+namespace colourings {
 
 class History {
 public:
@@ -76,7 +73,7 @@ public:
 
     // True once the first click wait of this history took its starting state.
     bool has_start() const { return has_state_; }
-    // The picture rows as they are now (kPictureBytes, valid once has_start()).
+    // The picture rows as they are now (platform::kPictureBytes, valid once has_start()).
     const std::vector<std::uint8_t>& state() const { return state_; }
     // The steps in effect, oldest first (what a kept record holds), valid
     // until the history changes.
@@ -107,11 +104,11 @@ private:
 };
 
 // A step as the history stores it: the difference that turns `from` into `to`
-// (kPictureBytes each), empty when they are equal.
+// (platform::kPictureBytes each), empty when they are equal.
 std::vector<std::uint8_t> step_between(const std::uint8_t* from, const std::uint8_t* to);
 // The same step appended to `out`.
 void append_step_between(std::vector<std::uint8_t>& out, const std::uint8_t* from, const std::uint8_t* to);
-// Applies a step of outside bytes to `rows` (kPictureBytes) if it is well
+// Applies a step of outside bytes to `rows` (platform::kPictureBytes) if it is well
 // formed: every number complete, every run inside the rows, and every byte it
 // touches a colour index (0 to 15) afterwards. False, with `rows` left in an
 // unspecified state, when it is not.
@@ -120,4 +117,4 @@ bool apply_step_checked(const std::uint8_t* step, std::size_t size, std::uint8_t
 // The history of the running program, fed through the device's hooks (features.cpp).
 History& history();
 
-}  // namespace platform
+}  // namespace colourings

@@ -28,7 +28,10 @@
 #include "files/home.h"
 #include "files/small_file.h"
 
-namespace platform {
+namespace colourings {
+
+using files::home_folder;
+using files::read_small_file;
 
 namespace {
 
@@ -638,4 +641,4 @@ Forgotten forget_colourings(const std::string& folder) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace colourings

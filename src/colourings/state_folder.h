@@ -40,7 +40,7 @@
 
 #include "colourings/colouring_store.h"
 
-namespace platform {
+namespace colourings {
 
 // The records of all pictures together are kept under this many bytes.
 constexpr std::size_t kStoreBudget = 32u << 20;
@@ -107,4 +107,4 @@ struct Forgotten {
 // folder has nothing to forget.
 Forgotten forget_colourings(const std::string& folder);
 
-}  // namespace platform
+}  // namespace colourings

@@ -1,106 +1,33 @@
-// The command path: each command with when it may run and what it does.
+// The commands' names and which of them this platform offers.
 #include "commands/commands.h"
 
+#include <array>
 #include <iterator>
-#include <new>
 
-#include "colourings/colouring_store.h"
-#include "colourings/history.h"
-#include "keeping/keep.h"
-#include "keeping/print.h"
-#include "dos/frame.h"
-#include "dos/input.h"
-#include "format/palette.h"
-
-namespace platform {
+namespace commands {
 
 namespace {
 
-// Undo and redo write the picture rows back; the frame as it is now is the
-// history's latest state first.
-bool undo_or_redo(bool undo) {
-    try {
-        history().at_click_wait(frame());
-    } catch (const std::bad_alloc&) {
-        // The change since the last step is not kept: it cannot be taken back.
-        colouring_store().report_failure("there is not enough memory");
-        return true;
-    }
-    std::uint8_t* rows = frame_for_writing();
-    if (undo) history().undo(rows);
-    else history().redo(rows);
-    colouring_store().keep_up();
-    return true;
-}
+constexpr std::string_view kNames[] = {"undo", "redo", "keep", "toggle_full_screen", "leave_full_screen", "print"};
+static_assert(std::size(kNames) == static_cast<std::size_t>(Command::Print) + 1,
+              "kNames has one name for each Command, in the enum's order");
 
-bool keep() {
-    // The chooser's screen is no picture to keep.
-    if (history().on_colouring_screen()) keep_picture(frame(), sdfformat::kPalette.data());
-    return true;
-}
-
-bool print() {
-    // Like keeping: the chooser's screen is no picture to print.
-    if (history().on_colouring_screen()) print_picture(frame());
-    return true;
-}
-
-bool toggle_full_screen() {
-    if (Backend* b = backend()) b->toggle_full_screen();
-    return true;
-}
-
-bool leave_full_screen() {
-    Backend* b = backend();
-    if (b == nullptr || !b->full_screen()) return false;
-    b->leave_full_screen();
-    return true;
-}
-
-struct CommandRow {
-    Command command;
-    std::string_view name;
-    bool click_wait_only;  // taken only while the program waits for a click
-    bool repeats;          // a held key carries it out again and again
-    bool (*carry_out)();   // false: not taken after all, the key goes on
-};
-
-constexpr CommandRow kCommands[] = {
-    {Command::Undo, "undo", true, true, [] { return undo_or_redo(true); }},
-    {Command::Redo, "redo", true, true, [] { return undo_or_redo(false); }},
-    {Command::Keep, "keep", true, false, keep},
-    {Command::ToggleFullScreen, "toggle_full_screen", false, false, toggle_full_screen},
-    {Command::LeaveFullScreen, "leave_full_screen", true, false, leave_full_screen},
-    {Command::Print, "print", true, false, print},
-};
-
-constexpr bool rows_in_enum_order() {
-    for (std::size_t i = 0; i < std::size(kCommands); ++i)
-        if (static_cast<std::size_t>(kCommands[i].command) != i) return false;
-    return true;
-}
-static_assert(rows_in_enum_order(), "kCommands has one row for each Command, in the enum's order");
+// Printing only where the app puts a printer in.
+std::array<bool, std::size(kNames)> g_offered = {true, true, true, true, true, false};
 
 }  // namespace
 
-std::string_view command_name(Command command) { return kCommands[static_cast<std::size_t>(command)].name; }
+std::string_view command_name(Command command) { return kNames[static_cast<std::size_t>(command)]; }
 
-bool command_offered(Command command) { return command != Command::Print || printing_offered(); }
+bool command_offered(Command command) { return g_offered[static_cast<std::size_t>(command)]; }
 
-std::size_t command_count() { return std::size(kCommands); }
+void offer_command(Command command, bool offered) { g_offered[static_cast<std::size_t>(command)] = offered; }
+
+std::size_t command_count() { return std::size(kNames); }
 
 std::optional<Command> command_from_id(int id) {
-    if (id < 0 || static_cast<std::size_t>(id) >= std::size(kCommands)) return std::nullopt;
-    return kCommands[static_cast<std::size_t>(id)].command;
+    if (id < 0 || static_cast<std::size_t>(id) >= std::size(kNames)) return std::nullopt;
+    return static_cast<Command>(id);
 }
 
-bool take_command(const InputEvent& event) {
-    const std::optional<Command> command = command_from_id(event.command);
-    if (!command) return false;
-    const CommandRow& row = kCommands[static_cast<std::size_t>(*command)];
-    if (row.click_wait_only && !(at_click_wait() && graphics_on())) return false;
-    if (event.repeat && !row.repeats) return true;
-    return row.carry_out();
-}
-
-}  // namespace platform
+}  // namespace commands

@@ -1,7 +1,9 @@
 // The key table's rows; the first row that matches a key press gives its command.
 #include "commands/key_table.h"
 
-namespace platform {
+namespace commands {
+
+using platform::KeyModifiers;
 
 namespace {
 
@@ -45,4 +47,4 @@ std::optional<Command> command_for_key(std::string_view meaning, const KeyModifi
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace commands

@@ -12,10 +12,10 @@
 #include "commands/commands.h"
 #include "dos/pc_keys.h"
 
-namespace platform {
+namespace commands {
 
 // The command a key press gives, or nothing (also for a command this platform
 // does not offer: in the browser Ctrl+P stays the browser's).
-std::optional<Command> command_for_key(std::string_view meaning, const KeyModifiers& modifiers);
+std::optional<Command> command_for_key(std::string_view meaning, const platform::KeyModifiers& modifiers);
 
-}  // namespace platform
+}  // namespace commands

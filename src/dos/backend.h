@@ -83,21 +83,6 @@ public:
     virtual bool full_screen() const { return false; }
     virtual void toggle_full_screen() {}
     virtual void leave_full_screen() {}
-    // Takes a kept picture (a PNG file's bytes and the file name suggested for
-    // it) its own way, for instance as a download in a browser, and says in
-    // `where` where it went. False leaves it to the platform layer, which
-    // writes it into the user's pictures folder.
-    virtual bool take_kept_picture(const std::string& /*name*/, const std::vector<std::uint8_t>& /*png*/,
-                                   std::string& /*where*/) {
-        return false;
-    }
-    // Tells the user that the file `name` could not be opened (errno
-    // `error_number`), when no open-failure handler is put in (dosfile.h).
-    virtual void file_not_opened(const char* /*name*/, int /*error_number*/) {}
-    // Ends the program with `code` its own way and does not return (a page is
-    // told the code and the program's stack is given up). Returning leaves it
-    // to the exit path, which ends the process.
-    virtual void end_program(int /*code*/) {}
     // Milliseconds on a clock that only goes forward (the keyboard's repeat
     // and the book's scanning are timed by it). A backend with a clock of its
     // own (a test's) gives that one.

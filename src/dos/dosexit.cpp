@@ -1,11 +1,8 @@
-// Ending the program: through the handler put in, the backend's own way, or
-// by ending the process.
+// Ending the program: through the handler put in, or by ending the process.
 #include "dos/dosexit.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-#include "dos/backend.h"
 
 namespace {
 ExitHandler g_handler = nullptr;
@@ -18,7 +15,6 @@ void set_exit_handler(ExitHandler handler) { g_handler = handler; }
 void dos_exit(int code) {
     if (g_handler != nullptr) g_handler(code);
     std::fflush(stdout);
-    if (platform::Backend* b = platform::backend()) b->end_program(code);
     std::exit(code);
 }
 

@@ -5,10 +5,11 @@
 //
 //   platform::CatchExit catching;
 //   try { pembol_main(); } catch (const platform::ProgramEnded& e) { ... e.code ... }
-#pragma once
 //
-// Without a handler and without a catch, the backend in use ends the program
-// its own way (Backend::end_program); when it does not, the process ends.
+// Without a catch, the handler put in ends the program its own way (the
+// browser's app: the page is told, the program's stack given up); without
+// one either, the process ends.
+#pragma once
 
 [[noreturn]] void dos_exit(int code);
 

@@ -58,7 +58,6 @@ std::FILE* dos_fopen(const char* name, const char* mode) {
     } else {
         const int error_number = errno;
         if (g_open_failure != nullptr) g_open_failure(name, error_number);
-        else if (platform::Backend* b = platform::backend()) b->file_not_opened(name, error_number);
         errno = error_number;
     }
     return stream;

@@ -23,15 +23,18 @@ namespace platform {
 const char* last_opened_file();
 // No stream recorded as the last, no open-failure handler.
 void dosfile_reset();
-// Called with the name and errno whenever dos_fopen fails (nullptr: the
-// backend's Backend::file_not_opened). The desktop launcher tells the user
-// there which file was missing and what to do.
+// Called with the name and errno whenever dos_fopen fails (nullptr: nobody
+// is told but the program, by the null stream). The app puts it in when it
+// starts the book: the desktop tells there which file was missing and what
+// to do, the browser names it on the page's status line.
 using OpenFailureHandler = void (*)(const char* name, int error_number);
 void set_open_failure_handler(OpenFailureHandler handler);
 // Opens `name` with the open(2) flags `flags` (O_CLOEXEC added) only if it is
 // a regular file or a link to one, without ever blocking on it: a descriptor,
 // or -1 with errno set (EISDIR for a folder, EINVAL for a FIFO, a device or a
-// socket). Every file that is read, the program's and the book's, opens here.
+// socket). Every file of the user's or the program's that is read opens here:
+// the program's through dos_fopen, the book's directly (a printed sheet's
+// title, small files beside the pictures).
 int open_regular_file(const char* name, int flags);
 // How many streams opened with dos_fopen are still open (for the tests).
 int dos_open_stream_count();

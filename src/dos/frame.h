@@ -3,12 +3,17 @@
 // The program itself draws only through dos/graphics.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
+// The rows the picture is drawn in (0 to 399), frame lines included: what is
+// coloured, taken back, kept and printed. Below them is the program's bar.
+constexpr int kPictureRows = 400;
+constexpr std::size_t kPictureBytes = std::size_t{kScreenWidth} * kPictureRows;
 
 // The frame, row by row: kScreenWidth * kScreenHeight colour indexes 0 to 15.
 const std::uint8_t* frame();

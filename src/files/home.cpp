@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace files {
 
 std::string home_folder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
@@ -14,4 +14,4 @@ std::string home_folder() {
     return "/";
 }
 
-}  // namespace platform
+}  // namespace files

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace platform {
+namespace files {
 
 // $HOME, else the password database's home of this user, else "/".
 std::string home_folder();
 
-}  // namespace platform
+}  // namespace files

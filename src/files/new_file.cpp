@@ -11,7 +11,7 @@
 #include "files/free_name.h"
 #include "pending/pending_file.h"
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -39,7 +39,7 @@ bool write_all(int fd, const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 NewFile write_new_file(const std::string& folder, const std::string& base, const std::string& extension,
-                       const std::vector<std::uint8_t>& bytes) {
+                       const std::vector<std::uint8_t>& bytes, const Naming& naming) {
     NewFile result;
     const std::size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
@@ -71,10 +71,13 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
         if (e == EEXIST) return NameAttempt::Taken;
         result.error = "cannot write " + folder + "/" + candidate + ": " + std::strerror(e);
         return NameAttempt::Failed;
-    });
+    }, naming);
     const std::string path = name.empty() ? std::string() : folder + "/" + name;
     if (path.empty()) {
-        if (result.error.empty()) result.error = "too many files named " + folder + "/" + base + "*" + extension;
+        if (result.error.empty()) {
+            result.names_used_up = true;
+            result.error = "too many files named " + folder + "/" + base + "*" + extension;
+        }
         return result;
     }
     result.ok = true;
@@ -82,4 +85,4 @@ NewFile write_new_file(const std::string& folder, const std::string& base, const
     return result;
 }
 
-}  // namespace platform
+}  // namespace files

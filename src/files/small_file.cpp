@@ -9,7 +9,9 @@
 
 #include "dos/dosfile.h"
 
-namespace platform {
+namespace files {
+
+using platform::open_regular_file;
 
 bool read_small_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
                      std::string& error, int& error_number) {
@@ -46,4 +48,4 @@ bool read_small_file(const std::string& path, std::size_t limit, std::vector<std
     return ok;
 }
 
-}  // namespace platform
+}  // namespace files

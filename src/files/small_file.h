@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 // Reads the whole file into `bytes` when it is a regular file (or a link to
 // one) of at most `limit` bytes; it is opened without blocking. Otherwise
@@ -18,4 +18,4 @@ namespace platform {
 bool read_small_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
                      std::string& error, int& error_number);
 
-}  // namespace platform
+}  // namespace files

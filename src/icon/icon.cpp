@@ -8,7 +8,10 @@
 #include "format/palette.h"
 #include "dos/frame.h"
 
-namespace platform {
+namespace icon {
+
+using platform::Rgb;
+using png::png_indexed;
 
 namespace {
 
@@ -92,4 +95,4 @@ std::string icon_svg() {
     return svg;
 }
 
-}  // namespace platform
+}  // namespace icon

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace icon {
 
 constexpr int kIconSize = 16;  // pixels a side, before scaling
 
@@ -19,4 +19,4 @@ std::vector<std::uint8_t> icon_png(int scale);
 // The icon as an SVG document, one square per pixel.
 std::string icon_svg();
 
-}  // namespace platform
+}  // namespace icon

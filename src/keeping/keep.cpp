@@ -16,13 +16,25 @@
 #include <vector>
 
 #include "dos/dosfile.h"
-#include "colourings/history.h"
+#include "dos/frame.h"
 #include "files/new_file.h"
 #include "png/png_writer.h"
 #include "files/home.h"
 #include "files/small_file.h"
 
-namespace platform {
+namespace keeping {
+
+using platform::kPictureRows;
+using files::home_folder;
+using files::read_small_file;
+using files::write_new_file;
+using platform::Backend;
+using platform::Rgb;
+using platform::backend;
+using platform::frame;
+using platform::kScreenWidth;
+using platform::last_opened_file;
+using png::png_indexed;
 
 namespace {
 
@@ -110,7 +122,7 @@ std::string kept_file_name(const std::string& picture_file, std::time_t when) {
 
 namespace {
 
-// A backend that takes the picture its own way (a download) has no folder to
+// An app that takes the picture its own way (a download) has no folder to
 // look into for names in use: two keeps within the same second are told
 // apart here, "-2", "-3", as in the folder. The last name given is enough,
 // since the time only goes forward.
@@ -124,6 +136,8 @@ std::string next_taken_name(const std::string& picture_file, std::time_t when) {
     if (last_n > 1) name.append("-").append(std::to_string(last_n));
     return name.append(".png");
 }
+
+PictureTaker g_taker = nullptr;
 
 }  // namespace
 
@@ -184,15 +198,16 @@ void write_kept_picture(const std::string& folder, const std::string& picture_fi
 }
 
 }  // namespace
+void set_picture_taker(PictureTaker taker) { g_taker = taker; }
 
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
     Backend* b = backend();
     const std::time_t now = std::time(nullptr);
-    if (b != nullptr) {
+    if (g_taker != nullptr) {
         std::string where;
-        if (b->take_kept_picture(next_taken_name(last_opened_file(), now),
-                                 png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
-            b->show_notice("picture kept as " + where);
+        if (g_taker(next_taken_name(last_opened_file(), now),
+                    png_indexed(frame, kScreenWidth, kPictureRows, kScreenWidth, palette16, 16), where)) {
+            if (b != nullptr) b->show_notice("picture kept as " + where);
             return;
         }
     }
@@ -235,4 +250,4 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
 
 bool wait_for_kept_pictures(int limit_ms) { return keeping().wait(limit_ms); }
 
-}  // namespace platform
+}  // namespace keeping

@@ -3,20 +3,20 @@
 #include "keeping/print.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/dosfile.h"
 #include "format/picture.h"
 
-namespace platform {
+namespace keeping {
+
+using platform::open_regular_file;
 
 namespace {
 PicturePrinter g_printer = nullptr;
 }  // namespace
 
 void set_picture_printer(PicturePrinter printer) { g_printer = printer; }
-
-bool printing_offered() { return g_printer != nullptr; }
 
 void print_picture(const std::uint8_t* frame) {
     if (g_printer != nullptr) g_printer(frame);
@@ -25,15 +25,14 @@ void print_picture(const std::uint8_t* frame) {
 std::string picture_title(const std::string& picture_file) {
     sdfformat::Header header;
     // Only a regular file is read (never a FIFO or a device put in its place).
-    const int fd = open(picture_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open_regular_file(picture_file.c_str(), O_RDONLY);
     if (fd >= 0) {
-        struct stat st;
         std::uint8_t bytes[sdfformat::kHeaderSize];
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read(fd, bytes, sizeof bytes) == sizeof bytes)
+        if (read(fd, bytes, sizeof bytes) == sizeof bytes)
             header = sdfformat::Header::from_bytes(bytes);
         ::close(fd);
     }
     return sdfformat::page_title(header, picture_file);
 }
 
-}  // namespace platform
+}  // namespace keeping

@@ -20,8 +20,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "colourings/colouring_record.h"
-#include "colourings/history.h"
 #include "keeping/keep.h"
 #include "files/new_file.h"
 #include "keeping/print.h"
@@ -29,7 +27,17 @@
 #include "dos/dosfile.h"
 #include "dos/frame.h"
 
-namespace platform {
+namespace keeping {
+
+using platform::kPictureBytes;
+using platform::kPictureRows;
+using files::NewFile;
+using files::write_new_file;
+using platform::Backend;
+using platform::backend;
+using platform::frame;
+using platform::kScreenWidth;
+using platform::last_opened_file;
 
 namespace {
 
@@ -97,17 +105,25 @@ Handed send_to_printer(const std::vector<std::uint8_t>& pdf, const std::string& 
 // may still run while the process ends.
 struct Running {
     std::atomic<bool> busy{false};
-    // The last job that went well (or is still going): its rows' hash and
-    // picture, and when it started, to tell a key pressed twice.
+    // The last job that went well (or is still going): its rows' hash, its
+    // picture and where its PDF would go, and when it started, to tell a key
+    // pressed twice.
     std::mutex lock;
     std::uint64_t rows_hash = 0;
-    std::string picture;
+    std::string picture, folder;
     std::chrono::steady_clock::time_point started{};
     bool recent = false;
 };
 Running& running() {
     static Running* r = new Running;
     return *r;
+}
+
+// FNV-1a 64 of the rows: the same picture as shown, or another.
+std::uint64_t hash_of(const std::vector<std::uint8_t>& rows) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::uint8_t b : rows) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
 }
 
 void tell(Backend* b, const PrintOutcome& outcome) {
@@ -215,13 +231,6 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     running().busy = false;
 }
 
-void print_shown_picture(const std::uint8_t* frame) {
-    try {
-        start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
-    } catch (const std::bad_alloc&) {
-        tell(backend(), {false, "could not print: there is not enough memory", "there is not enough memory"});
-    }
-}
 
 }  // namespace
 
@@ -281,12 +290,12 @@ PrintOutcome run_print_job(const PrintJob& job) {
 
 bool start_print_job(PrintJob job) {
     Backend* b = backend();
-    const std::uint64_t rows_hash = identify_picture("", job.rows.data(), job.rows.size()).hash;
+    const std::uint64_t rows_hash = hash_of(job.rows);
     const auto now = std::chrono::steady_clock::now();
     {
         const std::lock_guard<std::mutex> hold(running().lock);
         Running& r = running();
-        if (r.recent && r.rows_hash == rows_hash && r.picture == job.picture_file &&
+        if (r.recent && r.rows_hash == rows_hash && r.picture == job.picture_file && r.folder == job.folder &&
             now - r.started < std::chrono::seconds(kRepeatSeconds)) {
             if (b != nullptr) b->show_notice("already printed");
             return false;
@@ -302,6 +311,7 @@ bool start_print_job(PrintJob job) {
         r.recent = true;
         r.rows_hash = rows_hash;
         r.picture = job.picture_file;
+        r.folder = job.folder;
         r.started = now;
     }
     auto failed_to_start = [] {
@@ -343,11 +353,12 @@ bool start_print_job(PrintJob job) {
 
 bool print_job_running() { return running().busy; }
 
-void attach_printing() {
-    set_picture_printer(print_shown_picture);
-    // Printing starts afresh: no picture was printed just now.
-    const std::lock_guard<std::mutex> hold(running().lock);
-    running().recent = false;
+void print_shown_picture(const std::uint8_t* frame) {
+    try {
+        start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+    } catch (const std::bad_alloc&) {
+        tell(backend(), {false, "could not print: there is not enough memory", "there is not enough memory"});
+    }
 }
 
-}  // namespace platform
+}  // namespace keeping

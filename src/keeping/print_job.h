@@ -24,7 +24,7 @@
 
 #include "printing/book_pdf.h"
 
-namespace platform {
+namespace keeping {
 
 // What one print needs, taken from the screen when it is asked for.
 struct PrintJob {
@@ -61,7 +61,8 @@ bool start_print_job(PrintJob job);
 // True while a started job has not ended.
 bool print_job_running();
 
-// Puts the desktop's printing in for the print command (keeping/print.h).
-void attach_printing();
+// The desktop's printer for the print command (keeping/print.h): starts the
+// job for the frame's picture, named after the picture file opened last.
+void print_shown_picture(const std::uint8_t* frame);
 
-}  // namespace platform
+}  // namespace keeping

@@ -201,9 +201,15 @@ int PendingFile::open(const std::string& folder, const std::string& name, mode_t
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd_ < 0) return e;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no umask: its umask() answers 0777,
+    // which would leave the file no permission at all.
+    ::fchmod(fd_, mode);
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, mode & ~mask);  // else it keeps mkstemp's private mode
+#endif
     return 0;
 }
 
@@ -256,8 +262,23 @@ int PendingFile::place_new(const std::string& name) {
             if (errno != EINVAL && errno != ENOSYS) return errno;
             // A file system without renameat2's flags: a link fails as well
             // when the name is taken.
-            if (::link(hidden_.c_str(), target.c_str()) != 0) return errno;
-            ::unlink(hidden_.c_str());
+            if (::link(hidden_.c_str(), target.c_str()) == 0) {
+                ::unlink(hidden_.c_str());
+            } else {
+                const int linked = errno;
+                if (linked != EMLINK && linked != EPERM && linked != ENOSYS && linked != EOPNOTSUPP) return linked;
+                // Nor hard links (the browser's file system): the name is
+                // taken first by an empty file of our own, made only where
+                // none is, and the whole file is then renamed over it.
+                const int reserved = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (reserved < 0) return errno;
+                ::close(reserved);
+                if (std::rename(hidden_.c_str(), target.c_str()) != 0) {
+                    const int e = errno;
+                    ::unlink(target.c_str());
+                    return e;
+                }
+            }
         }
         forget_hidden(hidden_);
         hidden_.clear();

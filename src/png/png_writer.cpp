@@ -1,17 +1,24 @@
 // The indexed PNG writer: signature, IHDR, PLTE (and tRNS), one IDAT holding a zlib stream,
-// IEND. The stream is zlib's compression where the build links zlib (the desktop);
-// elsewhere (the browser build, whose page compresses the file itself) stored deflate
-// blocks of at most 65535 bytes.
+// IEND. The stream is stb_image_write's deflate (LZ77 with fixed Huffman codes), on the
+// desktop and in the browser alike: the browser build has no zlib (emscripten's port would be
+// downloaded at build time), and one deflate on both makes the desktop's kept picture and the
+// page's the same file, byte for byte. stb's is plain C without any state of its own, so the
+// same bytes come out of it on every build.
 #include "png/png_writer.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
-#ifdef PEMBOL_PNG_ZLIB
-#include <zlib.h>
-#endif
+// Only the deflate is used; its functions stay in this file.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
-namespace platform {
+namespace png {
+
+using platform::Rgb;
 
 namespace {
 
@@ -43,39 +50,17 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
     put32(out, crc32(out.data() + start, out.size() - start));
 }
 
-// The zlib stream of stored blocks: header (deflate, 32 KiB window, no
-// dictionary), the blocks, and the Adler-32 of the data.
-std::vector<std::uint8_t> stored_stream(const std::vector<std::uint8_t>& raw) {
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    put32(z, adler32(raw.data(), raw.size()));
-    return z;
-}
+// How hard stb's deflate looks for earlier matches (its hash chain length).
+constexpr int kDeflateEffort = 8;
 
-std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& raw, PngDeflate deflate) {
-#ifdef PEMBOL_PNG_ZLIB
-    if (deflate == PngDeflate::Stored) return stored_stream(raw);
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> z(size);
-    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) == Z_OK) {
-        z.resize(size);
-        return z;
-    }
-#else
-    (void)deflate;
-#endif
-    return stored_stream(raw);
+// The zlib stream (header, deflate blocks, Adler-32) of `raw`.
+std::vector<std::uint8_t> zlib_stream(std::vector<std::uint8_t>& raw) {
+    int size = 0;
+    unsigned char* z = stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &size, kDeflateEffort);
+    if (z == nullptr) return {};
+    std::vector<std::uint8_t> out(z, z + size);
+    std::free(z);
+    return out;
 }
 
 }  // namespace
@@ -87,17 +72,8 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
     return ~crc;
 }
 
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size, std::uint32_t adler) {
-    std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
-    for (std::size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
 std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int height, std::size_t stride,
-                                      const Rgb* palette, int colours, int transparent, PngDeflate deflate) {
+                                      const Rgb* palette, int colours, int transparent) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || colours < 1 || colours > 256) return {};
     const int depth = colours <= 16 ? 4 : 8;
 
@@ -119,8 +95,8 @@ std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int
         }
     }
 
-    std::vector<std::uint8_t> z = zlib_stream(raw, deflate);
-
+    const std::vector<std::uint8_t> z = zlib_stream(raw);
+    if (z.empty()) return {};
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> ihdr;
@@ -142,4 +118,4 @@ std::vector<std::uint8_t> png_indexed(const std::uint8_t* pixels, int width, int
     return out;
 }
 
-}  // namespace platform
+}  // namespace png

@@ -44,8 +44,9 @@ extern std::int16_t x, y;
 // with the last click (bit 0 left, bit 1 right; 1 Space, 2 Enter in keyboard
 // mode); gz, the latest button state read from the driver.
 extern std::int16_t z, gz;
-// Input mode, read by mousedon: 1 mouse, 2 keyboard. Nothing sets it, so the
-// program runs with the mouse.
+// Input mode, read by mousedon: 1 mouse, 2 keyboard. The program itself never
+// sets it; the book's wiring (book/start.h) sets 2 when the app starts it in
+// keyboard mode, else it stays 1, the mouse.
 extern std::int16_t kontrol;
 
 // ---- DOSACSDF, SDFAC, PARCACIZ: picture files

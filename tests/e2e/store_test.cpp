@@ -92,7 +92,7 @@ protected:
         do {
             for (const std::string& file : records()) {
                 const std::vector<std::uint8_t> bytes = support::read_bytes(file);
-                const platform::RecordRead r = platform::read_record(bytes.data(), bytes.size());
+                const colourings::RecordRead r = colourings::read_record(bytes.data(), bytes.size());
                 if (r.record && std::equal(r.record->rows.begin(), r.record->rows.end(), want.px.begin()))
                     return true;
             }

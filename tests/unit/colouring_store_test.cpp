@@ -31,8 +31,8 @@
 
 namespace {
 
-using platform::ColouringRecord;
-using platform::History;
+using colourings::ColouringRecord;
+using colourings::History;
 using platform::kPictureBytes;
 using Rows = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
@@ -54,8 +54,8 @@ Rows painted(int n) {
 // A record of states painted(0) .. painted(n), left at painted(n).
 ColouringRecord record_of(int n) {
     ColouringRecord r;
-    r.picture = platform::identify_picture("pictures/house.sdf", reinterpret_cast<const std::uint8_t*>("abc"), 3);
-    for (int i = 0; i < n; ++i) r.steps.push_back(platform::step_between(painted(i).data(), painted(i + 1).data()));
+    r.picture = colourings::identify_picture("pictures/house.sdf", reinterpret_cast<const std::uint8_t*>("abc"), 3);
+    for (int i = 0; i < n; ++i) r.steps.push_back(colourings::step_between(painted(i).data(), painted(i + 1).data()));
     r.rows = painted(n);
     return r;
 }
@@ -64,8 +64,8 @@ ColouringRecord record_of(int n) {
 
 TEST(ColouringRecord, ReadsBackExactlyWhatWasWritten) {
     const ColouringRecord r = record_of(40);
-    const std::vector<std::uint8_t> bytes = platform::write_record(r);
-    const platform::RecordRead back = platform::read_record(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = colourings::write_record(r);
+    const colourings::RecordRead back = colourings::read_record(bytes.data(), bytes.size());
     ASSERT_TRUE(back.record) << back.error;
     EXPECT_EQ(back.record->picture, r.picture);
     EXPECT_EQ(back.record->picture.name, "house.sdf");
@@ -78,30 +78,30 @@ TEST(ColouringRecord, ReadsBackExactlyWhatWasWritten) {
 TEST(ColouringRecord, KeepsTheNewestStepsWithinItsLimits) {
     // Step i turns pixel i from white to yellow: each step tells which it is.
     ColouringRecord r = record_of(0);
-    const std::size_t n = platform::kRecordMaxSteps + 50;
+    const std::size_t n = colourings::kRecordMaxSteps + 50;
     Rows rows(kPictureBytes, 15);
     for (std::size_t i = 0; i < n; ++i) {
         Rows next = rows;
         next[i] = 14;
-        r.steps.push_back(platform::step_between(rows.data(), next.data()));
+        r.steps.push_back(colourings::step_between(rows.data(), next.data()));
         rows = next;
     }
     r.rows = rows;
-    const std::vector<std::uint8_t> bytes = platform::write_record(r);
-    const platform::RecordRead back = platform::read_record(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = colourings::write_record(r);
+    const colourings::RecordRead back = colourings::read_record(bytes.data(), bytes.size());
     ASSERT_TRUE(back.record) << back.error;
-    ASSERT_EQ(back.record->steps.size(), platform::kRecordMaxSteps);
+    ASSERT_EQ(back.record->steps.size(), colourings::kRecordMaxSteps);
     EXPECT_TRUE(std::equal(back.record->steps.begin(), back.record->steps.end(), r.steps.begin() + 50));
 }
 
 TEST(ColouringRecord, IdentityTellsChangedFilesAndNamesApart) {
     const std::uint8_t a[] = {1, 2, 3}, b[] = {1, 2, 4};
-    const auto id = platform::identify_picture("house.sdf", a, 3);
-    EXPECT_EQ(id, platform::identify_picture("/elsewhere/house.sdf", a, 3));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("house.sdf", b, 3)));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("cat.sdf", a, 3)));
-    EXPECT_NE(platform::record_key(id), platform::record_key(platform::identify_picture("house.sdf", a, 2)));
-    EXPECT_EQ(platform::record_key(id).size(), 16u);
+    const auto id = colourings::identify_picture("house.sdf", a, 3);
+    EXPECT_EQ(id, colourings::identify_picture("/elsewhere/house.sdf", a, 3));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("house.sdf", b, 3)));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("cat.sdf", a, 3)));
+    EXPECT_NE(colourings::record_key(id), colourings::record_key(colourings::identify_picture("house.sdf", a, 2)));
+    EXPECT_EQ(colourings::record_key(id).size(), 16u);
 }
 
 // The record's checksum, written here again from its definition: FNV-1a 64
@@ -144,7 +144,7 @@ std::vector<std::uint8_t> varint(std::size_t v) {
 std::vector<std::uint8_t> written(const std::function<void(ColouringRecord&)>& change) {
     ColouringRecord r = record_of(5);
     change(r);
-    return platform::write_record(r);
+    return colourings::write_record(r);
 }
 
 struct Damage {
@@ -157,7 +157,7 @@ class RecordDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(RecordDamage, IsRefusedWithItsReason) {
     const std::vector<std::uint8_t> bytes = GetParam().bytes();
-    const platform::RecordRead r = platform::read_record(bytes.data(), bytes.size());
+    const colourings::RecordRead r = colourings::read_record(bytes.data(), bytes.size());
     EXPECT_FALSE(r.record);
     EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
 }
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OtherVersion", damaged([](auto& b) { put32(b, 8, 3); reseal(b); }), "another version (3)"},
         Damage{"OtherPictureSize", damaged([](auto& b) { put32(b, 12, 320); put32(b, 16, 200); reseal(b); }),
                "another picture size (320 x 200)"},
-        Damage{"TooLarge", damaged([](auto& b) { b.resize(platform::kRecordMaxBytes + 1); }), "too large"},
+        Damage{"TooLarge", damaged([](auto& b) { b.resize(colourings::kRecordMaxBytes + 1); }), "too large"},
         Damage{"RowsNotColours", [] { return written([](ColouringRecord& r) { r.rows[700] = 16; }); }, "picture rows"},
         Damage{"AStepOutsideTheRows",
                [] {
@@ -273,7 +273,7 @@ TEST(HistoryWithAKeptColouring, IsTakenOnlyRightAfterAFreshStart) {
 // ------------------------------------------------------------ the program, across runs
 
 // Records kept in memory, as the browser's storage holds them.
-class MemoryStorage : public platform::ColouringStorage {
+class MemoryStorage : public colourings::ColouringStorage {
 public:
     std::optional<std::vector<std::uint8_t>> load(const std::string& key, std::string& error) override {
         error.clear();
@@ -300,10 +300,10 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         install_default(test_page());
-        platform::colouring_store().use(&storage_);
+        colourings::colouring_store().use(&storage_);
     }
     void TearDown() override {
-        platform::colouring_store().use(nullptr);
+        colourings::colouring_store().use(nullptr);
         ProgramTest::TearDown();
     }
     // One run of the program from power-on: the clicks and undos (a null
@@ -312,7 +312,7 @@ protected:
         pembol_reset();
         platform::reset_all();
         for (const int* p : steps) {
-            if (p == nullptr) screen().command(platform::Command::Undo, kCtrlZ);
+            if (p == nullptr) screen().command(commands::Command::Undo, kCtrlZ);
             else screen().click(p[0], p[1]);
         }
         screen().click(kQuit[0], kQuit[1]);
@@ -328,7 +328,7 @@ TEST_F(StoredRunsTest, TheNextRunsFirstUndoGivesTheColouringBack) {
     ASSERT_NE(coloured, one_fill);
     EXPECT_EQ(run_with({nullptr}), one_fill);
     EXPECT_NE(std::find(screen().notices().begin(), screen().notices().end(),
-                        std::string(platform::kColouringWaitingNotice)),
+                        std::string(colourings::kColouringWaitingNotice)),
               screen().notices().end());
     // The new fill of the second run came after the first run's colouring.
     EXPECT_EQ(run_with({nullptr, nullptr, nullptr}), coloured);
@@ -349,7 +349,7 @@ TEST_F(StoredRunsTest, ARecordOfAnotherPictureOrDamagedIsNotBroughtBack) {
     ASSERT_EQ(storage_.records.size(), 1u);
     // A record whose bytes are sound but name another picture's identity.
     ColouringRecord other = record_of(1);
-    storage_.records.begin()->second = platform::write_record(other);
+    storage_.records.begin()->second = colourings::write_record(other);
     EXPECT_EQ(run_with({nullptr}), fresh);
     storage_.records.begin()->second.assign(10, 0);
     EXPECT_EQ(run_with({nullptr}), fresh);
@@ -392,7 +392,7 @@ TEST_F(StoredRunsTest, NoFileDescriptorLeftIsSaid) {
         ::close(lowest_free);
         const rlimit none_left{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
         setrlimit(RLIMIT_NOFILE, &none_left);
-        platform::colouring_store().picture_drawn(path("default.sdf"));
+        colourings::colouring_store().picture_drawn(path("default.sdf"));
         const auto& notices = told.notices();
         const bool said = notices.size() == 1 && notices[0].find("too many files are open") != std::string::npos;
         _exit(said ? 0 : 1);
@@ -413,7 +413,7 @@ protected:
         std::vector<std::string> n;
         for (const auto& e : fs::directory_iterator(folder())) {
             const std::string name = e.path().filename().string();
-            if (name != platform::kForgetMarker && name != platform::kOpenPictures) n.push_back(name);
+            if (name != colourings::kForgetMarker && name != colourings::kOpenPictures) n.push_back(name);
         }
         std::sort(n.begin(), n.end());
         return n;
@@ -427,14 +427,14 @@ std::vector<std::uint8_t> padded_record(const std::string& name, std::uint64_t w
     ColouringRecord r = record_of(1);
     r.picture.name = name;
     r.coloured_at = when;
-    std::vector<std::uint8_t> bytes = platform::write_record(r);
+    std::vector<std::uint8_t> bytes = colourings::write_record(r);
     bytes.resize(size, 0);
     return bytes;
 }
 
 std::uint64_t coloured_at_of(const std::string& path) {
     const std::vector<std::uint8_t> bytes = support::read_bytes(path);
-    const std::optional<platform::RecordHead> head = platform::read_record_head(bytes.data(), bytes.size());
+    const std::optional<colourings::RecordHead> head = colourings::read_record_head(bytes.data(), bytes.size());
     return head ? head->coloured_at : 0;
 }
 
@@ -444,7 +444,7 @@ void set_file_time(const std::string& path, std::time_t when) {
 }
 
 TEST_F(FolderStorageTest, WritesWholeFilesAndReadsThemBack) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     std::string error;
     EXPECT_FALSE(storage.load("0123", error));
     EXPECT_EQ(error, "");
@@ -461,10 +461,10 @@ TEST_F(FolderStorageTest, WritesWholeFilesAndReadsThemBack) {
 }
 
 TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     fs::create_directories(folder() + "/folder.colouring");
     ASSERT_EQ(mkfifo((folder() + "/fifo.colouring").c_str(), 0600), 0);
-    support::write_bytes(folder() + "/large.colouring", std::vector<std::uint8_t>(platform::kRecordMaxBytes + 1));
+    support::write_bytes(folder() + "/large.colouring", std::vector<std::uint8_t>(colourings::kRecordMaxBytes + 1));
     for (const char* key : {"folder", "fifo", "large"}) {
         std::string error;
         EXPECT_FALSE(storage.load(key, error)) << key;
@@ -473,7 +473,7 @@ TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
 }
 
 TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheLeastRecentlyColouredFirst) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     // What killed writes left: an old one is litter, a new one may be another
     // pembol's write in progress, and a file that is not ours stays.
     fs::create_directories(folder());
@@ -483,7 +483,7 @@ TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheLeastRecentlyColouredFi
     set_file_time(folder() + "/.x.colouring.1.tmp", time(nullptr) - 7200);
     set_file_time(folder() + "/.notes.tmp", time(nullptr) - 7200);
     // Three fit. The time in each record decides, not the order of writing.
-    const std::size_t big = platform::kStoreBudget / 4 + 1;
+    const std::size_t big = colourings::kStoreBudget / 4 + 1;
     const std::pair<const char*, std::uint64_t> written[] = {{"a", 50}, {"b", 10}, {"c", 40}, {"d", 30}, {"e", 20}};
     for (const auto& [key, when] : written) {
         storage.save(key, padded_record(key, when, big));
@@ -498,10 +498,10 @@ TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheLeastRecentlyColouredFi
 // as files) in what is now the future. A colouring made now is still the
 // newest, and the oldest of those goes first.
 TEST_F(FolderStorageTest, AClockSetBackKeepsTheColouringJustMade) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     fs::create_directories(folder());
     const std::time_t future = time(nullptr) + 10 * 365 * 86400;
-    const std::size_t big = platform::kStoreBudget / 4 + 1;
+    const std::size_t big = colourings::kStoreBudget / 4 + 1;
     for (int k = 1; k <= 3; ++k) {
         const std::string path = folder() + "/f" + std::to_string(k) + ".colouring";
         support::write_bytes(path, padded_record("f", static_cast<std::uint64_t>(future + k), big));
@@ -509,11 +509,11 @@ TEST_F(FolderStorageTest, AClockSetBackKeepsTheColouringJustMade) {
     }
     ColouringRecord now = record_of(2);
     now.coloured_at = static_cast<std::uint64_t>(time(nullptr));
-    storage.save("now", platform::write_record(now));
+    storage.save("now", colourings::write_record(now));
     storage.flush();
     // Dated after everything kept, and still whole.
     EXPECT_GT(coloured_at_of(folder() + "/now.colouring"), static_cast<std::uint64_t>(future + 3));
-    const platform::RecordRead back = platform::read_record(support::read_bytes(folder() + "/now.colouring").data(),
+    const colourings::RecordRead back = colourings::read_record(support::read_bytes(folder() + "/now.colouring").data(),
                                                             fs::file_size(folder() + "/now.colouring"));
     ASSERT_TRUE(back.record) << back.error;
     EXPECT_EQ(back.record->rows, now.rows);
@@ -527,7 +527,7 @@ TEST_F(FolderStorageTest, AClockSetBackKeepsTheColouringJustMade) {
 // removed by the budget (here a folder in its place; unreadable files as
 // another user below).
 TEST_F(FolderStorageTest, ARecordThatCannotBeReadIsLeftAlone) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     fs::create_directories(folder() + "/k.colouring");
     std::string error;
     EXPECT_FALSE(storage.load("k", error));
@@ -543,24 +543,24 @@ TEST_F(FolderStorageTest, TwoWindowsOnOnePictureKeepBothColourings) {
     first.coloured_at = 100;
     second.coloured_at = 200;
     {
-        platform::FolderStorage one(folder()), two(folder());
+        colourings::FolderStorage one(folder()), two(folder());
         std::string error;
         EXPECT_FALSE(one.load(key, error));
         EXPECT_FALSE(one.shared_with_another_window());
         EXPECT_FALSE(two.load(key, error));
         EXPECT_TRUE(two.shared_with_another_window());
-        one.save(key, platform::write_record(first));
-        two.save(key, platform::write_record(second));
+        one.save(key, colourings::write_record(first));
+        two.save(key, colourings::write_record(second));
         one.flush();
         two.flush();
         EXPECT_EQ(names(), (std::vector<std::string>{key + ".colouring", key + "~1.colouring"}));
     }
-    platform::FolderStorage next(folder());
+    colourings::FolderStorage next(folder());
     std::string error;
     const auto joined = next.load(key, error);
     ASSERT_TRUE(joined) << error;
     EXPECT_FALSE(next.shared_with_another_window());
-    const platform::RecordRead read = platform::read_record(joined->data(), joined->size());
+    const colourings::RecordRead read = colourings::read_record(joined->data(), joined->size());
     ASSERT_TRUE(read.record) << read.error;
     // The history the next run gets: first undo the second window's colouring
     // (painted(1)), its start, then the first window's (painted(3)).
@@ -584,17 +584,17 @@ TEST_F(FolderStorageTest, TwoWindowsOnOnePictureKeepBothColourings) {
 // A forget while a window is open: what that window coloured before it is
 // not written again, and what it colours after a picture is drawn anew is.
 TEST_F(FolderStorageTest, AForgetWhileAWindowIsOpenIsNotUndone) {
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     std::string error;
     EXPECT_FALSE(storage.load("k", error));
-    storage.save("k", platform::write_record(record_of(2)));
+    storage.save("k", colourings::write_record(record_of(2)));
     storage.flush();
-    EXPECT_EQ(platform::forget_colourings(folder()).removed, 1);
-    storage.save("k", platform::write_record(record_of(3)));  // the next fill of that colouring
+    EXPECT_EQ(colourings::forget_colourings(folder()).removed, 1);
+    storage.save("k", colourings::write_record(record_of(3)));  // the next fill of that colouring
     storage.flush();
     EXPECT_EQ(names(), std::vector<std::string>{});
     EXPECT_FALSE(storage.load("k", error));  // the picture drawn again, fresh
-    storage.save("k", platform::write_record(record_of(1)));
+    storage.save("k", colourings::write_record(record_of(1)));
     storage.flush();
     EXPECT_EQ(names(), std::vector<std::string>{"k.colouring"});
 }
@@ -608,14 +608,14 @@ TEST_F(FolderStorageTest, AFailedWriteIsToldWhenItFails) {
         signal(SIGXFSZ, SIG_IGN);
         static std::string told;
         static std::mutex lock;
-        platform::FolderStorage storage(folder());
+        colourings::FolderStorage storage(folder());
         storage.on_failure([](const std::string& why) {
             const std::lock_guard<std::mutex> hold(lock);
             told = why;
         });
         const rlimit small{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &small);
-        storage.save("k", platform::write_record(record_of(20)));
+        storage.save("k", colourings::write_record(record_of(20)));
         storage.flush();
         const std::lock_guard<std::mutex> hold(lock);
         _exit(told.find("File too large") != std::string::npos && storage.take_failure().empty() ? 0 : 1);
@@ -629,16 +629,16 @@ TEST_F(FolderStorageTest, AFailedWriteIsToldWhenItFails) {
 // The writer is stopped for good at the end, after the writes waiting.
 TEST_F(FolderStorageTest, TheEndWritesWhatIsWaiting) {
     {
-        platform::FolderStorage storage(folder());
-        for (const char* key : {"a", "b", "c"}) storage.save(key, platform::write_record(record_of(2)));
-        EXPECT_TRUE(storage.finish(platform::kEndWaitMs));
+        colourings::FolderStorage storage(folder());
+        for (const char* key : {"a", "b", "c"}) storage.save(key, colourings::write_record(record_of(2)));
+        EXPECT_TRUE(storage.finish(colourings::kEndWaitMs));
     }
     EXPECT_EQ(names(), (std::vector<std::string>{"a.colouring", "b.colouring", "c.colouring"}));
 }
 
 TEST_F(FolderStorageTest, AFolderThatCannotBeMadeIsAFailureAndNothingIsWritten) {
     support::write_text(dir_.file("state"), "a file in the way");
-    platform::FolderStorage storage(folder());
+    colourings::FolderStorage storage(folder());
     storage.save("a", {1});
     storage.flush();
     EXPECT_NE(storage.take_failure(), "");
@@ -653,16 +653,16 @@ TEST_F(FolderStorageTest, ForgettingRemovesRecordsAndUnfinishedWritesOnly) {
         support::write_text(folder() + "/" + name, "x");
     // A link named as a record goes, what it points to stays.
     fs::create_symlink(dir_.file("elsewhere"), folder() + "/c.colouring");
-    const platform::Forgotten forgotten = platform::forget_colourings(folder());
+    const colourings::Forgotten forgotten = colourings::forget_colourings(folder());
     EXPECT_EQ(forgotten.removed, 3);
     EXPECT_EQ(forgotten.error, "");
     EXPECT_EQ(names(), (std::vector<std::string>{".notes.tmp", "notes.txt"}));
     EXPECT_EQ(support::read_file(dir_.file("elsewhere")), "not in the folder");
     // A folder named as a record is not a record: it stays, and that is said.
     fs::create_directories(folder() + "/d.colouring");
-    EXPECT_EQ(platform::forget_colourings(folder()).error,
+    EXPECT_EQ(colourings::forget_colourings(folder()).error,
               folder() + "/d.colouring is a folder, not a kept colouring: it is left as it is");
-    EXPECT_EQ(platform::forget_colourings(dir_.file("nowhere")).removed, 0);
+    EXPECT_EQ(colourings::forget_colourings(dir_.file("nowhere")).removed, 0);
 }
 
 TEST(StateFolder, FollowsXdgStateHomeElseTheHome) {
@@ -671,11 +671,11 @@ TEST(StateFolder, FollowsXdgStateHomeElseTheHome) {
     const std::string state = saved_state ? saved_state : "", home = saved_home ? saved_home : "";
     setenv("HOME", "/home/someone", 1);
     setenv("XDG_STATE_HOME", "/var/state", 1);
-    EXPECT_EQ(platform::state_folder(), "/var/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/var/state/pembol");
     setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored, as the basedir rules say
-    EXPECT_EQ(platform::state_folder(), "/home/someone/.local/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/home/someone/.local/state/pembol");
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(platform::state_folder(), "/home/someone/.local/state/pembol");
+    EXPECT_EQ(colourings::state_folder(), "/home/someone/.local/state/pembol");
     if (saved_state) setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (saved_home) setenv("HOME", home.c_str(), 1);
     else unsetenv("HOME");

@@ -43,7 +43,7 @@ void PictureFile::write(const std::string& file) const {
 }
 
 void ProgramTest::SetUp() {
-    platform::attach_features();
+    book::attach_features();
     pembol_reset();
     platform::reset_all();
     backend_ = std::make_unique<platform::HeadlessBackend>();

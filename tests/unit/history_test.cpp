@@ -21,6 +21,7 @@
 #include "harness.h"
 #include "dos/backend.h"
 #include "dos/hooks.h"
+#include "book/start.h"
 #include "colourings/history.h"
 #include "keeping/keep.h"
 #include "dos/reset.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-using platform::Command;
-using platform::History;
+using commands::Command;
+using colourings::History;
 using platform::kPictureBytes;
 using Frame = std::vector<std::uint8_t>;
 
@@ -229,7 +230,7 @@ protected:
         if (steps.empty() || steps.back().kind != Step::Close) screen().click(600, 440);
         EXPECT_EQ(run_program(), 0);
         // The pictures kept are written off the program's thread.
-        EXPECT_TRUE(platform::wait_for_kept_pictures(platform::kKeepEndWaitMs));
+        EXPECT_TRUE(keeping::wait_for_kept_pictures(keeping::kKeepEndWaitMs));
         return Frame(platform::frame(), platform::frame() + kFrameBytes);
     }
 };
@@ -317,7 +318,7 @@ TEST_P(ClearRule, TheProgramClearsTheWholeScreenTwiceForEachChooserVisit) {
     const int before = whole_screen_clears();
     run_steps(steps);
     EXPECT_EQ(whole_screen_clears() - before, GetParam().clears);
-    EXPECT_TRUE(platform::history().on_colouring_screen());
+    EXPECT_TRUE(colourings::history().on_colouring_screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,24 +365,39 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     // Both files hold the picture rows as shown (the quit click draws nothing);
     // the PNG writer's tests read such files back with libpng.
     const std::vector<std::uint8_t> want =
-        platform::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
+        png::png_indexed(shown.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     EXPECT_TRUE(read_bytes(kept + "/" + files[0]) == want);
     EXPECT_TRUE(read_bytes(kept + "/" + files[1]) == want);
     // Compressed: the coloured house is a few kilobytes, not the 128 KB of its rows.
     EXPECT_LT(want.size(), 16u * 1024) << "a kept PNG of " << want.size() << " bytes";
 }
 
-// A backend that takes kept pictures its own way (as a browser would).
-class TakingBackend : public platform::HeadlessBackend {
-public:
-    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) override {
-        names.push_back(name);
-        pngs.push_back(png);
-        where = "the downloads";
-        return true;
-    }
+// What the app that takes kept pictures its own way (as the browser's does) was given.
+struct Taken {
     std::vector<std::string> names;
     std::vector<std::vector<std::uint8_t>> pngs;
+};
+Taken g_taken;
+
+bool take_as_download(const std::string& name, const std::vector<std::uint8_t>& png, std::string& where) {
+    g_taken.names.push_back(name);
+    g_taken.pngs.push_back(png);
+    where = "the downloads";
+    return true;
+}
+
+// A backend whose app takes kept pictures its own way, while it lives.
+class TakingBackend : public platform::HeadlessBackend {
+public:
+    TakingBackend() {
+        g_taken = {};
+        book::Host host;
+        host.keep = take_as_download;
+        book::attach_host(host);
+    }
+    ~TakingBackend() override { book::attach_host({}); }
+    std::vector<std::string>& names = g_taken.names;
+    std::vector<std::vector<std::uint8_t>>& pngs = g_taken.pngs;
 };
 
 TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
@@ -392,10 +408,35 @@ TEST_F(CommandTest, ABackendCanTakeTheKeptPictureItsOwnWay) {
     platform::set_backend(&screen());
     ASSERT_EQ(taking.names.size(), 1u);
     EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
-    EXPECT_TRUE(taking.pngs[0] == platform::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
+    EXPECT_TRUE(taking.pngs[0] == png::png_indexed(platform::frame(), 640, 400, 640, sdfformat::kPalette.data(), 16));
     ASSERT_EQ(taking.notices().size(), 1u);
     EXPECT_EQ(taking.notices()[0], "picture kept as the downloads");
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Pictures"));
+}
+
+// The desktop's Ctrl+S and the page's Keep of the same colouring give the
+// same file: the clean house of the bundled pictures, kept into the folder
+// and taken as the browser's app takes it, byte for byte.
+TEST_F(CommandTest, TheKeptFileAndTheDownloadAreTheSameBytes) {
+    std::filesystem::copy_file(std::string(PEMBOL_PICTURES_DIR) + "/default.sdf", path("default.sdf"),
+                               std::filesystem::copy_options::overwrite_existing);
+    screen().command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    ASSERT_TRUE(keeping::wait_for_kept_pictures(keeping::kKeepEndWaitMs));  // written off the program's thread
+    const std::string kept = folder() + "/Pictures/pembol";
+    ASSERT_TRUE(std::filesystem::is_directory(kept));
+    const auto file = *std::filesystem::directory_iterator(kept);
+
+    pembol_reset();
+    platform::reset_all();
+    TakingBackend taking;
+    platform::set_backend(&taking);
+    taking.command(Command::Keep, kCtrlS).click(600, 440);
+    EXPECT_EQ(run_program(), 0);
+    platform::set_backend(&screen());
+    ASSERT_EQ(taking.pngs.size(), 1u);
+    EXPECT_TRUE(read_bytes(file.path().string()) == taking.pngs[0]);
+    EXPECT_EQ(taking.names[0].rfind("default-", 0), 0u) << taking.names[0];
 }
 
 // The downloads have no folder to look into: keeps within one second still

@@ -54,7 +54,7 @@ class PicturesFolder : public KeepTest, public ::testing::WithParamInterface<Dir
 TEST_P(PicturesFolder, ComesFromUserDirsOrIsPicturesInTheHome) {
     if (GetParam().text != nullptr) user_dirs(home_ + "/.config", GetParam().text);
     const std::string want = GetParam().expected[0] == '/' ? GetParam().expected : home_ + "/" + GetParam().expected;
-    EXPECT_EQ(platform::pictures_folder(), want);
+    EXPECT_EQ(keeping::pictures_folder(), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +82,7 @@ class OddUserDirsTest : public KeepTest, public ::testing::WithParamInterface<Od
 TEST_P(OddUserDirsTest, FallsBackToPicturesInTheHome) {
     fs::create_directories(home_ + "/.config");
     GetParam().make(home_ + "/.config/user-dirs.dirs");
-    EXPECT_EQ(platform::pictures_folder(), home_ + "/Pictures");
+    EXPECT_EQ(keeping::pictures_folder(), home_ + "/Pictures");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeepTest, UserDirsComeFromTheConfigHomeWhenSet) {
     user_dirs(home_ + "/elsewhere", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
     setenv("XDG_CONFIG_HOME", (home_ + "/elsewhere").c_str(), 1);
-    EXPECT_EQ(platform::pictures_folder(), home_ + "/Fotos");
+    EXPECT_EQ(keeping::pictures_folder(), home_ + "/Fotos");
 }
 
 TEST_F(KeepTest, NamesAfterThePictureAndTheTimeAndNeverOverAFile) {
@@ -107,8 +107,8 @@ TEST_F(KeepTest, NamesAfterThePictureAndTheTimeAndNeverOverAFile) {
     const std::time_t when = 1800000000;
     std::vector<std::string> paths;
     for (int i = 0; i < 3; ++i) {
-        const platform::KeepResult r =
-            platform::keep_picture_in(folder, "sub/my page.sdf", when, frame_.data(), sdfformat::kPalette.data());
+        const keeping::KeepResult r =
+            keeping::keep_picture_in(folder, "sub/my page.sdf", when, frame_.data(), sdfformat::kPalette.data());
         ASSERT_TRUE(r.ok) << r.error;
         paths.push_back(r.path);
     }
@@ -120,7 +120,7 @@ TEST_F(KeepTest, NamesAfterThePictureAndTheTimeAndNeverOverAFile) {
     EXPECT_EQ(paths, (std::vector<std::string>{base + ".png", base + "-2.png", base + "-3.png"}));
     // Each file is the PNG of the picture rows, whole.
     const std::vector<std::uint8_t> want =
-        platform::png_indexed(frame_.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
+        png::png_indexed(frame_.data(), 640, 400, 640, sdfformat::kPalette.data(), 16);
     for (const std::string& p : paths) {
         std::ifstream in(p, std::ios::binary);
         const std::vector<std::uint8_t> got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -130,7 +130,7 @@ TEST_F(KeepTest, NamesAfterThePictureAndTheTimeAndNeverOverAFile) {
 
 TEST_F(KeepTest, AFailureSaysWhyAndLeavesNothing) {
     std::ofstream(home_ + "/Pictures") << "a file where the folder should be";
-    const platform::KeepResult r = platform::keep_picture_in(home_ + "/Pictures/pembol", "default.sdf", 0,
+    const keeping::KeepResult r = keeping::keep_picture_in(home_ + "/Pictures/pembol", "default.sdf", 0,
                                                              frame_.data(), sdfformat::kPalette.data());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(home_ + "/Pictures"), std::string::npos) << r.error;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::Command;
+using commands::Command;
 using platform::KeyModifiers;
 
 struct KeyCase {
@@ -29,7 +29,7 @@ TEST_P(KeyTable, GivesTheCommandOfTheKeysMeaning) {
     m.ctrl = c.ctrl;
     m.alt = c.alt;
     m.shift = c.shift;
-    EXPECT_EQ(platform::command_for_key(c.meaning, m), c.command);
+    EXPECT_EQ(commands::command_for_key(c.meaning, m), c.command);
 }
 
 INSTANTIATE_TEST_SUITE_P(

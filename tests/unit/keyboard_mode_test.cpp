@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "dos/graphics.h"
 #include "dos/keyboard.h"
 #include "dos/reset.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::Command;
+using commands::Command;
 
 constexpr std::uint8_t kSpace = 0x39, kEnter = 0x1C, kRight = 0x4D, kDown = 0x50, kUp = 0x48, kLetterA = 0x1E;
 
@@ -34,7 +34,7 @@ protected:
         install_default(test_page());
     }
     void TearDown() override {
-        platform::stop_scanning();
+        scanning::stop_scanning();
         ProgramTest::TearDown();
     }
 
@@ -163,8 +163,8 @@ private:
 TEST_F(KeyboardModeTest, ScanningAtTheFastestSpeedReachesASwatchAndARoom) {
     const std::vector<std::uint8_t> mouse = by_mouse();
     keyboard_mode();
-    platform::start_scanning(platform::ScanSpeed::Fast);
-    const platform::ScanTiming t = platform::scan_timing(platform::ScanSpeed::Fast);
+    scanning::start_scanning(scanning::ScanSpeed::Fast);
+    const scanning::ScanTiming t = scanning::scan_timing(scanning::ScanSpeed::Fast);
     // The k-th step of a sweep comes at start + (k - 1) steps after the sweep
     // began; a press half a step after it stops the line there.
     auto stop_after = [&](int began, int k) { return began + t.start_ms + (k - 1) * t.step_ms + t.step_ms / 2; };
@@ -189,8 +189,8 @@ TEST_F(KeyboardModeTest, ScanningAtTheFastestSpeedReachesASwatchAndARoom) {
 
 TEST_F(KeyboardModeTest, ScanningStoppedOnAPointSweepsAgainAfterAWhileWithoutAPress) {
     keyboard_mode();
-    platform::start_scanning(platform::ScanSpeed::Slow);
-    const platform::ScanTiming t = platform::scan_timing(platform::ScanSpeed::Slow);
+    scanning::start_scanning(scanning::ScanSpeed::Slow);
+    const scanning::ScanTiming t = scanning::scan_timing(scanning::ScanSpeed::Slow);
     ScanScript script(screen());
     const int across = t.start_ms + 2 * t.step_ms + t.step_ms / 2;  // x at 24
     const int down = across + t.start_ms + t.step_ms / 2;            // y at 8
@@ -212,14 +212,14 @@ TEST_F(KeyboardModeTest, ScanningStoppedOnAPointSweepsAgainAfterAWhileWithoutAPr
 }
 
 TEST(ScanSpeeds, NamesAndTimesGoFromSlowToFast) {
-    EXPECT_EQ(platform::scan_speed_named("slow"), platform::ScanSpeed::Slow);
-    EXPECT_EQ(platform::scan_speed_named("fast"), platform::ScanSpeed::Fast);
-    EXPECT_FALSE(platform::scan_speed_named("Fast"));
-    EXPECT_FALSE(platform::scan_speed_named(""));
-    EXPECT_GT(platform::scan_timing(platform::ScanSpeed::Slow).step_ms,
-              platform::scan_timing(platform::ScanSpeed::Medium).step_ms);
-    EXPECT_GT(platform::scan_timing(platform::ScanSpeed::Medium).step_ms,
-              platform::scan_timing(platform::ScanSpeed::Fast).step_ms);
+    EXPECT_EQ(scanning::scan_speed_named("slow"), scanning::ScanSpeed::Slow);
+    EXPECT_EQ(scanning::scan_speed_named("fast"), scanning::ScanSpeed::Fast);
+    EXPECT_FALSE(scanning::scan_speed_named("Fast"));
+    EXPECT_FALSE(scanning::scan_speed_named(""));
+    EXPECT_GT(scanning::scan_timing(scanning::ScanSpeed::Slow).step_ms,
+              scanning::scan_timing(scanning::ScanSpeed::Medium).step_ms);
+    EXPECT_GT(scanning::scan_timing(scanning::ScanSpeed::Medium).step_ms,
+              scanning::scan_timing(scanning::ScanSpeed::Fast).step_ms);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The PNG writer, read back with libpng: sizes and strides, 16 and more
-// colours, transparency, compressed with zlib and in stored blocks (the
-// browser build's, files spanning several of them); and its checksums.
+// colours, transparency; its deflate inflated back by zlib exactly, over
+// random frames; the same picture giving the same bytes; and its checksum.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -71,10 +71,9 @@ TEST_P(PngWriter, ReadsBackWithLibpngPixelForPixel) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) px[y * stride + x] = static_cast<std::uint8_t>(rng() % c.colours);
 
-    for (const platform::PngDeflate deflate : {platform::PngDeflate::Best, platform::PngDeflate::Stored}) {
-        SCOPED_TRACE(deflate == platform::PngDeflate::Best ? "compressed" : "stored");
+    {
         const std::vector<std::uint8_t> file =
-            platform::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent, deflate);
+            png::png_indexed(px.data(), c.width, c.height, stride, palette.data(), c.colours, c.transparent);
         const Decoded d = decode(file);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(d.width, c.width);
@@ -110,8 +109,77 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"AllTheIndexes", 512, 300, 0, 256, -1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// A colouring page compresses to a small share of its stored rows.
-TEST(PngWriterCompression, AFewFlatRegionsTakeAFewKilobytes) {
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The IDAT chunk's data (the writer puts the whole stream in one), or empty.
+std::vector<std::uint8_t> idat(const std::vector<std::uint8_t>& file) {
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t size = be32(&file[at]);
+        if (at + 12 + size > file.size()) break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            return {file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.begin() + static_cast<std::ptrdiff_t>(at + 8 + size)};
+        at += 12 + size;
+    }
+    return {};
+}
+
+// The rows as the writer must store them: a filter byte 0, then the indexes,
+// two to a byte up to 16 colours, one to a byte above.
+std::vector<std::uint8_t> filtered_rows(const std::vector<std::uint8_t>& px, int width, int height, int colours) {
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const std::uint8_t* row = &px[static_cast<std::size_t>(y) * width];
+        if (colours > 16) raw.insert(raw.end(), row, row + width);
+        else
+            for (int x = 0; x < width; x += 2)
+                raw.push_back(static_cast<std::uint8_t>(row[x] << 4 | (x + 1 < width ? row[x + 1] : 0)));
+    }
+    return raw;
+}
+
+// Random frames of every kind the deflate meets: noise (no matches), a few
+// flat regions (long matches), runs of one index across rows, and mixtures,
+// at sizes from one pixel to the kept picture's. zlib inflates each back to
+// exactly the rows given.
+TEST(PngWriterDeflate, ZlibInflatesRandomFramesBackExactly) {
+    std::mt19937 rng(2026);
+    const Rgb pal[256] = {};
+    for (int round = 0; round < 60; ++round) {
+        const int width = round == 0 ? 640 : 1 + static_cast<int>(rng() % 700);
+        const int height = round == 0 ? 400 : 1 + static_cast<int>(rng() % 120);
+        const int colours = round % 5 == 4 ? 256 : 16;
+        const int kind = round % 4;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+        std::uint8_t run = 0;
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            if (kind == 0 || (kind == 3 && rng() % 8 == 0)) px[i] = static_cast<std::uint8_t>(rng() % colours);
+            else if (kind == 1) px[i] = static_cast<std::uint8_t>((i % width) / 37 + (i / width) / 23) % colours;
+            else {
+                if (rng() % 50 == 0) run = static_cast<std::uint8_t>(rng() % colours);
+                px[i] = run;
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(width) + " x " + std::to_string(height));
+        const std::vector<std::uint8_t> file =
+            png::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours);
+        const std::vector<std::uint8_t> z = idat(file);
+        ASSERT_FALSE(z.empty());
+        const std::vector<std::uint8_t> want = filtered_rows(px, width, height, colours);
+        std::vector<std::uint8_t> got(want.size() + 16);
+        uLongf got_size = static_cast<uLongf>(got.size());
+        ASSERT_EQ(::uncompress(got.data(), &got_size, z.data(), static_cast<uLong>(z.size())), Z_OK);
+        got.resize(got_size);
+        ASSERT_EQ(got, want);
+        // The same frame, the same file.
+        EXPECT_EQ(png::png_indexed(px.data(), width, height, static_cast<std::size_t>(width), pal, colours), file);
+    }
+}
+
+// A colouring page compresses to a small share of its rows.
+TEST(PngWriterDeflate, AFewFlatRegionsTakeAFewKilobytes) {
     std::vector<std::uint8_t> px(640 * 400, 15);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x) {
@@ -119,35 +187,30 @@ TEST(PngWriterCompression, AFewFlatRegionsTakeAFewKilobytes) {
             else if ((x / 97 + y / 61) % 3 == 0) px[y * 640 + x] = 4;
         }
     const Rgb pal[16] = {};
-    const auto best = platform::png_indexed(px.data(), 640, 400, 640, pal, 16);
-    const auto stored = platform::png_indexed(px.data(), 640, 400, 640, pal, 16, -1, platform::PngDeflate::Stored);
-    EXPECT_GT(stored.size(), 128000u);
-    EXPECT_LT(best.size(), 8000u) << "compressed " << best.size() << " bytes";
+    const auto file = png::png_indexed(px.data(), 640, 400, 640, pal, 16);
+    EXPECT_LT(file.size(), 8000u) << "compressed " << file.size() << " bytes";
 }
 
 TEST(PngWriterLimits, RefusesSizesAndPalettesOutOfRange) {
     const std::uint8_t px[4] = {};
     const Rgb pal[1] = {{1, 2, 3}};
-    EXPECT_TRUE(platform::png_indexed(px, 0, 1, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 0, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 70000, 1, 1, pal, 1).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 0).empty());
-    EXPECT_TRUE(platform::png_indexed(px, 1, 1, 1, pal, 257).empty());
-    EXPECT_FALSE(platform::png_indexed(px, 2, 2, 2, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 0, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 0, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 70000, 1, 1, pal, 1).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 1, 1, pal, 0).empty());
+    EXPECT_TRUE(png::png_indexed(px, 1, 1, 1, pal, 257).empty());
+    EXPECT_FALSE(png::png_indexed(px, 2, 2, 2, pal, 1).empty());
 }
 
 TEST(PngWriterChecksums, MatchTheKnownValues) {
-    const std::string check = "123456789", wiki = "Wikipedia";
+    const std::string check = "123456789";
     auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
-    EXPECT_EQ(platform::crc32(bytes(check), check.size()), 0xCBF43926u);
-    EXPECT_EQ(platform::adler32(bytes(wiki), wiki.size()), 0x11E60398u);
-    // In pieces, as over several blocks.
-    EXPECT_EQ(platform::crc32(bytes(check) + 4, 5, platform::crc32(bytes(check), 4)), 0xCBF43926u);
-    EXPECT_EQ(platform::adler32(bytes(wiki) + 3, 6, platform::adler32(bytes(wiki), 3)), 0x11E60398u);
-    // Large enough for the sums' modulo to matter.
+    EXPECT_EQ(png::crc32(bytes(check), check.size()), 0xCBF43926u);
+    // In pieces, as over a chunk's type and data.
+    EXPECT_EQ(png::crc32(bytes(check) + 4, 5, png::crc32(bytes(check), 4)), 0xCBF43926u);
+    // Against zlib's, over a long run.
     const std::vector<std::uint8_t> ones(100000, 0xFF);
-    EXPECT_EQ(platform::adler32(ones.data(), ones.size()), static_cast<std::uint32_t>(::adler32(1, ones.data(), 100000)));
-    EXPECT_EQ(platform::crc32(ones.data(), ones.size()), static_cast<std::uint32_t>(::crc32(0, ones.data(), 100000)));
+    EXPECT_EQ(png::crc32(ones.data(), ones.size()), static_cast<std::uint32_t>(::crc32(0, ones.data(), 100000)));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "book/start.h"
 #include "commands/key_table.h"
 #include "keeping/print.h"
 #include "keeping/print_job.h"
@@ -22,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Command;
+using commands::Command;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint16_t kCtrlP = 0x1910;
@@ -39,10 +40,12 @@ protected:
         // A print server nobody answers at: no printer.
         setenv("CUPS_SERVER", path("no-print-server.sock").c_str(), 1);
         setenv("LC_ALL", "C", 1);
-        platform::attach_printing();
+        book::Host host;
+        host.print = keeping::print_shown_picture;
+        book::attach_host(host);
     }
     void TearDown() override {
-        platform::set_picture_printer(nullptr);
+        book::attach_host({});
         unsetenv("CUPS_SERVER");
         unsetenv("LC_ALL");
         if (saved_home_.empty()) unsetenv("HOME");
@@ -52,9 +55,9 @@ protected:
     // Waits for the job started to end; the notices posted by then.
     std::vector<std::string> job_ended() {
         const auto end = Clock::now() + std::chrono::seconds(60);
-        while (platform::print_job_running() && Clock::now() < end)
+        while (keeping::print_job_running() && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(platform::print_job_running()) << "the print job did not end";
+        EXPECT_FALSE(keeping::print_job_running()) << "the print job did not end";
         return screen().posted_notices();
     }
     std::string saved_home_;
@@ -85,20 +88,20 @@ TEST_F(PrintTest, CtrlPWithoutAPrinterSavesTheSheetOfThePictureRowsAsAPdf) {
 
 TEST_F(PrintTest, OneJobIsHandedOverAtATime) {
     std::vector<std::uint8_t> frame(640 * 480, 15);
-    ASSERT_TRUE(platform::start_print_job(platform::print_job_for(frame.data(), "default.sdf", 0)));
+    ASSERT_TRUE(keeping::start_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0)));
     // Another colouring asked for at once, while the first is still being
     // made: refused, and said so.
     std::vector<std::uint8_t> other = frame;
     other[1000] = 4;
-    EXPECT_FALSE(platform::start_print_job(platform::print_job_for(other.data(), "default.sdf", 0)));
+    EXPECT_FALSE(keeping::start_print_job(keeping::print_job_for(other.data(), "default.sdf", 0)));
     EXPECT_EQ(screen().notices(), (std::vector<std::string>{"printing the picture...", "still printing the last picture"}));
     EXPECT_EQ(job_ended().size(), 1u);
     // The same picture again, just after its sheet: printed already.
-    EXPECT_FALSE(platform::start_print_job(platform::print_job_for(frame.data(), "default.sdf", 0)));
+    EXPECT_FALSE(keeping::start_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0)));
     EXPECT_EQ(screen().notices().back(), "already printed");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder() + "/Pictures/pembol"), fs::directory_iterator()), 1);
     // Another colouring once the job has ended: a sheet of its own.
-    EXPECT_TRUE(platform::start_print_job(platform::print_job_for(other.data(), "default.sdf", 0)));
+    EXPECT_TRUE(keeping::start_print_job(keeping::print_job_for(other.data(), "default.sdf", 0)));
     job_ended();
     EXPECT_EQ(std::distance(fs::directory_iterator(folder() + "/Pictures/pembol"), fs::directory_iterator()), 2);
 }
@@ -106,7 +109,7 @@ TEST_F(PrintTest, OneJobIsHandedOverAtATime) {
 TEST_F(PrintTest, CtrlPDoesNothingOnTheChooser) {
     screen().click(530, 440).command(Command::Print, kCtrlP).click(345, 425).click(600, 440);
     EXPECT_EQ(run_program(), 0);
-    EXPECT_FALSE(platform::print_job_running());
+    EXPECT_FALSE(keeping::print_job_running());
     EXPECT_TRUE(screen().notices().empty());
     EXPECT_FALSE(fs::exists(folder() + "/Pictures"));
 }
@@ -114,8 +117,8 @@ TEST_F(PrintTest, CtrlPDoesNothingOnTheChooser) {
 TEST_F(PrintTest, AJobThatCannotSaveTheSheetSaysWhyAndLeavesNothing) {
     std::ofstream(folder() + "/Pictures") << "a file where the folder should be";
     std::vector<std::uint8_t> frame(640 * 480, 15);
-    const platform::PrintOutcome outcome =
-        platform::run_print_job(platform::print_job_for(frame.data(), "default.sdf", 0));
+    const keeping::PrintOutcome outcome =
+        keeping::run_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0));
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.notice.rfind("could not print: no printer, and ", 0), 0u) << outcome.notice;
     EXPECT_NE(outcome.error.find(folder() + "/Pictures"), std::string::npos) << outcome.error;
@@ -125,14 +128,14 @@ TEST_F(PrintTest, AJobThatCannotSaveTheSheetSaysWhyAndLeavesNothing) {
 TEST_F(PrintTest, CtrlPIsACommandOnlyWhereAPrinterIsPutIn) {
     platform::KeyModifiers ctrl;
     ctrl.ctrl = true;
-    EXPECT_EQ(platform::command_for_key("p", ctrl), Command::Print);
+    EXPECT_EQ(commands::command_for_key("p", ctrl), Command::Print);
     ctrl.shift = true;
-    EXPECT_EQ(platform::command_for_key("P", ctrl), Command::Print);
-    platform::set_picture_printer(nullptr);
+    EXPECT_EQ(commands::command_for_key("P", ctrl), Command::Print);
+    book::attach_host({});
     // As in the browser: the key is the browser's.
-    EXPECT_EQ(platform::command_for_key("p", ctrl), std::nullopt);
-    EXPECT_FALSE(platform::command_offered(Command::Print));
-    EXPECT_TRUE(platform::command_offered(Command::Keep));
+    EXPECT_EQ(commands::command_for_key("p", ctrl), std::nullopt);
+    EXPECT_FALSE(commands::command_offered(Command::Print));
+    EXPECT_TRUE(commands::command_offered(Command::Keep));
 }
 
 struct Titled {
@@ -152,7 +155,7 @@ TEST_P(SheetTitle, IsTheHeadersDescriptionElseTheFileName) {
         const std::vector<std::uint8_t> pixels(sdfformat::kPixels, 15);
         support::write_bytes(path(t.file), sdfformat::encode_picture(pixels, t.description));
     }
-    EXPECT_EQ(platform::picture_title(t.file), t.title);
+    EXPECT_EQ(keeping::picture_title(t.file), t.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // The platform's reset: every stand-in back to its power-on state, the
-// handlers a launcher put in included, and the exit and open-failure paths
-// that are left once they are gone (the backend's own, then the process's).
+// handlers an app put in included, and the exit and open-failure paths that
+// are left once they are gone.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,22 +20,9 @@ namespace {
 struct EndedByHandler {
     int code;
 };
-struct EndedByBackend {
-    int code;
-};
-
-// A backend that takes the program's end and the files it could not open its own way.
-class OwnWaysBackend : public platform::HeadlessBackend {
-public:
-    void file_not_opened(const char* name, int error_number) override {
-        not_opened.push_back(std::string(name) + ":" + std::to_string(error_number));
-    }
-    void end_program(int code) override { throw EndedByBackend{code}; }
-    std::vector<std::string> not_opened;
-};
 
 std::vector<std::string> g_told;
-void tell(const char* name, int /*error_number*/) { g_told.push_back(name); }
+void tell(const char* name, int error_number) { g_told.push_back(std::string(name) + ":" + std::to_string(error_number)); }
 [[noreturn]] void end_by_handler(int code) { throw EndedByHandler{code}; }
 
 class ResetTest : public ::testing::Test {
@@ -49,34 +36,29 @@ protected:
         platform::reset_all();
         platform::set_backend(nullptr);
     }
-    OwnWaysBackend backend_;
+    platform::HeadlessBackend backend_;
     support::TempDir folder_;
 };
 
-TEST_F(ResetTest, TheOpenFailureHandlerGoesAndTheBackendIsToldInstead) {
+TEST_F(ResetTest, TheOpenFailureHandlerIsToldUntilAReset) {
     const std::string missing = folder_ / "missing.sdf";
     platform::set_open_failure_handler(tell);
     EXPECT_EQ(dos_fopen(missing.c_str(), "rb"), nullptr);
-    EXPECT_EQ(g_told, std::vector<std::string>{missing});
-    EXPECT_TRUE(backend_.not_opened.empty());
+    EXPECT_EQ(errno, ENOENT);  // the handler leaves errno as the open set it
+    EXPECT_EQ(g_told, std::vector<std::string>{missing + ":" + std::to_string(ENOENT)});
 
     platform::reset_all();
     EXPECT_EQ(dos_fopen(missing.c_str(), "rb"), nullptr);
-    EXPECT_EQ(errno, ENOENT);  // the backend's notice leaves errno as the open set it
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(g_told.size(), 1u);
-    EXPECT_EQ(backend_.not_opened, std::vector<std::string>{missing + ":" + std::to_string(ENOENT)});
 }
 
-TEST_F(ResetTest, TheExitHandlerGoesAndTheBackendEndsTheProgram) {
+// Without a handler the process would end: a child process shows it.
+TEST_F(ResetTest, TheExitHandlerGoesAndTheProcessEndsWithTheCode) {
     set_exit_handler(end_by_handler);
     EXPECT_THROW(dos_exit(3), EndedByHandler);
     platform::reset_all();
-    try {
-        dos_exit(4);
-        FAIL() << "dos_exit returned";
-    } catch (const EndedByBackend& ended) {
-        EXPECT_EQ(ended.code, 4);
-    }
+    EXPECT_EXIT(dos_exit(4), ::testing::ExitedWithCode(4), "");
 }
 
 TEST_F(ResetTest, AnExitCatchStaysInForceAcrossAReset) {

@@ -58,7 +58,7 @@ TEST_P(SmallFileTest, ReadsOnlyASmallRegularFile) {
     std::vector<std::uint8_t> bytes = {1, 2, 3};
     std::string error;
     int error_number = -1;
-    EXPECT_EQ(platform::read_small_file(path, kLimit, bytes, error, error_number), c.ok);
+    EXPECT_EQ(files::read_small_file(path, kLimit, bytes, error, error_number), c.ok);
     EXPECT_EQ(bytes.size(), c.size);
     EXPECT_EQ(error_number, c.error_number);
     if (c.ok) EXPECT_EQ(error, "");

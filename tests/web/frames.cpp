@@ -36,7 +36,7 @@ struct Ended {
 // One step: a click at (x, y), or a take-back or put-back command (x < 0).
 struct Step {
     int x, y;
-    platform::Command command;
+    commands::Command command;
 };
 
 struct Scenario {
@@ -60,7 +60,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
         std::string click;
         while (words >> click) {
             if (click == "undo" || click == "redo") {
-                s.steps.push_back({-1, -1, click == "undo" ? platform::Command::Undo : platform::Command::Redo});
+                s.steps.push_back({-1, -1, click == "undo" ? commands::Command::Undo : commands::Command::Redo});
                 continue;
             }
             int x = 0, y = 0;
@@ -68,7 +68,7 @@ std::vector<Scenario> read_scenarios(const std::string& file) {
             std::istringstream xy(click);
             if (!(xy >> x >> comma >> y) || comma != ',' || x < 0 || x > 639 || y < 0 || y > 479)
                 throw std::runtime_error(file + ":" + std::to_string(number) + ": bad click " + click);
-            s.steps.push_back({x, y, platform::Command::Undo});
+            s.steps.push_back({x, y, commands::Command::Undo});
         }
         all.push_back(s);
     }
@@ -112,9 +112,9 @@ std::vector<std::uint8_t> run(const Scenario& s, const std::string& folder) {
     for (const Step& step : s.steps) {
         if (step.x >= 0) screen.click(step.x, step.y);
         // With the key codes of Ctrl+Z and Ctrl+Y, as the page sends them.
-        else screen.command(step.command, step.command == platform::Command::Undo ? 0x2C1A : 0x1519);
+        else screen.command(step.command, step.command == commands::Command::Undo ? 0x2C1A : 0x1519);
     }
-    platform::attach_features();
+    book::attach_features();
     platform::set_backend(&screen);
     set_exit_handler(end_by_throwing);
     try {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The command a key gives goes by the key's meaning (KeyboardEvent.key), not
 // by where it sits: the rows of the key table itself are key_table_test.cpp's.
 TEST(WebKeys, CommandsGoByTheKeysMeaning) {
-    using platform::Command;
+    using commands::Command;
     auto id = [](Command c) { return static_cast<int>(c); };
     EXPECT_EQ(platform::web_key_command("z", kWebCtrl), id(Command::Undo));
     EXPECT_EQ(platform::web_key_command("y", kWebCtrl), id(Command::Redo));

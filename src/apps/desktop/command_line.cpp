@@ -2,7 +2,7 @@
 // --forget, and the ways of clicking without a mouse (--keyboard, --scan).
 #include "apps/desktop/command_line.h"
 
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 
 #include <sys/stat.h>
 
@@ -41,7 +41,7 @@ Start read_arguments(const std::vector<std::string>& args) {
         } else if (!options_over && (arg == "--scan" || arg.rfind("--scan=", 0) == 0)) {
             input = Start::Input::Scan;
             if (arg.size() > 6) scan_speed = arg.substr(7);
-            if (!platform::scan_speed_named(scan_speed))
+            if (!scanning::scan_speed_named(scan_speed))
                 return fail("pembol: unknown scanning speed \"" + scan_speed + "\" (slow, medium or fast)\n");
         } else if (!options_over && arg.size() > 1 && arg[0] == '-') {
             return fail("pembol: unknown option " + arg + " (pembol --help lists the options)\n");

@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "program/GLOBALS.h"
-#include "program/MOUSE.h"
-#include "program/PEMBOL.h"
 #include "apps/desktop/command_line.h"
 #include "apps/desktop/start_checks.h"
 #include "dos/backend.h"
 #include "dos/dosfile.h"
 #include "backends/sdl/sdl_backend.h"
-#include "colourings/colouring_store.h"
-#include "book/features.h"
-#include "keeping/print_job.h"
+#include "scanning/scanning.h"
+#include "book/start.h"
 #include "colourings/state_folder.h"
-#include "access/scanning.h"
+#include "keeping/print_job.h"
 
 namespace {
 
@@ -82,11 +78,11 @@ int main(int argc, char** argv) {
     const launcher::Start start = launcher::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (start.action) {
         case launcher::Start::Action::Help:
-            std::fputs(launcher::usage_text(installed_pictures(), platform::state_folder()).c_str(), stdout);
+            std::fputs(launcher::usage_text(installed_pictures(), colourings::state_folder()).c_str(), stdout);
             return 0;
         case launcher::Start::Action::Forget: {
-            const std::string folder = platform::state_folder();
-            const platform::Forgotten forgotten = platform::forget_colourings(folder);
+            const std::string folder = colourings::state_folder();
+            const colourings::Forgotten forgotten = colourings::forget_colourings(folder);
             std::printf("pembol: removed %d kept colouring%s from %s\n", forgotten.removed,
                         forgotten.removed == 1 ? "" : "s", folder.c_str());
             if (!forgotten.error.empty()) {
@@ -115,21 +111,22 @@ int main(int argc, char** argv) {
     std::fputs(launcher::unlisted_folder_line(here).c_str(), stderr);
     std::fputs(launcher::start_picture_line(full_path("default.sdf")).c_str(), stderr);
     std::fflush(stderr);
-    platform::set_open_failure_handler(tell_open_failure);
-    platform::attach_features();
-    platform::attach_printing();
     // Static: what is still being written is written when the program ends,
     // by its return or by the program's own exit.
-    static platform::FolderStorage colourings(platform::state_folder());
-    platform::colouring_store().use(&colourings);
-    platform::set_backend(platform::sdl_backend());
-    if (start.input != launcher::Start::Input::Mouse) {
-        // The program's own keyboard mode, with the key repeat it sets for it.
-        pembol::kontrol = 2;
-        tushiz();
-        platform::set_keys_lead_pointer(true);
+    static colourings::FolderStorage colourings(colourings::state_folder());
+    book::App app;
+    app.backend = platform::sdl_backend();
+    app.storage = &colourings;
+    switch (start.input) {
+        case launcher::Start::Input::Mouse: app.input = book::Input::Mouse; break;
+        case launcher::Start::Input::Keyboard: app.input = book::Input::Keyboard; break;
+        case launcher::Start::Input::Scan: app.input = book::Input::Scan; break;
     }
-    if (start.input == launcher::Start::Input::Scan)
-        platform::start_scanning(platform::scan_speed_named(start.scan_speed).value_or(platform::ScanSpeed::Medium));
-    return pembol_main();
+    app.scan_speed = scanning::scan_speed_named(start.scan_speed).value_or(scanning::ScanSpeed::Medium);
+    // Without the pointer, the window follows the keys wherever the pointer is.
+    if (app.input != book::Input::Mouse) platform::set_keys_lead_pointer(true);
+    book::Host host;
+    host.print = keeping::print_shown_picture;
+    host.open_failure = tell_open_failure;
+    return book::run_book(app, host);
 }

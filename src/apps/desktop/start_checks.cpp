@@ -24,7 +24,7 @@ std::string start_picture_line(const std::string& full_path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     int error_number = 0;
-    if (!platform::read_small_file(full_path, kPictureReadLimit, bytes, error, error_number)) return "";
+    if (!files::read_small_file(full_path, kPictureReadLimit, bytes, error, error_number)) return "";
     const std::string fault = sdfformat::fault_in_words(bytes, sdfformat::examine(bytes));
     if (fault.empty()) return "";
     return "pembol: " + full_path + ": " + fault + "\n";

@@ -14,7 +14,8 @@
 
 namespace platform {
 
-class BrowserStorage : public ColouringStorage {
+
+class BrowserStorage : public colourings::ColouringStorage {
 public:
     std::optional<std::vector<std::uint8_t>> load(const std::string& key, std::string& error) override;
     void save(const std::string& key, std::vector<std::uint8_t> bytes) override;

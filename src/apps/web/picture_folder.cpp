@@ -2,20 +2,26 @@
 // the picture format's checks.
 #include "apps/web/picture_folder.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apps/web/picture_check.h"
-#include "files/free_name.h"
 #include "dos/dosdir.h"
+#include "files/free_name.h"
+#include "files/new_file.h"
 
 namespace platform {
+
+using files::Naming;
+using files::NewFile;
+using files::write_new_file;
 
 namespace {
 
 // The chooser lists the files that match this.
 constexpr const char* kPictures = "*.sdf";
+// A name as it is given, numbered while it is short enough to be listed.
+constexpr Naming kListedNaming{dos_max_name, false, 999};
 
 AddedPicture refused(const std::string& reason) {
     AddedPicture r;
@@ -33,29 +39,15 @@ AddedPicture add_picture(const std::string& folder, const std::string& name, con
     if (const std::string fault = picture_fault(bytes, size); !fault.empty())
         return refused("it is not a picture: " + fault);
     // "cat.sdf" taken: "cat-2.sdf", then "cat-3.sdf", and so on, as long as
-    // the chooser still lists the name.
+    // the chooser still lists the name (the page has fitted it already: this
+    // keeps any name it gives as it is). Written whole before it is seen.
     const std::size_t dot = name.rfind('.');
-    bool unlisted = false, unwritten = false;
-    const std::string stored =
-        first_free_name(name.substr(0, dot), name.substr(dot), [&](const std::string& candidate) {
-            if (!dos_name_matches(candidate.c_str(), kPictures)) {
-                unlisted = true;
-                return NameAttempt::Failed;
-            }
-            const std::string path = folder + "/" + candidate;
-            std::FILE* out = std::fopen(path.c_str(), "wbx");  // never over a file that is there
-            if (out == nullptr && errno == EEXIST) return NameAttempt::Taken;
-            bool written = out != nullptr && std::fwrite(bytes, 1, size, out) == size;
-            if (out != nullptr && std::fclose(out) != 0) written = false;
-            if (!written) {
-                if (out != nullptr) std::remove(path.c_str());
-                unwritten = true;
-                return NameAttempt::Failed;
-            }
-            return NameAttempt::Done;
-        });
-    if (unwritten) return refused("it could not be written into the folder");
-    if (stored.empty() || unlisted) return refused("that name is taken, and no free name like it fits the chooser");
+    const NewFile written = write_new_file(folder, name.substr(0, dot), name.substr(dot),
+                                           std::vector<std::uint8_t>(bytes, bytes + size), kListedNaming);
+    if (!written.ok && written.names_used_up)
+        return refused("that name is taken, and no free name like it fits the chooser");
+    if (!written.ok) return refused("it could not be written into the folder");
+    const std::string stored = written.path.substr(written.path.find_last_of('/') + 1);
     AddedPicture r;
     r.ok = true;
     r.name = stored;

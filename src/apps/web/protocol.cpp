@@ -7,11 +7,17 @@
 
 #include "backends/web/web_keys.h"
 #include "commands/commands.h"
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 #include "dos/backend.h"
 #include "dos/pc_keys.h"
 
 namespace platform {
+
+using commands::Command;
+using commands::command_count;
+using commands::command_name;
+using scanning::ScanPhase;
+using scanning::ScanSpeed;
 
 namespace {
 

@@ -63,7 +63,7 @@ HeadlessBackend& HeadlessBackend::quit() {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::command(Command command, std::uint16_t key, bool repeat) {
+HeadlessBackend& HeadlessBackend::command(commands::Command command, std::uint16_t key, bool repeat) {
     InputEvent e;
     e.kind = InputEvent::Kind::Command;
     e.command = static_cast<CommandId>(command);

@@ -36,7 +36,7 @@ public:
     HeadlessBackend& pause(int ms);
     HeadlessBackend& quit();
     // A command key (Ctrl+Z and the like), with the key code it came from.
-    HeadlessBackend& command(Command command, std::uint16_t key, bool repeat = false);
+    HeadlessBackend& command(commands::Command command, std::uint16_t key, bool repeat = false);
 
     // Makes open() fail with this text.
     void fail_open(const std::string& reason) { open_failure_ = reason; }

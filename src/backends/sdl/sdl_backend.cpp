@@ -542,7 +542,7 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keysym& sym = in.key.keysym;
-            if (const std::optional<Command> command = command_for_key(key_meaning(sym), modifiers(sym))) {
+            if (const std::optional<commands::Command> command = commands::command_for_key(key_meaning(sym), modifiers(sym))) {
                 out.kind = InputEvent::Kind::Command;
                 out.command = static_cast<CommandId>(*command);
                 out.scancode = bios_key(sym);

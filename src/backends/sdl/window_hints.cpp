@@ -53,8 +53,8 @@ void set_minimum_size_hint(SDL_Window* window, WindowSize least) {
 
 void set_icon(SDL_Window* window) {
     constexpr int kScale = 4;
-    const std::vector<std::uint32_t> argb = icon_argb(kScale);
-    const int side = kIconSize * kScale;
+    const std::vector<std::uint32_t> argb = icon::icon_argb(kScale);
+    const int side = icon::kIconSize * kScale;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), side, side, 32,
                                                               side * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return;

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+using commands::command_from_id;
+
 namespace {
 
 class WebBackend final : public Backend {
@@ -66,30 +68,6 @@ public:
     bool full_screen() const override { return pembol_js_full_screen() != 0; }
     void toggle_full_screen() override { pembol_js_toggle_full_screen(); }
     void leave_full_screen() override { pembol_js_leave_full_screen(); }
-
-    // A kept picture is offered as a download: a page cannot write into a folder.
-    bool take_kept_picture(const std::string& name, const std::vector<std::uint8_t>& png,
-                           std::string& where) override {
-        if (png.empty()) return false;
-        pembol_js_download(name.c_str(), png.data(), static_cast<int>(png.size()));
-        where = "a download: " + name;
-        return true;
-    }
-
-    // A file the program could not open is named on the status line; the
-    // program itself then says so on its screen and waits for a key.
-    void file_not_opened(const char* name, int error_number) override {
-        const std::string text = std::string(name) + " could not be opened: " + std::strerror(error_number);
-        pembol_js_notice(text.c_str());
-    }
-
-    // The page is told the code, and the program's stack is given up, so that
-    // nothing of it goes on running. A later start begins again from the top.
-    [[noreturn]] void end_program(int code) override {
-        std::fflush(stdout);
-        pembol_js_ended(code);
-        emscripten_unwind_to_js_event_loop();
-    }
 
 private:
     // The next event the page queued that names a known kind (and, for a

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+using commands::Command;
+using commands::command_for_key;
+
 namespace {
 
 struct Usage {

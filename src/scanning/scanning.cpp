@@ -1,13 +1,20 @@
 // The scanning feeder: a small state machine on the keyboard's feeder hook,
 // timed by the platform clock. It knows where the pointer is from the
 // device's pointer_placed hook (the program places it after every step).
-#include "access/scanning.h"
+#include "scanning/scanning.h"
 
 #include "dos/backend.h"
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 
-namespace platform {
+namespace scanning {
+
+using platform::DeviceHooks;
+using platform::KeyFeeder;
+using platform::device_hooks;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::set_key_feeder;
 
 namespace {
 
@@ -140,8 +147,8 @@ void stop_scanning() {
     g_on = false;
 }
 
-bool scanning() { return g_on; }
+bool scanning_on() { return g_on; }
 
 ScanPhase scan_phase() { return scanner().phase(); }
 
-}  // namespace platform
+}  // namespace scanning

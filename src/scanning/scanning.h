@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-namespace platform {
+namespace scanning {
 
 // How long the pointer stays on each step of the sweep.
 enum class ScanSpeed { Slow, Medium, Fast };
@@ -34,7 +34,7 @@ enum class ScanPhase { Across, UpDown, OnPoint };
 // reset (it starts again from its first sweep).
 void start_scanning(ScanSpeed speed);
 void stop_scanning();
-bool scanning();
+bool scanning_on();
 ScanPhase scan_phase();
 
-}  // namespace platform
+}  // namespace scanning
