@@ -4,10 +4,10 @@
 // empties it.
 'use strict';
 
-import { addControl, say } from './ui.js';
-import { state, on } from './program.js';
+import { say } from './ui.js';
+import { state, on, call } from './program.js';
+import * as store from './colourings.js';
 
-const store = window.pembolColourings;
 state.keepingColourings = 0;  // records of colourings on their way into the storage
 
 let told = false;
@@ -21,7 +21,6 @@ function failed(err) {
 
 // Hands every kept record to the program before it starts.
 export async function restoreColourings() {
-  const Module = window.Module;
   let records;
   try {
     records = await store.all();
@@ -30,28 +29,24 @@ export async function restoreColourings() {
     return;
   }
   for (const r of records) {
-    const keyPtr = Module._malloc(Module.lengthBytesUTF8(r.key) + 1);
-    const dataPtr = Module._malloc(Math.max(1, r.bytes.length));
-    if (keyPtr !== 0 && dataPtr !== 0) {
-      Module.stringToUTF8(r.key, keyPtr, Module.lengthBytesUTF8(r.key) + 1);
-      Module.HEAPU8.set(r.bytes, dataPtr);
-      Module._pembol_web_add_colouring(keyPtr, dataPtr, r.bytes.length);
+    try {
+      call('pembol_web_add_colouring', 'none', r.key, r.bytes, r.bytes.length);
+    } catch (noRoom) {
+      console.error('pembol: a kept colouring did not fit into the program: ' + r.key);
     }
-    Module._free(keyPtr);
-    Module._free(dataPtr);
   }
 }
 
 // The program made a record of a colouring.
-export function keepColouring(key, bytes) {
+on('colouring', function (record) {
   state.keepingColourings += 1;
-  store.keep(key, bytes).catch(failed).finally(function () { state.keepingColourings -= 1; });
-}
+  store.keep(record.key, record.bytes).catch(failed).finally(function () { state.keepingColourings -= 1; });
+});
 
 async function forget() {
   try {
     const n = await store.forget();
-    window.Module._pembol_web_forget_colourings();
+    call('pembol_web_forget_colourings', 'number');
     say(n === 1 ? 'Forgot 1 colouring kept in this browser' : 'Forgot ' + n + ' colourings kept in this browser');
   } catch (err) {
     say('could not forget the colourings: ' + ((err && err.message) || err), { bad: true });
@@ -59,8 +54,6 @@ async function forget() {
 }
 
 // "Forget colourings", beside "My pictures".
-export function addForgetControl() {
-  addControl({ id: 'forget', label: 'Forget colourings', group: 'pictures',
-    title: 'Forget the colourings this browser keeps of every picture',
-    onClick: function () { on('ready', forget); } });
+export function use(id) {
+  if (id === 'forget') on('ready', forget);
 }

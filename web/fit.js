@@ -1,5 +1,5 @@
 // The screen's size on the page: the largest scale at which the whole
-// 640 x 480 screen fits beside the controls, with the controls below the
+// screen (the protocol's, 640 x 480) fits beside the controls, with the controls below the
 // screen or, on a wide window (a phone on its side), beside it, whichever
 // leaves the screen larger. Pixels stay sharp at any scale: the canvas is
 // drawn nearest-neighbour (image-rendering: pixelated), so each screen pixel
@@ -7,14 +7,14 @@
 // scale to whole device pixels per screen pixel instead, every block alike.
 'use strict';
 
-import { canvas, state, W, H } from './program.js';
-import { addControl, controlsBar, foldMore } from './ui.js';
+import { canvas, state, screen } from './program.js';
+import { control, controlsBar, foldMore } from './ui.js';
 
 const WHOLE_KEY = 'pembol.wholePixels';
 let whole = false;
 try { whole = localStorage.getItem(WHOLE_KEY) === '1'; } catch (ignored) { /* no storage: the default */ }
 
-function scaleFor(aw, ah) { return Math.max(0, Math.min(aw / W, ah / H)); }
+function scaleFor(aw, ah) { return Math.max(0, Math.min(aw / screen().width, ah / screen().height)); }
 
 // The layout ('below', or 'beside' in one or two columns) that gives the
 // largest scale, each measured with the bar as it is laid out there. A
@@ -39,7 +39,7 @@ function best() {
   const vw = document.documentElement.clientWidth;
   const vh = document.documentElement.clientHeight;
   // Only a window wider than the screen has room beside it.
-  const candidates = vw * H > vh * W ? LAYOUTS : LAYOUTS.slice(0, 2);
+  const candidates = vw * screen().height > vh * screen().width ? LAYOUTS : LAYOUTS.slice(0, 2);
   let chosen = null;
   for (const layout of candidates) {
     apply(layout);
@@ -62,8 +62,8 @@ export function fit() {
   let { layout, scale } = best();
   const k = Math.floor(scale * dpr + 1e-6);
   if (whole && k >= 1) scale = k / dpr;
-  canvas.style.width = (W * scale) + 'px';
-  canvas.style.height = (H * scale) + 'px';
+  canvas.style.width = (screen().width * scale) + 'px';
+  canvas.style.height = (screen().height * scale) + 'px';
   state.scale = scale;
   state.layout = layout;
   document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
@@ -76,14 +76,15 @@ function fitSoon() {
   requestAnimationFrame(function () { queued = false; fit(); });
 }
 
-const wholeButton = addControl({ id: 'whole', label: 'Whole pixels', group: 'more', needsProgram: false,
-  title: 'Scale the screen by whole device pixels only (every pixel the same size, the screen maybe smaller)',
-  onClick: function () {
-    whole = !whole;
-    try { localStorage.setItem(WHOLE_KEY, whole ? '1' : '0'); } catch (ignored) { /* for this visit only */ }
-    wholeButton.setAttribute('aria-pressed', String(whole));
-    fit();
-  } });
+// "Whole pixels" switches whole pixels on and off.
+const wholeButton = control('whole');
+export function use(id) {
+  if (id !== 'whole') return;
+  whole = !whole;
+  try { localStorage.setItem(WHOLE_KEY, whole ? '1' : '0'); } catch (ignored) { /* for this visit only */ }
+  wholeButton.setAttribute('aria-pressed', String(whole));
+  fit();
+}
 wholeButton.setAttribute('aria-pressed', String(whole));
 
 window.addEventListener('resize', fit);

@@ -3,8 +3,9 @@
 // codes or as the commands of the key table.
 'use strict';
 
-import { canvas, state, push, protocol, W, H } from './program.js';
+import { canvas, state, push, protocol, screen, call, status } from './program.js';
 import { userActed } from './ui.js';
+import { scanning } from './access.js';
 
 let buttons = 0;      // the driver's button bits, as the page last reported them
 let touchId = null;   // the finger that acts as the left button
@@ -24,6 +25,7 @@ export function resetInput() {
 
 function toScreen(e) {
   const r = canvas.getBoundingClientRect();
+  const { width: W, height: H } = screen();
   const x = Math.floor((e.clientX - r.left) * W / r.width);
   const y = Math.floor((e.clientY - r.top) * H / r.height);
   return { x: Math.min(W - 1, Math.max(0, x)), y: Math.min(H - 1, Math.max(0, y)), on: x >= 0 && x < W && y >= 0 && y < H };
@@ -35,14 +37,14 @@ let offScreen = 0;
 
 function buttonBit(e) {
   // Touch and a pen's tip are the left button; a pen's barrel button is the right.
-  if (e.button === 0) return 1;
-  if (e.button === 2) return 2;
+  const B = protocol().mouseButtons;
+  if (e.button === 0) return B.left;
+  if (e.button === 2) return B.right;
   return 0;
 }
 
 function atKeyWait() {
-  return state.running && state.waiting && buttons === 0 &&
-    (window.Module._pembol_web_status() & protocol().status.clickWait) === 0;
+  return state.running && state.waiting && buttons === 0 && (status() & protocol().status.clickWait) === 0;
 }
 
 function sendButtons(e) {
@@ -142,7 +144,9 @@ canvas.addEventListener('pointermove', function (e) {
   const p = toScreen(e);
   // A button pressed or released without a pointerdown or pointerup of its own
   // (another button already held) arrives as a move with new buttons.
-  let now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+  // The DOM's bits (1 the primary, 2 the secondary) as the driver's.
+  const B = protocol().mouseButtons;
+  let now = (e.buttons & 1 ? B.left : 0) | (e.buttons & 2 ? B.right : 0);
   push({ kind: protocol().kinds.motion, x: p.x, y: p.y, buttons: 0, code: 0 });
   offScreen &= now;
   if (!p.on) offScreen |= now & ~buttons;
@@ -154,11 +158,11 @@ canvas.addEventListener('pointermove', function (e) {
 });
 // With one switch, a tap anywhere around the screen is the switch too.
 document.getElementById('stage').addEventListener('pointerdown', function (e) {
-  if (e.target === canvas || !window.pembolAccess.scanning() || !state.running) return;
+  if (e.target === canvas || !scanning() || !state.running) return;
   // Not on a sheet or a panel over the screen: their buttons are their own.
   if (e.target instanceof Element && e.target.closest('.sheet, .panel button')) return;
   e.preventDefault();
-  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 1, code: 0 });
+  push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: protocol().mouseButtons.left, code: 0 });
   push({ kind: protocol().kinds.buttons, x: 0, y: 0, buttons: 0, code: 0 });
 });
 
@@ -175,25 +179,17 @@ canvas.addEventListener('wheel', function (e) { e.preventDefault(); }, { passive
 
 // ---- keys ----------------------------------------------------------------------
 
-let keyName = 0;  // a small buffer in the program's memory for a key's name
-
 function modifiers(e) {
   const m = protocol().modifiers;
   return (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
     (e.getModifierState && e.getModifierState('CapsLock') ? m.capsLock : 0) |
     (e.getModifierState && e.getModifierState('NumLock') ? m.numLock : 0);
 }
-function askProgram(fn, text, mods) {
-  const Module = window.Module;
-  if (keyName === 0) keyName = Module._malloc(64);
-  Module.stringToUTF8(text || '', keyName, 64);
-  return fn(keyName, mods);
-}
 // The BIOS key code of the physical key (KeyboardEvent.code), 0 for none.
-function biosKey(e) { return askProgram(window.Module._pembol_web_key, e.code, modifiers(e)); }
+function biosKey(e) { return call('pembol_web_key', 'number', e.code || '', modifiers(e)); }
 // The command of the key table that the key gives by its meaning
 // (KeyboardEvent.key: Ctrl+Z is undo whatever the layout), or noCommand.
-function keyCommand(e) { return askProgram(window.Module._pembol_web_key_command, e.key, modifiers(e)); }
+function keyCommand(e) { return call('pembol_web_key_command', 'number', e.key || '', modifiers(e)); }
 
 // Every key let go is told (the program's keyboard repeats the key held
 // last until then); the one held last is also let go when the page loses

@@ -12,7 +12,7 @@
 import { say } from './ui.js';
 import { state } from './program.js';
 import { takeFile } from './pictures.js';
-import { plainStem, MAX_NAME } from './names.js';
+import { fittedStem, longestName } from './names.js';
 
 // A photo goes to the page-maker at most this long: the page-maker shrinks a
 // sheet to this size itself (the sheet's lines still several pixels thick
@@ -21,7 +21,6 @@ import { plainStem, MAX_NAME } from './names.js';
 // still counts.
 const PHOTO_LONGEST = 2000;
 const DRAWING_LONGEST = 4096;
-const STEM_LENGTH = MAX_NAME - '.sdf'.length;
 
 const sheet = document.createElement('div');
 sheet.id = 'makepage';
@@ -51,7 +50,7 @@ sheet.innerHTML =
   '<p class="make-legend">Each region a child can colour has a colour of its own. Where colour would leak ' +
   'through a gap in a line, the gap is red in a red ring; a narrow neck is orange; a speck too small to ' +
   'hit is ringed in magenta.</p>' +
-  '<p><label>Name <input id="make-name" maxlength="' + STEM_LENGTH + '" autocomplete="off" spellcheck="false"></label></p>' +
+  '<p><label>Name <input id="make-name" autocomplete="off" spellcheck="false"></label></p>' +
   '<p class="make-buttons"><button type="button" id="make-add">Add</button>' +
   '<button type="button" id="make-again">Try again</button></p>' +
   '</div>' +
@@ -74,6 +73,7 @@ const words = part('make-words');
 const notes = part('make-notes');
 const nameField = part('make-name');
 const addButton = part('make-add');
+nameField.maxLength = longestName() - '.sdf'.length;
 
 part('make-camera').addEventListener('click', function () { camera.click(); });
 part('make-choose').addEventListener('click', function () { chooser.click(); });
@@ -107,7 +107,7 @@ const waiting = {};      // id -> { resolve, reject, stage }
 
 function startWorker() {
   if (worker !== null) return worker;
-  worker = new Worker('makepage-worker.js');
+  worker = new Worker('makepage-worker.js', { type: 'module' });
   worker.onmessage = function (e) {
     const answer = e.data;
     const wait = waiting[answer.id];
@@ -166,6 +166,11 @@ function stage(text, share) {
   busyText.textContent = text;
   if (share === null || share === undefined) progress.removeAttribute('value');
   else progress.value = share;
+}
+
+// "Make a page" opens the sheet.
+export function use(id) {
+  if (id === 'make') open();
 }
 
 export function open() {
@@ -312,15 +317,15 @@ function describe(report) {
 // A name the chooser shows whole: the file's own name when it has one a
 // person gave it, else "drawing" (a camera's file names are numbers).
 function nameFor(file) {
-  const stem = plainStem((file.name || '').replace(/\.[^.]*$/, ''));
+  const stem = fittedStem((file.name || '').replace(/\.[^.]*$/, ''));
   if (!/[a-z]/.test(stem) || /^(img|pxl|dsc|dscn|dcim|image|photo|picture|camera)[-_]?\d/.test(stem)) return 'drawing';
-  return stem.slice(0, STEM_LENGTH).replace(/-+$/, '');
+  return stem;
 }
 
 async function add() {
   if (made === null) return;
   addButton.disabled = true;
-  const name = plainStem(nameField.value.trim() || 'drawing').slice(0, STEM_LENGTH).replace(/-+$/, '') || 'drawing';
+  const name = fittedStem(nameField.value.trim() || 'drawing');
   let bytes;
   try {
     bytes = (await ask({ what: 'file', title: name })).bytes;

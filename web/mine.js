@@ -4,7 +4,7 @@
 'use strict';
 
 import { say } from './ui.js';
-import { on, status, protocol } from './program.js';
+import { on, status, protocol, call, fs } from './program.js';
 import { store, restorePictures, ownNames, FOLDER } from './pictures.js';
 
 const sheet = document.createElement('div');
@@ -25,13 +25,13 @@ sheet.addEventListener('keydown', function (e) { if (e.key === 'Escape') { e.sto
 // the colouring screen and has another picture open: the chooser's list and
 // the picture being coloured may still need the file until then.
 const leaving = new Set();
-function openPicture() { return window.Module.UTF8ToString(window.Module._pembol_web_open_picture()); }
+function openPicture() { return call('pembol_web_open_picture', 'string'); }
 function leaveFolder() {
   if (leaving.size === 0 || (status() & protocol().status.keep) === 0) return;
   const open = openPicture();
   for (const name of Array.from(leaving)) {
     if (name === open) continue;
-    try { window.Module.FS.unlink(FOLDER + '/' + name); } catch (ignored) { /* already gone */ }
+    try { fs().unlink(FOLDER + '/' + name); } catch (ignored) { /* already gone */ }
     ownNames().delete(name);
     leaving.delete(name);
   }
@@ -73,6 +73,11 @@ async function fill() {
     list.appendChild(item);
   }
   empty.hidden = records.length > 0;
+}
+
+// "My pictures" opens the list.
+export function use(id) {
+  if (id === 'mine-open') open();
 }
 
 export async function open() {

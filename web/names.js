@@ -1,40 +1,28 @@
-// Names for the user's own pictures that the chooser shows whole: at most 12
-// characters, like the bundled pictures' names ("playgrnd.sdf"), in lower-case
-// ASCII letters, digits, "-" and "_", ending in ".sdf". Letters with accents
-// lose them, a few others are spelled out, anything else becomes "-".
+// Names for the user's own pictures that the chooser shows whole: the
+// program's one rule for them (pembol_web_free_name: at most 12 characters,
+// like the bundled pictures' names, "playgrnd.sdf", in lower-case ASCII
+// letters, digits, "-" and "_", ending in ".sdf"; accents dropped, a few
+// letters spelled out, anything else "-"; "-2", "-3" ... when taken).
 'use strict';
 
-export const MAX_NAME = 12;
-const EXT = '.sdf';
-const MAX_STEM = MAX_NAME - EXT.length;
-
-const SPELLED = {
-  'ß': 'ss', 'æ': 'ae', 'œ': 'oe', 'ø': 'o', 'ł': 'l', 'đ': 'd', 'ð': 'd', 'þ': 'th', 'ı': 'i', 'ŀ': 'l',
-};
+import { call, protocol } from './program.js';
 
 // Whether the chooser lists a file of this name as a picture.
 export function isPictureName(name) { return /\.sdf$/i.test(name); }
 
-// The stem of a name as the chooser's characters: "Kätzchen groß.SDF" to "katzchen-gross".
-export function plainStem(name) {
-  let stem = name.replace(/\.sdf$/i, '').toLowerCase();
-  stem = Array.from(stem, function (c) { return SPELLED[c] || c; }).join('');
-  stem = stem.normalize('NFKD').replace(/[\u0300-\u036f]/g, '');
-  stem = stem.replace(/[^a-z0-9_-]+/g, '-').replace(/-{2,}/g, '-').replace(/^[-_]+|-+$/g, '');
-  return stem === '' ? 'picture' : stem;
-}
+// The longest name a picture gets, ".sdf" included.
+export function longestName() { return protocol().pictureNames.longest; }
 
 // The name a picture named `name` gets, free among `taken` (names compared
-// without case): its plain stem cut to fit, then "-2", "-3", ... in place of
-// its last characters. Null when every such name is taken.
+// without case). Null when no name can be made (not a picture's name, or
+// every such name taken).
 export function fitName(name, taken) {
-  const used = new Set(Array.from(taken, function (n) { return n.toLowerCase(); }));
-  const stem = plainStem(name).slice(0, MAX_STEM).replace(/-+$/, '') || 'picture';
-  if (!used.has(stem + EXT)) return stem + EXT;
-  for (let n = 2; n < 10000; n++) {
-    const tail = '-' + n;
-    const candidate = stem.slice(0, MAX_STEM - tail.length).replace(/-+$/, '') + tail + EXT;
-    if (!used.has(candidate)) return candidate;
-  }
-  return null;
+  const answer = call('pembol_web_free_name', 'string', name, Array.from(taken).join('\n'));
+  return answer === '' ? null : answer;
+}
+
+// The stem (no ".sdf") of the name a picture named `stem` + ".sdf" gets
+// among no other names: "Kätzchen groß" gives "katzchen".
+export function fittedStem(stem) {
+  return fitName(stem + '.sdf', []).slice(0, -'.sdf'.length);
 }

@@ -1,110 +1,45 @@
 // The page around the colouring book, put together: the program (program.js)
 // on the canvas, the input for it (input.js), the screen's size (fit.js), the
-// controls bar and the messages line (ui.js), the user's own pictures
-// (pictures.js), the loading of the program's files (loader.js) and the
-// service worker that keeps the site for offline use.
+// controls bar built from the table of features (features.js, ui.js) and the
+// messages line, the features the first screen needs, the loading of the
+// program's files (loader.js) and the service worker that keeps the site for
+// offline use.
 //
-// A feature of the page lives in a module of its own and hooks in with:
-//   import { addControl, say, clear, later } from './ui.js';
-//   import { command, status, on, state } from './program.js';
-// and, when the first screen does not need it, is loaded with later().
+// A feature of the page lives in a module of its own: a row of features.js
+// puts its control on the bar, its module's use(id, event) does what the
+// control does, and it hooks in with
+//   import { say, clear, later, control } from './ui.js';
+//   import { command, status, on, state, call } from './program.js';
+// A module the first screen does not need is loaded when first used.
 'use strict';
 
-import { addControl, say, later } from './ui.js';
-import { state, on, command, status, protocol, toggleFullscreen, moduleSettings } from './program.js';
-import { resetInput } from './input.js';
-import './fit.js';
-import { takeFiles, restorePictures } from './pictures.js';
+import { say, provide } from './ui.js';
+import * as program from './program.js';
+import './input.js';
+import * as fit from './fit.js';
+import * as access from './access.js';
+import * as history from './history.js';
+import * as print from './print.js';
+import * as pictures from './pictures.js';
+import * as colourings from './colourings-page.js';
 import { loadProgram } from './loader.js';
-import { restoreColourings, keepColouring, addForgetControl } from './colourings-page.js';
 
-// ---- take back, put back, keep --------------------------------------------------
+// The features' modules loaded from the start act at once when used.
+provide('program.js', program);
+provide('fit.js', fit);
+provide('access.js', access);
+provide('history.js', history);
+provide('print.js', print);
+provide('pictures.js', pictures);
+provide('colourings-page.js', colourings);
 
-// A button gives its command with no key: at a wait that is not a click
-// wait it does nothing.
-const undoButton = addControl({ id: 'undo', label: '\u21B6 Back', title: 'Take back (Ctrl+Z)', group: 'history',
-  onClick: function () { command('undo'); } });
-const redoButton = addControl({ id: 'redo', label: '\u21B7 Again', title: 'Put back (Ctrl+Y)', group: 'history',
-  onClick: function () { command('redo'); } });
-const keepButton = addControl({ id: 'keep', label: 'Keep', title: 'Keep the picture: download it as a PNG file',
-  group: 'history', onClick: function () { command('keep'); } });
-// What it does is print.js's.
-const printButton = addControl({ id: 'print', label: 'Print', title: 'Print the picture (Ctrl+P)', group: 'history' });
-const undoLabel = undoButton.textContent;
-function refreshHistory() {
-  const can = status();
-  const S = protocol().status;
-  // A kept colouring waits for the first take-back: the button says so.
-  const waiting = (can & S.colouringWaiting) !== 0;
-  undoButton.textContent = waiting ? '\u21B6 Back to your colouring' : undoLabel;
-  undoButton.title = waiting ? 'Bring back your colouring (Ctrl+Z)' : 'Take back (Ctrl+Z)';
-  undoButton.disabled = (can & S.undo) === 0;
-  redoButton.disabled = (can & S.redo) === 0;
-  keepButton.disabled = (can & S.keep) === 0;
-  printButton.disabled = keepButton.disabled;  // the same screen, the same picture
-}
-on('wait', refreshHistory);
-on('start', function () {
-  resetInput();
-  undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true;
-});
-on('end', function () { undoButton.disabled = redoButton.disabled = keepButton.disabled = printButton.disabled = true; });
-
-// ---- the user's own pictures --------------------------------------------------------
-
-const picker = document.getElementById('pick');
-addControl({ id: 'add', label: 'Add pictures', group: 'pictures',
-  title: 'Add your own pictures (.sdf files); you can also drop them here',
-  onClick: function () { picker.click(); } });
-addControl({ id: 'mine-open', label: 'My pictures', group: 'pictures',
-  title: 'The pictures you have added, to remove them',
-  onClick: function () { later('mine.js').then(function (m) { return m.open(); }); } });
-addForgetControl();
-// A photo or an image made into a page (makepage.js, loaded when first asked for).
-addControl({ id: 'make', label: 'Make a page', group: 'more',
-  title: 'Make a page to colour from a photo of a drawing, or from an image',
-  onClick: function () {
-    later('makepage.js').then(function (m) { m.open(); }, function () {
-      say('"Make a page" could not be loaded: there is no connection to the site', { bad: true });
-    });
-  } });
-picker.addEventListener('change', function () {
-  const files = Array.from(picker.files || []);
-  picker.value = '';
-  on('ready', function () { takeFiles(files); });
-});
-document.addEventListener('dragover', function (e) {
-  e.preventDefault();
-  if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
-  document.body.classList.add('dropping');
-});
-document.addEventListener('dragleave', function (e) {
-  if (e.target === document.documentElement || e.relatedTarget === null) document.body.classList.remove('dropping');
-});
-document.addEventListener('drop', function (e) {
-  e.preventDefault();
-  document.body.classList.remove('dropping');
-  const files = Array.from((e.dataTransfer && e.dataTransfer.files) || []);
-  on('ready', function () { takeFiles(files); });
-});
-
-// ---- full screen -------------------------------------------------------------------
-
-// While the program runs the button is its command like the key's; after
-// its end the page switches by itself.
-addControl({ id: 'full', label: 'Full screen', title: 'Full screen (F11)', group: 'screen', needsProgram: false,
-  onClick: function () {
-    if (state.running) command('toggle_full_screen');
-    else toggleFullscreen();
-  } });
-
-state.say = function (text, bad) { say(text, { bad: !!bad }); };
+program.state.say = function (text, bad) { say(text, { bad: !!bad }); };
 
 // ---- the program --------------------------------------------------------------------
 
-const settings = moduleSettings(function () { return Promise.all([restorePictures(), restoreColourings()]); });
-settings.pembolPage.keepColouring = keepColouring;
-loadProgram(settings);
+loadProgram(program.moduleSettings(function () {
+  return Promise.all([pictures.restorePictures(), colourings.restoreColourings()]);
+}));
 
 // ---- the service worker and updates ---------------------------------------------------
 

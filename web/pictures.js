@@ -1,12 +1,14 @@
-// The user's own pictures: files picked or dropped on the page are checked
-// by the program's side, given a name that fits the chooser (names.js), kept
-// in the browser's storage (IndexedDB) and put into the program's folder; on
+// The user's own pictures: files picked ("Add pictures") or dropped on the
+// page are checked by the program's side, given a name that fits the chooser
+// (names.js), kept in the page's database (db.js) and put into the program's folder; on
 // the next visit they go back into the folder first. Two tabs adding at once
 // never take the same name: the name is chosen and the picture stored in one
 // transaction.
 'use strict';
 
 import { say } from './ui.js';
+import { on, call, fs } from './program.js';
+import { transaction } from './db.js';
 import { fitName, isPictureName } from './names.js';
 
 const MAX_PICTURE_BYTES = 1 << 20;
@@ -16,38 +18,15 @@ export const FOLDER = '/pembol';
 const own = new Set();
 export function ownNames() { return own; }
 
+// The pictures in the page's database: { name, bytes, added }.
 export const store = (function () {
-  let opened = null;
-  function db() {
-    if (opened === null) {
-      opened = new Promise(function (resolve, reject) {
-        if (!window.indexedDB) { reject(new Error('no storage in this browser')); return; }
-        const req = indexedDB.open('pembol', 1);
-        req.onupgradeneeded = function () { req.result.createObjectStore('pictures', { keyPath: 'name' }); };
-        req.onsuccess = function () { resolve(req.result); };
-        req.onerror = function () { reject(req.error); };
-      });
-      opened.catch(function () { opened = null; });
-    }
-    return opened;
-  }
-  // Runs work(objectStore, transaction) in one transaction; resolves to what
+  // Runs work(objectStore, answer) in one transaction; resolves to what
   // work's last request set as `answer.value` once the transaction is done.
   function run(mode, work) {
-    return db().then(function (d) {
-      return new Promise(function (resolve, reject) {
-        const tx = d.transaction('pictures', mode);
-        const answer = { value: undefined };
-        work(tx.objectStore('pictures'), answer);
-        tx.oncomplete = function () { resolve(answer.value); };
-        tx.onerror = function () { reject(tx.error); };
-        tx.onabort = function () { reject(tx.error); };
-      });
-    });
+    return transaction(['pictures'], mode, function ({ pictures }, answer) { work(pictures, answer); });
   }
   function request(req, answer) { req.onsuccess = function () { answer.value = req.result; }; }
   return {
-    db: db,
     all: function () { return run('readonly', function (s, a) { request(s.getAll(), a); }); },
     remove: function (name) { return run('readwrite', function (s) { s.delete(name); }); },
     rename: function (from, record) {
@@ -69,41 +48,30 @@ export const store = (function () {
   };
 })();
 
-function withBytes(bytes, work) {
-  const Module = window.Module;
-  const at = Module._malloc(Math.max(1, bytes.length));
-  if (at === 0) return null;
-  Module.HEAPU8.set(bytes, at);
-  try { return work(at); } finally { Module._free(at); }
-}
-
 // What is wrong with the bytes as a picture, '' for nothing.
 function pictureFault(bytes) {
-  const fault = withBytes(bytes, function (at) {
-    return window.Module.UTF8ToString(window.Module._pembol_web_picture_fault(at, bytes.length));
-  });
-  return fault === null ? 'there is no room for it' : fault;
+  try {
+    return call('pembol_web_picture_fault', 'string', bytes, bytes.length);
+  } catch (noRoom) {
+    return noRoom.message;
+  }
 }
 
 // The names in the program's folder.
 export function folderNames() {
-  return window.Module.FS.readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
+  return fs().readdir(FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
 }
 
 // Hands a file's bytes to the program's side, which checks the picture and
 // puts it into the folder, under a new name when its own is taken.
 // Returns { ok, name, reason }.
 function addToFolder(name, bytes) {
-  const Module = window.Module;
-  const size = Module.lengthBytesUTF8(name) + 1;
-  const namePtr = Module._malloc(size);
-  if (namePtr === 0) return { ok: false, reason: 'there is no room for it' };
-  Module.stringToUTF8(name, namePtr, size);
-  const answer = withBytes(bytes, function (at) {
-    return Module.UTF8ToString(Module._pembol_web_add_picture(namePtr, at, bytes.length));
-  });
-  Module._free(namePtr);
-  if (answer === null) return { ok: false, reason: 'there is no room for it' };
+  let answer;
+  try {
+    answer = call('pembol_web_add_picture', 'string', name, bytes, bytes.length);
+  } catch (noRoom) {
+    return { ok: false, reason: noRoom.message };
+  }
   const space = answer.indexOf(' ');
   const word = answer.slice(0, space);
   const rest = answer.slice(space + 1);
@@ -136,7 +104,7 @@ export async function takeFile(file) {
   const result = addToFolder(name, bytes);
   if (!result.ok || result.name !== name) {
     if (kept) await store.remove(name).catch(function () {});
-    if (result.ok) window.Module.FS.unlink(FOLDER + '/' + result.name);
+    if (result.ok) fs().unlink(FOLDER + '/' + result.name);
     return { line: file.name + ': not added: ' + (result.ok ? 'its name was taken meanwhile' : result.reason), bad: true };
   }
   own.add(name);
@@ -195,3 +163,32 @@ export async function restorePictures() {
     }
   }
 }
+
+// ---- picking and dropping -----------------------------------------------------------
+
+const picker = document.getElementById('pick');
+
+// "Add pictures" opens the file picker.
+export function use(id) {
+  if (id === 'add') picker.click();
+}
+
+picker.addEventListener('change', function () {
+  const files = Array.from(picker.files || []);
+  picker.value = '';
+  on('ready', function () { takeFiles(files); });
+});
+document.addEventListener('dragover', function (e) {
+  e.preventDefault();
+  if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', function (e) {
+  if (e.target === document.documentElement || e.relatedTarget === null) document.body.classList.remove('dropping');
+});
+document.addEventListener('drop', function (e) {
+  e.preventDefault();
+  document.body.classList.remove('dropping');
+  const files = Array.from((e.dataTransfer && e.dataTransfer.files) || []);
+  on('ready', function () { takeFiles(files); });
+});

@@ -4,28 +4,24 @@
 // the canvas itself, so the sheet always shows the picture as it is now).
 'use strict';
 
-(function () {
-  const titleLine = document.getElementById('print-title');
-  const printButton = document.getElementById('print');
-  const pageTitle = document.title;
+import { state, call } from './program.js';
 
-  // The picture's title, from the program: its header's description, or its
-  // file's name. The document's title names the printed file and the job.
-  function prepare() {
-    const M = window.Module;
-    let title = '';
-    if (window.pembol && window.pembol.ready && M && M._pembol_web_picture_title) {
-      title = M.UTF8ToString(M._pembol_web_picture_title());
-    }
-    titleLine.textContent = title;
-    document.title = title ? 'pembol - ' + title : pageTitle;
-  }
+const titleLine = document.getElementById('print-title');
+const pageTitle = document.title;
 
-  window.addEventListener('beforeprint', prepare);
-  window.addEventListener('afterprint', function () { document.title = pageTitle; });
-  printButton.addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    prepare();
-    window.print();
-  });
-})();
+// The picture's title, from the program: its header's description, or its
+// file's name. The document's title names the printed file and the job.
+function prepare() {
+  const title = state.ready ? call('pembol_web_picture_title', 'string') : '';
+  titleLine.textContent = title;
+  document.title = title ? 'pembol - ' + title : pageTitle;
+}
+
+window.addEventListener('beforeprint', prepare);
+window.addEventListener('afterprint', function () { document.title = pageTitle; });
+
+export function use(id) {
+  if (id !== 'print') return;
+  prepare();
+  window.print();
+}

@@ -2,22 +2,24 @@
 // draws on, the queue of input events it takes (already in the PC's terms:
 // screen pixels, driver button bits, BIOS key codes), its waits, its start,
 // its end with a button that starts it afresh, and what features of the page
-// use to talk to it (commands, its status, being told of its start and end).
+// use to talk to it (commands, its status, calls into it, being told of its
+// start, its end and what it hands over).
 'use strict';
 
-import { say, clear, setProgramRuns, later } from './ui.js';
+import { say, clear, setProgramRuns } from './ui.js';
+import { wrap } from './wasm.js';
 
-export const W = 640;
-export const H = 480;
 const MAX_QUEUE = 4096;
 
 export const canvas = document.getElementById('screen');
 const ctx = canvas.getContext('2d', { alpha: false });
-const image = ctx.createImageData(W, H);
+let image = null;
 const endPanel = document.getElementById('end');
 const endText = document.getElementById('end-text');
 
-// What a test or a curious person can look at: window.pembol.
+// The page's state, which a test looks at: the page publishes nothing on
+// window itself, but hands it to a test's hook when one was put in before the
+// page ran (tests/web/lib.mjs), as browsers' developer tools are hooked in.
 export const state = {
   ready: false,      // the program's code and pictures are loaded
   running: false,    // the program runs (it may be waiting for input)
@@ -26,27 +28,47 @@ export const state = {
   exitCode: null,
   queue: [],
   protocol: null,
+  module: null,      // the program's emscripten module, once loaded
 };
-window.pembol = state;
+if (typeof globalThis.__pembolTestHook === 'function') globalThis.__pembolTestHook(state);
 
 // The numbers the program talks in, by name (kinds, commands, status,
 // modifiers, keys): the program hands them over once its code is loaded.
 export function protocol() { return state.protocol; }
 
+// The program's screen in its pixels ({ width, height }): the protocol's once
+// the program's code is loaded, the canvas's own size until then.
+export function screen() {
+  return state.protocol ? state.protocol.screen : { width: canvas.width, height: canvas.height };
+}
+
+// The program's functions (wasm.js): call(name, returns, ...args), e.g.
+// call('pembol_web_status', 'number'); there once the code is loaded.
+let program = null;
+export function call(name, returns, ...args) { return program.call(name, returns, ...args); }
+// The program's file system (emscripten's FS: its folder /pembol).
+export function fs() { return program.module.FS; }
+
 let waker = null;     // wakes the waiting program
 let wakeTimer = null; // ends a wait with a time limit (a held key's repeat, scanning)
 let savedStack = null;
 
-// How a click is made (access.js): the mouse, the program's keyboard mode, or one switch.
-const access = window.pembolAccess;
+// How a click is made (access.js sets it): the protocol's names of the way
+// of input ('mouse', 'keyboard', 'scan') and of the scanning speed.
+const input = { way: 'mouse', speed: 'medium' };
 
 // ---- listeners: features hear of the program's turns -------------------------------
 
-const listeners = { ready: [], start: [], end: [], wait: [] };
+const listeners = { ready: [], start: [], end: [], wait: [], asleep: [], cursor: [], pointer: [], kept: [], colouring: [] };
 
-// on('ready' | 'start' | 'end' | 'wait', fn): 'ready' once the program's code
-// is loaded (at once if it is), 'start' at each start, 'end' with the exit
-// code, 'wait' each time the program has gone to sleep waiting for input.
+// on(what, fn): 'ready' once the program's code is loaded (at once if it
+// is), 'start' at each start, 'end' with the exit code, 'wait' each time the
+// program has gone to sleep waiting for input, 'asleep' at once when it does
+// with its scanning phase (the protocol's scanPhases) while one switch
+// scans; 'cursor' with whether the program shows its pointer, 'pointer' with
+// { x, y, phase } where the program placed it; 'kept' with { name, bytes }
+// of a picture kept (a PNG file), 'colouring' with { key, bytes } of a
+// record of a colouring.
 export function on(what, fn) {
   if (what === 'ready' && state.ready) fn();
   else listeners[what].push(fn);
@@ -88,7 +110,7 @@ export function command(name, code = 0) {
 
 // The program's status bits (protocol().status) while it waits, else 0.
 export function status() {
-  return state.running && state.waiting ? window.Module._pembol_web_status() : 0;
+  return state.running && state.waiting ? call('pembol_web_status', 'number') : 0;
 }
 
 // The program gets its turn once the page's handler has finished (a
@@ -117,7 +139,7 @@ const endings = {
 };
 
 export function start() {
-  const Module = window.Module;
+  const Module = program.module;
   endPanel.hidden = true;
   document.body.classList.remove('ended');
   delete document.body.dataset.exitCode;
@@ -129,7 +151,7 @@ export function start() {
   setProgramRuns(true);
   tell('start');
   const P = state.protocol;
-  if (!Module._pembol_web_set_input(P.inputs[access.input()], P.speeds[access.speed()])) {
+  if (!call('pembol_web_set_input', 'number', P.inputs[input.way], P.speeds[input.speed])) {
     console.error('pembol: the input setting was refused');
   }
   // The program's stack starts where it started the first time: an ending
@@ -137,7 +159,7 @@ export function start() {
   if (savedStack === null) savedStack = Module.stackSave(); else Module.stackRestore(savedStack);
   let run;
   try {
-    run = Module.ccall('pembol_web_run', null, [], [], { async: true });
+    run = program.callAsync('pembol_web_run');
   } catch (e) {
     run = Promise.reject(e);
   }
@@ -148,20 +170,23 @@ export function start() {
   });
 }
 
-// A new way of clicking: the program starts afresh with it at once when
-// nothing would be lost (nothing coloured yet); otherwise at its next start.
+// A new way of clicking (`changed`: chosen now, not read from the last
+// visit): the program starts afresh with it at once when nothing would be
+// lost (nothing coloured yet); otherwise at its next start.
 let restartAfterEnd = false;
-access.onChange(function () {
-  if (!state.running) return;
+export function setInput(way, speed, changed) {
+  input.way = way;
+  input.speed = speed;
+  if (!changed || !state.running) return;
   const P = state.protocol;
-  const now = state.waiting ? window.Module._pembol_web_status() : 0;
+  const now = status();
   if ((now & P.status.clickWait) !== 0 && (now & P.status.undo) === 0) {
     restartAfterEnd = true;
     push({ kind: P.kinds.quit, x: 0, y: 0, buttons: 0, code: 0 });
   } else {
     say('The new way of clicking starts when the book starts again (after CIK, or on the next visit).');
   }
-});
+}
 
 document.getElementById('restart').addEventListener('click', function (e) {
   e.currentTarget.blur();
@@ -182,12 +207,21 @@ export function toggleFullscreen() {
   }
 }
 
+// The "Full screen" control: while the program runs it is its command like
+// the key's; after its end the page switches by itself.
+export function use(id) {
+  if (id !== 'full') return;
+  if (state.running) command('toggle_full_screen');
+  else toggleFullscreen();
+}
+
 // ---- what the browser backend calls ----------------------------------------------------
 
 export const page = {
   open: function () { return canvas !== null && ctx !== null; },
   close: function () {},
   present: function (pixels) {
+    if (image === null) image = ctx.createImageData(canvas.width, canvas.height);
     image.data.set(pixels);
     ctx.putImageData(image, 0, 0);
     state.presents += 1;
@@ -212,23 +246,24 @@ export const page = {
       }, ms);
     }
     waitSoon();
-    // Once the program sleeps: the sweep's line shows the phase a press left.
-    if (access.scanning()) Promise.resolve().then(function () { access.refresh(window.Module._pembol_web_scan_phase()); });
+    if (input.way === 'scan') {
+      Promise.resolve().then(function () { tell('asleep', call('pembol_web_scan_phase', 'number')); });
+    }
   },
   cursor: function (visible) {
     canvas.style.cursor = visible ? 'default' : 'none';
-    access.visible(visible);
+    tell('cursor', visible);
   },
   pointer: function (x, y) {
     state.pointer = { x: x, y: y };
-    access.pointer(x, y, window.Module._pembol_web_scan_phase());
+    tell('pointer', { x: x, y: y, phase: call('pembol_web_scan_phase', 'number') });
   },
   ended: function (code) {
     state.running = false;
     state.waiting = false;
     waker = null;
     if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
-    access.visible(false);
+    tell('cursor', false);
     if (restartAfterEnd) {
       // Ended only to start again with a new way of clicking.
       restartAfterEnd = false;
@@ -253,25 +288,10 @@ export const page = {
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
   },
   refused: function (text) { console.error('pembol: ' + text); },
-  download: function (name, bytes) {
-    later('keep.js').then(function (keep) { return keep.compressPng(bytes); })
-      .catch(function () { return bytes; })
-      .then(function (png) { save(name, png); });
-  },
+  download: function (name, bytes) { tell('kept', { name: name, bytes: bytes }); },
+  keepColouring: function (key, bytes) { tell('colouring', { key: key, bytes: bytes }); },
 };
 state.page = page;
-
-// Offers the bytes as a download named `name`.
-function save(name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-}
 
 // Features hear of a wait once the program has gone to sleep: the program's
 // code runs again only then.
@@ -284,7 +304,7 @@ function waitSoon() {
 
 // The program's folder: each file's name and size.
 state.folder = function () {
-  const FS = window.Module.FS;
+  const FS = fs();
   const files = {};
   for (const name of FS.readdir('/pembol')) {
     if (name !== '.' && name !== '..') files[name] = FS.stat('/pembol/' + name).size;
@@ -295,13 +315,16 @@ state.folder = function () {
 // The emscripten module's settings; loader.js hands it the program's files.
 // `beforeStart` runs once the code is loaded, before the first start.
 export function moduleSettings(beforeStart) {
-  return {
+  const settings = {
     pembolPage: page,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
-      const Module = window.Module;
-      state.protocol = JSON.parse(Module.UTF8ToString(Module._pembol_web_protocol()));
+      program = wrap(settings);
+      state.module = settings;
+      state.protocol = JSON.parse(call('pembol_web_protocol', 'string'));
+      const { width, height } = state.protocol.screen;
+      if (canvas.width !== width || canvas.height !== height) { canvas.width = width; canvas.height = height; }
       state.ready = true;
       Promise.resolve(beforeStart()).then(function () {
         start();
@@ -310,4 +333,5 @@ export function moduleSettings(beforeStart) {
       });
     },
   };
+  return settings;
 }

@@ -1,7 +1,9 @@
 // The page's shared parts that every feature of the page hooks into: the
-// controls bar (a feature adds its button with one call), the messages line
-// (say and clear), and a loader for modules the first screen does not need.
+// controls bar (built from the table of features, features.js), the messages
+// line (say and clear), and the loading of the features' modules.
 'use strict';
+
+import { FEATURES } from './features.js';
 
 const bar = document.getElementById('bar');
 const controls = document.getElementById('controls');
@@ -10,10 +12,10 @@ const line = document.getElementById('status');
 // ---- the controls bar ---------------------------------------------------------
 
 // The bar's groups, in their order on the bar. A feature's control goes into
-// one of them: "history" (Back, Again, Keep), "pictures" (Add pictures, My
-// pictures), "more" (what features add: printing, settings, ...; folded into
-// a panel behind "More" where the bar is short of room) and "screen" (Full
-// screen, always last).
+// one of them: "history" (Back, Again, Keep, Print), "pictures" (Add
+// pictures, My pictures, Forget colourings), "more" (settings and "Make a
+// page"; folded into a panel behind "More" where the bar is short of room)
+// and "screen" (Full screen, always last).
 const GROUPS = ['history', 'pictures', 'more', 'screen'];
 const groups = {};
 for (const name of GROUPS) {
@@ -22,11 +24,6 @@ for (const name of GROUPS) {
   span.dataset.group = name;
   controls.appendChild(span);
   groups[name] = span;
-}
-// A control a plain script (access.js) put straight into the bar joins the
-// "more" group.
-for (const el of Array.from(bar.children)) {
-  if (el !== controls && el !== line && el.tagName !== 'INPUT') groups.more.appendChild(el);
 }
 
 // Where the bar is short of room (fit.js decides), the "more" group folds
@@ -64,32 +61,47 @@ export function foldMore(fold) {
 
 const programControls = new Set();
 let programRuns = false;
+const made = {};
 
-// Adds a button to the bar and returns it.
-//   id, label, title: the element's id, its visible text, its longer name
-//     (a tooltip; the visible label is the accessible name);
-//   group: one of GROUPS ("more" by default);
-//   onClick(event): what it does; the button gives up the focus first, so
-//     that keys go on reaching the program;
-//   needsProgram: disabled while the program does not run (true by default).
-export function addControl({ id, label, title = '', group = 'more', onClick, needsProgram = true }) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  if (id) button.id = id;
-  button.textContent = label;
-  if (title) button.title = title;
-  button.addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    if (onClick) onClick(e);
-  });
-  if (needsProgram) {
-    programControls.add(button);
-    button.disabled = !programRuns;
+// Makes the control of one row of the table: a button, or a list to choose from.
+function makeControl(feature) {
+  const { id, label, title = '', group = 'more', choices = null, needsProgram = true } = feature;
+  let control;
+  if (choices !== null) {
+    control = document.createElement('select');
+    for (const [value, text] of choices) {
+      const option = document.createElement('option');
+      option.value = value;
+      option.textContent = text;
+      control.appendChild(option);
+    }
+    control.addEventListener('change', function (e) {
+      control.blur();  // the keys are the program's again
+      use(feature, e);
+    });
+  } else {
+    control = document.createElement('button');
+    control.type = 'button';
+    control.textContent = label;
+    // The button gives up the focus first, so that keys go on reaching the program.
+    control.addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      use(feature, e);
+    });
   }
-  (groups[group] || groups.more).appendChild(button);
-  barChanged();
-  return button;
+  control.id = id;
+  if (title) control.title = title;
+  if (needsProgram) {
+    programControls.add(control);
+    control.disabled = !programRuns;
+  }
+  (groups[group] || groups.more).appendChild(control);
+  made[id] = control;
 }
+for (const feature of FEATURES) makeControl(feature);
+
+// The control of the feature `id` (the table's id).
+export function control(id) { return made[id]; }
 
 // The page tells the controls whether the program runs.
 export function setProgramRuns(runs) {
@@ -149,13 +161,34 @@ export function userActed() {
   if (line.textContent !== '' && Date.now() - shownAt >= READ_MS && line.querySelector('button') === null) clear();
 }
 
-// ---- modules loaded when needed --------------------------------------------------
+// ---- the features' modules ------------------------------------------------------
 
-const loaded = {};
+const loading = {};  // file -> the promise of its module
+const loaded = {};   // file -> the module, once there
 
 // Loads a module of the page (a file name under web/, such as "mine.js")
 // once, when first asked for; resolves to the module.
 export function later(file) {
-  if (!loaded[file]) loaded[file] = import('./' + file);
-  return loaded[file];
+  if (!loading[file]) {
+    loading[file] = import('./' + file);
+    loading[file].then(function (m) { loaded[file] = m; }, function () { delete loading[file]; });
+  }
+  return loading[file];
+}
+
+// The page's wiring hands over the modules it loaded from the start, so that
+// their controls act at once, in the same turn as the click.
+export function provide(file, module) {
+  loaded[file] = module;
+  loading[file] = Promise.resolve(module);
+}
+
+// A control was used: its module does what it does, once loaded.
+function use(feature, event) {
+  const now = loaded[feature.module];
+  if (now) { now.use(feature.id, event); return; }
+  later(feature.module).then(function (m) { m.use(feature.id, event); }, function (err) {
+    if (feature.unavailable) say(feature.unavailable, { bad: true });
+    else console.error(err);
+  });
 }

@@ -91,3 +91,62 @@ test('two tabs colouring two pictures keep both; Forget colourings clears them',
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// As an earlier version of the page kept colourings: in a database of their
+// own, "pembol-colourings", with stores "records" and "sizes". `moved` takes
+// the page's records out of its own database and into that one.
+function database(name, version, stores) {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.open(name, version);
+    req.onupgradeneeded = () => { for (const s of stores) req.result.createObjectStore(s, { keyPath: 'key' }); };
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+const PAGE_DATABASE = ['pembol-page', 1, ['colourings', 'colouringSizes']];
+const EARLIER_DATABASE = ['pembol-colourings', 1, ['records', 'sizes']];
+
+test('colourings an earlier version kept come back after the update, and only once', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  await play(page, FILL, 'fill');
+  await kept(page);
+  await page.evaluate(async ([open, here, there]) => {
+    const database = new Function('return ' + open)();
+    const [now, earlier] = [await database(...here), await database(...there)];
+    const take = now.transaction(here[2], 'readwrite');
+    const found = {};
+    for (const s of here[2]) {
+      const req = take.objectStore(s).getAll();
+      req.onsuccess = () => { found[s] = req.result; take.objectStore(s).clear(); };
+    }
+    await new Promise((resolve) => { take.oncomplete = resolve; });
+    const put = earlier.transaction(there[2], 'readwrite');
+    for (const r of found.colourings) put.objectStore('records').put(r);
+    for (const r of found.colouringSizes) put.objectStore('sizes').put(r);
+    await new Promise((resolve) => { put.oncomplete = resolve; });
+    now.close();
+    earlier.close();
+  }, [database.toString(), PAGE_DATABASE, EARLIER_DATABASE]);
+
+  await page.reload();
+  await settled(page);
+  await broughtBack(page, 'fill', 'after the update');
+  // The earlier database is left empty: forgetting now forgets for good.
+  const left = await page.evaluate(async ([open, there]) => {
+    const earlier = await new Function('return ' + open)()(...there);
+    const n = await new Promise((resolve) => {
+      const req = earlier.transaction('records').objectStore('records').count();
+      req.onsuccess = () => resolve(req.result);
+    });
+    earlier.close();
+    return n;
+  }, [database.toString(), EARLIER_DATABASE]);
+  assert.equal(left, 0, 'the earlier database still holds colourings');
+  await page.locator('#forget').click();
+  await page.waitForFunction(() => /Forgot 1 colouring/.test(document.getElementById('status').textContent));
+  await page.reload();
+  await settled(page);
+  assert.doesNotMatch(await backLabel(page), /your colouring/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -46,7 +46,7 @@ for (const how of ['key', 'tap']) {
     await click(page, 600, 440, { ends: true });
     await page.waitForFunction(() => document.body.dataset.exitCode === '0');
     // Without its start picture the program cannot begin.
-    await page.evaluate(() => Module.FS.unlink('/pembol/default.sdf'));
+    await page.evaluate(() => window.pembol.module.FS.unlink('/pembol/default.sdf'));
     await page.locator('#restart').click();
     await settled(page);
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);

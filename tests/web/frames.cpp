@@ -1,8 +1,10 @@
 // Writes the frames the browser tests compare the page with: for each line of
 // scenarios.txt, the program runs on the headless backend in the folder named
 // there, makes the clicks (and takes back or puts back), and the frame it shows when it waits for the next
-// input is written as NAME.ppm. The tests' own picture is written too, as
-// apple.sdf, for the browser test to drop onto the page.
+// input is written as NAME.ppm, and what the desktop's keep (Ctrl+S) writes
+// of that frame as NAME.png, for the page's Keep to match byte for byte. The
+// tests' own picture is written too, as apple.sdf, for the browser test to
+// drop onto the page.
 //
 //   pembol_web_frames SCENARIOS PICTURES_DIR OUT_DIR
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "dos/reset.h"
 #include "backends/headless/headless.h"
 #include "book/features.h"
+#include "keeping/keep.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +163,14 @@ int main(int argc, char** argv) {
         for (const Scenario& s : scenarios) {
             const auto frame = run(s, (s.folder == "own" ? own : bundled).string());
             write_ppm((out / (s.name + ".ppm")).string(), frame);
+            // The desktop's keep names the file after the picture and the
+            // time; here it is named after the scenario.
+            const fs::path kept_folder = out / "kept";
+            fs::remove_all(kept_folder);
+            const keeping::KeepResult kept =
+                keeping::keep_picture_in(kept_folder.string(), s.name, 0, frame.data(), sdfformat::kPalette.data());
+            if (!kept.ok) throw std::runtime_error(s.name + ": the picture could not be kept: " + kept.error);
+            fs::rename(kept.path, out / (s.name + ".png"));
             std::cout << s.name << ".ppm\n";
         }
     } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 // Taking back and putting back on the page: Ctrl+Z and the buttons go through
 // the same history as the desktop, and the screens are the headless backend's
 // for the same commands. "Keep" downloads the picture rows as the desktop's
-// PNG, which must hold exactly the frame's pixels.
+// PNG, which must hold exactly the frame's pixels and be, byte for byte, the
+// file the desktop's Ctrl+S writes of the same frame.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import zlib from 'node:zlib';
-import { serveSite, launch, openSite, assertScreen, click, settled, expectedFrame, W } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, click, settled, expectedFrame, framesDir, W } from './lib.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -40,6 +42,15 @@ function pngRgb(data) {
   return { width, height, rgb };
 }
 
+// What the desktop's keep wrote of a scenario's frame (tests/web/frames.cpp).
+function desktopKept(name) { return fs.readFileSync(path.join(framesDir, `${name}.png`)); }
+
+// Keeps the picture with the "Keep" button; resolves to the download and its bytes.
+async function keep(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#keep').click()]);
+  return { download, file: fs.readFileSync(await download.path()) };
+}
+
 test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture', { timeout: 60000 }, async () => {
   assert.notDeepEqual(expectedFrame('undone'), expectedFrame('redone'));
   const { page, errors } = await openSite(browser, site.url);
@@ -48,6 +59,7 @@ test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture'
   // The program's memory grows when the history needs more than it started
   // with; the canvas and the page's calls go on working after it has grown.
   const grown = await page.evaluate(() => {
+    const Module = window.pembol.module;
     const before = Module.HEAPU8.length;
     const block = Module._malloc(24 << 20);
     Module._free(block);
@@ -74,20 +86,31 @@ test('Ctrl+Z and the buttons take back and put back; Keep downloads the picture'
   await assertScreen(page, 'redone');
   assert.deepEqual(await buttons(), [true, false, true]);
 
-  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#keep').click()]);
+  const { download, file } = await keep(page);
   assert.match(download.suggestedFilename(), /^default-\d{8}-\d{6}\.png$/);
-  const file = fs.readFileSync(await download.path());
   // Compressed: the coloured house is a few kilobytes, not the 128 KB of its rows.
   assert.ok(file.length < 16 * 1024, `the kept PNG has ${file.length} bytes`);
   const png = pngRgb(file);
   assert.equal(png.width, 640);
   assert.equal(png.height, 400);
   assert.ok(png.rgb.equals(expectedFrame('redone').subarray(0, W * 400 * 3)), 'the kept PNG is not the picture rows of the screen');
+  assert.ok(file.equals(desktopKept('redone')), 'the kept PNG is not the file the desktop keeps of the same colouring');
 
   // In the chooser there is nothing to take back or keep.
   await click(page, 530, 440);
   assert.deepEqual(await buttons(), [false, false, false]);
   assert.deepEqual(errors, []);
+});
+
+test('Keep of the clean house gives the bytes of the desktop\'s Ctrl+S', { timeout: 60000 }, async () => {
+  const { page, errors, context } = await openSite(browser, site.url);
+  await assertScreen(page, 'start');
+  const { file } = await keep(page);
+  const desktop = desktopKept('start');
+  assert.equal(file.length, desktop.length, 'the page\'s and the desktop\'s PNG differ in length');
+  assert.ok(file.equals(desktop), 'the page\'s PNG is not the desktop\'s');
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 // A German keyboard has Z and Y the other way round: its Ctrl+Z comes with the

@@ -49,7 +49,7 @@ async function choose(page, value) {
 
 async function pointerIsDrawnAt(page, x, y) {
   const want = await where(page, x, y);
-  const drawn = await page.evaluate(() => window.pembolAccess.drawnAt());
+  const drawn = await page.evaluate(() => window.pembol.access.drawnAt());
   assert.ok(drawn !== null, 'no pointer drawn');
   assert.ok(Math.abs(drawn.x - want.x) < 1 && Math.abs(drawn.y - want.y) < 1,
     `the pointer is drawn at (${drawn.x}, ${drawn.y}), the program's (${x}, ${y}) is at (${want.x}, ${want.y})`);
@@ -60,7 +60,7 @@ test('the keyboard setting: keys colour as clicks do, the pointer is drawn, and 
   await click(mouse.page, SWATCH.x, SWATCH.y);
   await click(mouse.page, ROOM.x, ROOM.y);
   const byMouse = await screenRgb(mouse.page);
-  assert.equal(await mouse.page.evaluate(() => window.pembolAccess.drawnAt()), null, 'a pointer drawn in mouse mode');
+  assert.equal(await mouse.page.evaluate(() => window.pembol.access.drawnAt()), null, 'a pointer drawn in mouse mode');
   await mouse.context.close();
 
   const { page, context, errors } = await openSite(browser, site.url);
@@ -106,6 +106,11 @@ test('one switch: the line sweeps across by itself and a press turns it', { time
   const { x } = await page.evaluate(() => window.pembol.pointer);
   await page.waitForFunction(() => window.pembol.pointer.y >= 48);
   assert.equal(await page.evaluate(() => window.pembol.pointer.x), x, 'the line went on across after the press');
+  // The second press stops the pointer on its point; the drawn pointer is
+  // then compared with where the program holds it still (while it sweeps, it
+  // may move on between the two looks).
+  await page.keyboard.press('KeyA');
+  await page.waitForSelector('#pointer.still');
   await pointerIsDrawnAt(page, x, await page.evaluate(() => window.pembol.pointer.y));
   assert.deepEqual(errors, []);
   await context.close();

@@ -75,13 +75,30 @@ export function chromiumPath() {
   throw new Error('chromium is not on PATH (scripts/deps.sh --web-test installs it)');
 }
 
+// The page publishes nothing on window. A test looks inside through the hook
+// the page calls, when one is there, with its state (program.js): every
+// context of this browser puts one in before the page runs, which sets
+// window.pembol for the tests to read.
+export const TEST_HOOK = '__pembolTestHook';
+function putInTestHook(name) {
+  Object.defineProperty(window, name, { value: (state) => { window.pembol = state; } });
+}
+
 export async function launch() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
     timeout: 30000,
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContextWithoutHook = newContext;
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.addInitScript(putInTestHook, TEST_HOOK);
+    return context;
+  };
+  return browser;
 }
 
 // Opens the site in a fresh context and waits until the program waits for input.

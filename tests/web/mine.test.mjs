@@ -93,6 +93,7 @@ test('pictures kept under names that no longer fit move to fitting free names', 
   // As an earlier version of the page kept them: a long name, and a name the site's own picture has.
   await page.evaluate(([a, b]) => new Promise((resolve, reject) => {
     const req = indexedDB.open('pembol', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('pictures', { keyPath: 'name' });
     req.onsuccess = () => {
       const tx = req.result.transaction('pictures', 'readwrite');
       const s = tx.objectStore('pictures');

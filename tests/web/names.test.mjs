@@ -1,11 +1,28 @@
-// The names the user's own pictures get (web/names.js), without a browser:
-// they fit the chooser's box of 12 characters, in ASCII, and never repeat a
-// name that is taken.
-import { test } from 'node:test';
+// The names the user's own pictures get (web/names.js, the program's rule
+// reached through pembol_web_free_name): they fit the chooser's box of 12
+// characters, in ASCII, and never repeat a name that is taken.
+import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { fitName, isPictureName, MAX_NAME } from '../../web/names.js';
+import { serveSite, launch, openSite } from './lib.mjs';
 
-test('names are made to fit: transliterated, shortened, in the chooser\'s characters', () => {
+let site, browser, page, context;
+before(async () => {
+  site = await serveSite();
+  browser = await launch();
+  ({ page, context } = await openSite(browser, site.url));
+});
+after(async () => { await context?.close(); await browser?.close(); await site?.close(); });
+
+const MAX_NAME = 12;
+// The page's names.js, as the page has it.
+async function fitName(name, taken) {
+  return page.evaluate(async ([n, t]) => (await import('./names.js')).fitName(n, t), [name, Array.from(taken)]);
+}
+async function isPictureName(name) {
+  return page.evaluate(async (n) => (await import('./names.js')).isPictureName(n), name);
+}
+
+test('names are made to fit: transliterated, shortened, in the chooser\'s characters', async () => {
   const cases = [
     ['cat.sdf', 'cat.sdf'],
     ['playgrnd.sdf', 'playgrnd.sdf'],
@@ -24,32 +41,32 @@ test('names are made to fit: transliterated, shortened, in the chooser\'s charac
     ['x'.repeat(300) + '.sdf', 'xxxxxxxx.sdf'],
   ];
   for (const [given, wanted] of cases) {
-    const name = fitName(given, []);
+    const name = await fitName(given, []);
     assert.equal(name, wanted, given);
     assert.ok(name.length <= MAX_NAME && /^[a-z0-9][a-z0-9_-]*\.sdf$/.test(name), name);
   }
 });
 
-test('a taken name gives way to a free one of the same length rules, without regard to case', () => {
-  assert.equal(fitName('cat.sdf', ['cat.sdf']), 'cat-2.sdf');
-  assert.equal(fitName('cat.sdf', ['CAT.SDF', 'cat-2.sdf']), 'cat-3.sdf');
-  assert.equal(fitName('dinosaur.sdf', ['dinosaur.sdf']), 'dinosa-2.sdf');
-  assert.equal(fitName('my cat with yarn.sdf', ['my-cat-w.sdf']), 'my-cat-2.sdf');
+test('a taken name gives way to a free one of the same length rules, without regard to case', async () => {
+  assert.equal(await fitName('cat.sdf', ['cat.sdf']), 'cat-2.sdf');
+  assert.equal(await fitName('cat.sdf', ['CAT.SDF', 'cat-2.sdf']), 'cat-3.sdf');
+  assert.equal(await fitName('dinosaur.sdf', ['dinosaur.sdf']), 'dinosa-2.sdf');
+  assert.equal(await fitName('my cat with yarn.sdf', ['my-cat-w.sdf']), 'my-cat-2.sdf');
   // "my-cat-" cut for "-10" leaves no dash before the number's own.
   const taken = ['my-cat-w.sdf'];
   for (let n = 2; n <= 9; n++) taken.push(`my-cat-${n}.sdf`);
-  assert.equal(fitName('my cat with yarn.sdf', taken), 'my-ca-10.sdf');
+  assert.equal(await fitName('my cat with yarn.sdf', taken), 'my-ca-10.sdf');
   // Many of one name: each new name is free and fits.
   const names = new Set();
   for (let i = 0; i < 300; i++) {
-    const name = fitName('picture.sdf', names);
+    const name = await fitName('picture.sdf', names);
     assert.ok(name !== null && name.length <= MAX_NAME && !names.has(name), String(name));
     names.add(name);
   }
 });
 
-test('only .sdf files are pictures', () => {
+test('only .sdf files are pictures', async () => {
   for (const [name, is] of [['a.sdf', true], ['A.SDF', true], ['a.png', false], ['sdf', false], ['a.sdf.png', false]]) {
-    assert.equal(isPictureName(name), is, name);
+    assert.equal(await isPictureName(name), is, name);
   }
 });

@@ -166,6 +166,30 @@ test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s
   await context.close();
 });
 
+test('the page puts nothing on window', { timeout: 30000 }, async () => {
+  // A context without the tests' hook, which would add window.pembol.
+  const context = await browser.newContextWithoutHook({ viewport: { width: 1280, height: 1024 } });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForSelector('#screen');
+  await page.waitForFunction(() => document.getElementById('loading').hidden);
+  // Every feature's module loaded, those that come when first used too.
+  await page.evaluate(async () => {
+    const { FEATURES } = await import('./features.js');
+    await Promise.all(FEATURES.map((f) => import('./' + f.module)));
+    await import('./keep.js');
+  });
+  const added = await page.evaluate(() => {
+    const blank = document.createElement('iframe');
+    document.body.appendChild(blank);
+    const own = new Set(Object.getOwnPropertyNames(blank.contentWindow));
+    blank.remove();
+    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name));
+  });
+  assert.deepEqual(added, []);
+  await context.close();
+});
+
 test('the site is installable and starts again without a network once visited', { timeout: 60000 }, async () => {
   const { page, context } = await openSite(browser, site.url);
   const manifest = await page.evaluate(async () => {

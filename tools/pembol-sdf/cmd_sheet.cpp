@@ -6,7 +6,7 @@
 #include "images/png_io.h"
 #include "options.h"
 #include "program_decoder.h"
-#include "sheet.h"
+#include "contact_sheet.h"
 
 namespace psdf {
 
@@ -21,23 +21,23 @@ int run_sheet(const Command& command, const std::vector<std::string>& args, std:
         throw Usage{"sheet writes its OUT.png first, then the pictures: '" + p.files[0] + "' does not end in .png"};
     const std::vector<std::string> inputs(p.files.begin() + 1, p.files.end());
     refuse_same_file(p.files[0], inputs);
-    const SheetLayout layout = sheet_layout(static_cast<int>(inputs.size()), p.columns);
-    if (layout.height > kSheetMaxHeight) {
-        const int needed = sheet_columns_needed(layout.count);
+    const ContactSheetLayout layout = contact_sheet_layout(static_cast<int>(inputs.size()), p.columns);
+    if (layout.height > kContactSheetMaxHeight) {
+        const int needed = contact_sheet_columns_needed(layout.count);
         const std::string pictures = std::to_string(layout.count) + " pictures";
         const std::string too_tall = "a sheet of " + pictures + " in " + std::to_string(layout.columns) + " column" +
                                      (layout.columns == 1 ? "" : "s") + " would be " + std::to_string(layout.height) +
-                                     " pixels high, more than the " + std::to_string(kSheetMaxHeight) + " a sheet may be";
-        if (needed > kSheetMaxColumns)
+                                     " pixels high, more than the " + std::to_string(kContactSheetMaxHeight) + " a sheet may be";
+        if (needed > kContactSheetMaxColumns)
             throw Usage{too_tall + "; " + pictures + " do not fit on one sheet even in " +
-                        std::to_string(kSheetMaxColumns) + " columns: make several sheets"};
+                        std::to_string(kContactSheetMaxColumns) + " columns: make several sheets"};
         throw Usage{too_tall + ": give --columns " + std::to_string(needed) + " or more"};
     }
     OutputFile output(p.files[0], p.force);
     PngRowWriter png(output, layout.width, layout.height);
-    draw_sheet(
+    draw_contact_sheet(
         layout,
-        [&](int k, SheetPicture& into) {
+        [&](int k, ContactSheetPicture& into) {
             Layout l;
             const auto bytes = read_picture(inputs[k], l);
             into.file = inputs[k];

@@ -68,8 +68,8 @@ Parsed parse(const Command& command, const std::vector<std::string>& args) {
                 const bool digits = !value.empty() && value.size() <= 2 &&
                                     value.find_first_not_of("0123456789") == std::string::npos;
                 p.columns = digits ? std::stoi(value) : 0;
-                if (p.columns < 1 || p.columns > kSheetMaxColumns)
-                    throw Usage{"--columns takes a number from 1 to " + std::to_string(kSheetMaxColumns) + ", not '" +
+                if (p.columns < 1 || p.columns > kContactSheetMaxColumns)
+                    throw Usage{"--columns takes a number from 1 to " + std::to_string(kContactSheetMaxColumns) + ", not '" +
                                 value + "'"};
             }
         } else if (has_value) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command_table.h"
-#include "sheet.h"
+#include "contact_sheet.h"
 
 namespace psdf {
 
@@ -21,7 +21,7 @@ struct Parsed {
     int threshold = -1;  // -1 unless --threshold is given
     int margin = -1;     // -1 unless --margin is given
     std::string title;
-    int columns = kSheetDefaultColumns;
+    int columns = kContactSheetDefaultColumns;
     bool strict = false;  // check: too few or too many regions fail the page
     std::string show;     // check: where to draw the page's regions, leaks and flecks
     std::string paper;    // book: the PDF pages' paper size as given ("a4", "letter"), empty unless given

@@ -9,7 +9,9 @@
 #include "commands/commands.h"
 #include "scanning/scanning.h"
 #include "dos/backend.h"
+#include "dos/frame.h"
 #include "dos/pc_keys.h"
+#include "files/free_name.h"
 
 namespace platform {
 
@@ -84,6 +86,14 @@ std::string web_protocol_json() {
                {{"across", static_cast<int>(ScanPhase::Across)},
                 {"upDown", static_cast<int>(ScanPhase::UpDown)},
                 {"onPoint", static_cast<int>(ScanPhase::OnPoint)}});
+    out += ',';
+    add_object(out, "screen", {{"width", kScreenWidth}, {"height", kScreenHeight}});
+    out += ',';
+    // The driver's button bits of InputEvent::buttons.
+    add_object(out, "mouseButtons", {{"left", 1 << 0}, {"right", 1 << 1}});
+    out += ',';
+    // The longest name a user's picture gets in the chooser, ".sdf" included.
+    add_object(out, "pictureNames", {{"longest", static_cast<int>(files::kPictureNaming.longest)}});
     out += ",\"noCommand\":-1}";
     return out;
 }

@@ -9,7 +9,7 @@
 #include "format/palette.h"
 #include "format/picture.h"
 #include "pembol-sdf/cli.h"
-#include "pembol-sdf/sheet.h"
+#include "pembol-sdf/contact_sheet.h"
 
 namespace {
 
@@ -21,15 +21,15 @@ class SheetMemory : public ::testing::TestWithParam<Counts> {};
 
 TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
     const auto [columns, count] = GetParam();
-    const psdf::SheetLayout layout = psdf::sheet_layout(count, columns);
-    const int band = psdf::kSheetGap + sdfformat::kHeight + psdf::kSheetLabelHeight;
-    std::set<const psdf::SheetPicture*> slots;
+    const psdf::ContactSheetLayout layout = psdf::contact_sheet_layout(count, columns);
+    const int band = psdf::kContactSheetGap + sdfformat::kHeight + psdf::kContactSheetLabelHeight;
+    std::set<const psdf::ContactSheetPicture*> slots;
     int loaded = 0, rows = 0;
     bool in_order = true;
     std::vector<std::uint8_t> first_pixel;  // each row's first picture pixel, column 0
-    psdf::draw_sheet(
+    psdf::draw_contact_sheet(
         layout,
-        [&](int k, psdf::SheetPicture& into) {
+        [&](int k, psdf::ContactSheetPicture& into) {
             // Loaded only once every row above its grid row is out, and
             // before any of its own.
             if (k != loaded || rows != (k / layout.columns) * band) in_order = false;
@@ -42,7 +42,7 @@ TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
             into.pixels.assign(sdfformat::kPixels, static_cast<std::uint8_t>(k % 16));
         },
         [&](const std::uint8_t* row) {
-            first_pixel.push_back(row[psdf::kSheetGap]);
+            first_pixel.push_back(row[psdf::kContactSheetGap]);
             ++rows;
         });
     EXPECT_TRUE(in_order);
@@ -51,7 +51,7 @@ TEST_P(SheetMemory, HoldsOneGridRowOfPicturesAtATime) {
     ASSERT_EQ(layout.height, rows);
     // Each grid row shows its own first picture, not a later one.
     for (int r = 0; r < layout.rows; ++r)
-        EXPECT_EQ((r * layout.columns) % 16, first_pixel[static_cast<std::size_t>(r * band + psdf::kSheetGap + 50)]) << r;
+        EXPECT_EQ((r * layout.columns) % 16, first_pixel[static_cast<std::size_t>(r * band + psdf::kContactSheetGap + 50)]) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, SheetMemory,
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Sheet, SheetMemory,
                          });
 
 TEST(Sheet, ASheetTallerThanAPngMayBeIsRefusedInWords) {
-    EXPECT_EQ(1, psdf::sheet_columns_needed(4545));  // 999 908 pixels high
-    EXPECT_EQ(2, psdf::sheet_columns_needed(4546));
+    EXPECT_EQ(1, psdf::contact_sheet_columns_needed(4545));  // 999 908 pixels high
+    EXPECT_EQ(2, psdf::contact_sheet_columns_needed(4546));
     struct Case {
         int pictures, columns;
         std::string message;
