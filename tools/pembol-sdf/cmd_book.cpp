@@ -53,8 +53,8 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
         if (p.title.find_first_not_of(' ') != std::string::npos) book.add_cover(p.title);
         for (const auto& input : inputs) {
             Layout layout;
-            read_picture(input, layout);
-            const auto pixels = decode_with_program(input, 1);
+            const auto bytes = read_picture(input, layout);
+            const auto pixels = decode_with_program(input, bytes, 1);
             book.add_page({pixels.data(), kWidth, kHeight, sdfformat::page_title(layout.header, input)});
             pass_on();
         }
