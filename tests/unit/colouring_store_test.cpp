@@ -388,6 +388,10 @@ TEST_F(StoredRunsTest, NoFileDescriptorLeftIsSaid) {
     if (child == 0) {
         platform::HeadlessBackend told;
         platform::set_backend(&told);
+        // The undefined-behaviour sanitizer checks a call's object type with
+        // a pipe of its own the first time it sees it; with no descriptor
+        // left it could not, so the backend is called once before.
+        (void)platform::backend()->full_screen();
         const int lowest_free = ::dup(0);
         ::close(lowest_free);
         const rlimit none_left{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
