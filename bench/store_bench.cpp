@@ -66,7 +66,7 @@ struct Colouring {
 std::vector<std::uint8_t> record_of(const colourings::History& h) {
     static const colourings::PictureIdentity picture =
         colourings::identify_picture("default.sdf", frames().plain.data(), 100);
-    return colourings::write_record(picture, h.state(), h.steps_in_effect());
+    return colourings::write_record(picture, h.state(), h.steps_in_effect(), 0);
 }
 
 // The history's own step: a fill recorded at a click wait.

@@ -2,6 +2,7 @@
 #include "book/command_path.h"
 
 #include <iterator>
+#include <new>
 
 #include "classroom/lock.h"
 #include "colourings/colouring_store.h"
@@ -12,6 +13,7 @@
 #include "format/palette.h"
 #include "keeping/keep.h"
 #include "keeping/print.h"
+#include "language/words.h"
 
 namespace book {
 
@@ -33,7 +35,13 @@ namespace {
 // Undo and redo write the picture rows back; the frame as it is now is the
 // history's latest state first.
 bool undo_or_redo(bool undo) {
-    history().at_click_wait(frame());
+    try {
+        history().at_click_wait(frame());
+    } catch (const std::bad_alloc&) {
+        // The change since the last step is not kept: it cannot be taken back.
+        colouring_store().report_failure(_("there is not enough memory"));
+        return true;
+    }
     std::uint8_t* rows = frame_for_writing();
     if (undo) history().undo(rows);
     else history().redo(rows);

@@ -1,11 +1,14 @@
 // The book's features subscribed to the device's hooks.
 #include "book/features.h"
 
+#include <new>
+
 #include "book/command_path.h"
 #include "colourings/colouring_store.h"
 #include "colourings/history.h"
 #include "dos/dosfile.h"
 #include "dos/hooks.h"
+#include "language/words.h"
 
 namespace book {
 
@@ -27,10 +30,16 @@ void attach_features() {
     // which picture it is and brings back its kept colouring; every click wait
     // after the frame is shown keeps what changed.
     hooks.click_wait_begins.subscribe([](const std::uint8_t* shown) {
-        const bool fresh = history().on_colouring_screen() && !history().has_start();
-        history().at_click_wait(shown);
-        if (fresh) colouring_store().picture_drawn(last_opened_file());
-        colouring_store().keep_up();
+        // Memory running short costs the step (and its keeping), never the
+        // colouring on the screen.
+        try {
+            const bool fresh = history().on_colouring_screen() && !history().has_start();
+            history().at_click_wait(shown);
+            if (fresh) colouring_store().picture_drawn(last_opened_file());
+            colouring_store().keep_up();
+        } catch (const std::bad_alloc&) {
+            colouring_store().report_failure(_("there is not enough memory"));
+        }
     });
     hooks.take_command = take_command;
     hooks.platform_reset.subscribe([] {

@@ -1,6 +1,7 @@
 // The colouring record's bytes, little-endian throughout:
 //   magic "PEMBOLcr", u32 version, u32 width, u32 rows,
 //   u16 name length, the name, u64 file size, u64 file hash,
+//   u64 last coloured (seconds since 1970; not in version 1),
 //   u32 length of the rows, the rows coded as a step from all zeros,
 //   u32 number of steps, each a u32 length and the step,
 //   u64 checksum of every byte before it (see checksum below).
@@ -23,7 +24,8 @@ using platform::kScreenWidth;
 namespace {
 
 constexpr char kMagic[8] = {'P', 'E', 'M', 'B', 'O', 'L', 'c', 'r'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kFirstVersion = 1;  // without the last-coloured time
 constexpr std::size_t kMaxNameBytes = 255;
 
 std::uint64_t fnv1a(const std::uint8_t* bytes, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull) {
@@ -118,11 +120,12 @@ std::string record_key(const PictureIdentity& picture) {
 std::vector<std::uint8_t> write_record(const ColouringRecord& record) {
     std::vector<const std::vector<std::uint8_t>*> steps;
     for (const auto& step : record.steps) steps.push_back(&step);
-    return write_record(record.picture, record.rows, steps);
+    return write_record(record.picture, record.rows, steps, record.coloured_at);
 }
 
 std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std::vector<std::uint8_t>& rows,
-                                       const std::vector<const std::vector<std::uint8_t>*>& steps) {
+                                       const std::vector<const std::vector<std::uint8_t>*>& steps,
+                                       std::uint64_t coloured_at) {
     // The newest steps that fit the limits.
     std::size_t first = steps.size(), bytes = 0;
     while (first > 0 && steps.size() - first < kRecordMaxSteps && bytes + steps[first - 1]->size() <= kRecordStepBytes)
@@ -142,6 +145,7 @@ std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std
     out.insert(out.end(), name.begin(), name.end());
     put(out, picture.size, 8);
     put(out, picture.hash, 8);
+    put(out, coloured_at, 8);
     // The rows' length is written once they are coded in place.
     const std::size_t length_at = out.size();
     put(out, 0, 4);
@@ -157,6 +161,69 @@ std::vector<std::uint8_t> write_record(const PictureIdentity& picture, const std
     return out;
 }
 
+namespace {
+
+// Reads the head up to the last-coloured time; where that time lies (0 in a
+// record of the first version).
+std::optional<RecordHead> head_of(const std::uint8_t* bytes, std::size_t size, std::size_t& time_at) {
+    if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    Reader in(bytes + sizeof kMagic, size - sizeof kMagic);
+    std::uint64_t version = 0, width = 0, rows_high = 0, name_size = 0;
+    const std::uint8_t* name = nullptr;
+    if (!in.number(version, 4) || (version != kVersion && version != kFirstVersion) || !in.number(width, 4) ||
+        !in.number(rows_high, 4) || !in.number(name_size, 2) || name_size > kMaxNameBytes ||
+        (name = in.take(name_size)) == nullptr)
+        return std::nullopt;
+    RecordHead head;
+    head.picture.name.assign(reinterpret_cast<const char*>(name), name_size);
+    if (!in.number(head.picture.size, 8) || !in.number(head.picture.hash, 8)) return std::nullopt;
+    time_at = 0;
+    if (version != kFirstVersion) {
+        time_at = size - in.left();
+        if (!in.number(head.coloured_at, 8)) return std::nullopt;
+    }
+    return head;
+}
+
+}  // namespace
+
+std::optional<RecordHead> read_record_head(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t time_at = 0;
+    return head_of(bytes, size, time_at);
+}
+
+bool restamp_record(std::vector<std::uint8_t>& bytes, std::uint64_t coloured_at) {
+    std::size_t time_at = 0;
+    if (bytes.size() < sizeof kMagic + 8 || !head_of(bytes.data(), bytes.size(), time_at) || time_at == 0 ||
+        time_at + 8 > bytes.size() - 8)
+        return false;
+    Reader tail(bytes.data() + bytes.size() - 8, 8);
+    std::uint64_t sum = 0;
+    tail.number(sum, 8);
+    if (checksum(bytes.data(), bytes.size() - 8) != sum) return false;
+    for (int i = 0; i < 8; ++i) bytes[time_at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(coloured_at >> (8 * i));
+    sum = checksum(bytes.data(), bytes.size() - 8);
+    for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
+    return true;
+}
+
+ColouringRecord join_records(std::vector<ColouringRecord> records) {
+    ColouringRecord joined = std::move(records.front());
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        ColouringRecord& next = records[k];
+        // Where the next one began: its rows with all its steps taken back.
+        std::vector<std::uint8_t> began = next.rows;
+        for (std::size_t i = next.steps.size(); i-- > 0;)
+            apply_step_checked(next.steps[i].data(), next.steps[i].size(), began.data());
+        std::vector<std::uint8_t> bridge = step_between(joined.rows.data(), began.data());
+        if (!bridge.empty()) joined.steps.push_back(std::move(bridge));
+        for (auto& step : next.steps) joined.steps.push_back(std::move(step));
+        joined.rows = std::move(next.rows);
+        joined.coloured_at = std::max(joined.coloured_at, next.coloured_at);
+    }
+    return joined;
+}
+
 RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     if (size > kRecordMaxBytes) return refuse(_("too large to be a colouring"));
     if (size < sizeof kMagic + 8 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return refuse(_("not a colouring"));
@@ -168,7 +235,8 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     Reader in(bytes + sizeof kMagic, size - sizeof kMagic - 8);
     std::uint64_t version = 0, width = 0, rows_high = 0, name_size = 0;
     if (!in.number(version, 4)) return refuse(_("cut short"));
-    if (version != kVersion) return refuse(language::format(_("of another version (%llu)"), static_cast<unsigned long long>(version)));
+    if (version != kVersion && version != kFirstVersion)
+        return refuse(language::format(_("of another version (%llu)"), static_cast<unsigned long long>(version)));
     if (!in.number(width, 4) || !in.number(rows_high, 4)) return refuse(_("cut short"));
     if (width != kScreenWidth || rows_high != kPictureRows)
         return refuse(language::format(_("of another picture size (%llu x %llu)"), static_cast<unsigned long long>(width),
@@ -181,7 +249,8 @@ RecordRead read_record(const std::uint8_t* bytes, std::size_t size) {
     record.picture.name.assign(reinterpret_cast<const char*>(name), name_size);
     std::uint64_t coded = 0;
     const std::uint8_t* rows = nullptr;
-    if (!in.number(record.picture.size, 8) || !in.number(record.picture.hash, 8) || !in.number(coded, 4) ||
+    if (!in.number(record.picture.size, 8) || !in.number(record.picture.hash, 8) ||
+        (version != kFirstVersion && !in.number(record.coloured_at, 8)) || !in.number(coded, 4) ||
         (rows = in.take(coded)) == nullptr)
         return refuse(_("cut short"));
     record.rows.assign(kPictureBytes, 0);

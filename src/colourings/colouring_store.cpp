@@ -2,7 +2,12 @@
 // back into the history, and keeping the history as it changes.
 #include "colourings/colouring_store.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <thread>
 
 #include "colourings/history.h"
 #include "files/small_file.h"
@@ -29,40 +34,78 @@ void say_on_stderr(const std::string& line) {
 }  // namespace
 
 const char* const kColouringWaitingNotice = N_("Ctrl+Z brings back your colouring");
+const char* const kSharedPictureNotice = N_("this picture is open in another window too: both colourings are kept");
 
 void ColouringStore::use(ColouringStorage* storage) {
     storage_ = storage;
+    window_thread_ = std::this_thread::get_id();
     picture_.reset();
+    if (storage_ != nullptr)
+        storage_->on_failure([](const std::string& why) { colouring_store().report_failure(why); });
 }
 
 void ColouringStore::reset() {
     picture_.reset();
+    left_alone_ = false;
     failure_told_ = false;
 }
 
 void ColouringStore::report_failure(const std::string& why) {
-    if (why.empty() || failure_told_) return;
-    failure_told_ = true;
+    if (why.empty() || failure_told_.exchange(true)) return;
     const std::string line = language::format(_("colourings are not being kept: %s"), why.c_str());
     say_on_stderr(line);
-    if (Backend* b = backend()) b->show_notice(line);
+    // The storage's writer tells its failures from a thread of its own, where
+    // the notice can only be posted.
+    if (Backend* b = backend()) {
+        if (std::this_thread::get_id() == window_thread_) b->show_notice(line);
+        else b->post_notice(line);
+    }
 }
 
 void ColouringStore::picture_drawn(const std::string& file) {
     picture_.reset();
+    left_alone_ = false;
     if (storage_ == nullptr || file.empty()) return;
-    report_failure(storage_->take_failure());
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    int error_number = 0;
-    if (!read_small_file(file, kPictureFileLimit, bytes, error, error_number)) return;
-    picture_ = identify_picture(file, bytes.data(), bytes.size());
-    kept_revision_ = history().revision();
+    try {
+        report_failure(storage_->take_failure());
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        int error_number = 0;
+        if (!read_small_file(file, kPictureFileLimit, bytes, error, error_number)) {
+            const std::string name = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+            if (error_number == 0 && error == _("too large"))
+                report_failure(language::format(_("the picture %s is too large for its colouring to be kept"), name.c_str()));
+            else if (error_number == EMFILE || error_number == ENFILE)
+                report_failure(_("too many files are open"));
+            else if (error_number == ENOMEM)
+                report_failure(_("there is not enough memory"));
+            return;
+        }
+        picture_ = identify_picture(file, bytes.data(), bytes.size());
+        kept_revision_ = history().revision();
+        bring_back_kept();
+        // Said last, over the notice of a colouring waiting: it is the news.
+        if (storage_->shared_with_another_window())
+            if (Backend* b = backend()) b->show_notice(_(kSharedPictureNotice));
+    } catch (const std::bad_alloc&) {
+        report_failure(_("there is not enough memory"));
+    }
+}
 
+void ColouringStore::bring_back_kept() {
+    std::string error;
     const std::optional<std::vector<std::uint8_t>> kept = storage_->load(record_key(*picture_), error);
     report_failure(storage_->take_failure());
     if (!kept) {
-        if (!error.empty()) say_on_stderr(language::format(_("the kept colouring of %s is ignored: %s"), picture_->name.c_str(), error.c_str()));
+        if (!error.empty()) {
+            // Not read, but perhaps sound (another user's, say): it stays as it is.
+            left_alone_ = true;
+            // TRANSLATORS: the second %s is the system's reason, such as "Permission denied".
+            say_on_stderr(language::format(_("the kept colouring of %s cannot be read (%s): it is left as it is, and "
+                                             "this colouring is not kept"),
+                                           picture_->name.c_str(), error.c_str()));
+            if (Backend* b = backend()) b->show_notice(_("the kept colouring cannot be read: this one is not kept"));
+        }
         return;
     }
     RecordRead read = read_record(kept->data(), kept->size());
@@ -81,10 +124,19 @@ void ColouringStore::picture_drawn(const std::string& file) {
 
 void ColouringStore::keep_up() {
     if (storage_ == nullptr) return;
-    if (picture_ && history().on_colouring_screen() && history().has_start() &&
+    try {
+        keep_up_now();
+    } catch (const std::bad_alloc&) {
+        report_failure(_("there is not enough memory"));
+    }
+}
+
+void ColouringStore::keep_up_now() {
+    if (picture_ && !left_alone_ && history().on_colouring_screen() && history().has_start() &&
         history().revision() != kept_revision_) {
         kept_revision_ = history().revision();
-        storage_->save(record_key(*picture_), write_record(*picture_, history().state(), history().steps_in_effect()));
+        storage_->save(record_key(*picture_), write_record(*picture_, history().state(), history().steps_in_effect(),
+                                                           static_cast<std::uint64_t>(std::time(nullptr))));
     }
     report_failure(storage_->take_failure());
 }

@@ -4,7 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -135,6 +142,63 @@ PictureTaker g_taker = nullptr;
 
 }  // namespace
 
+namespace {
+
+// The keeps being written on threads of their own: the end of the program
+// waits for them, a bounded time.
+struct Keeping {
+    std::mutex lock;
+    std::condition_variable done;
+    std::vector<std::string> writing;  // the files' names, as far as known
+
+    bool wait(int limit_ms) {
+        std::unique_lock<std::mutex> hold(lock);
+        if (done.wait_for(hold, std::chrono::milliseconds(limit_ms), [&] { return writing.empty(); })) return true;
+        for (const std::string& name : writing)
+            std::fprintf(stderr, _("pembol: the picture %s was not kept: the disk did not finish writing it in time\n"),
+                         name.c_str());
+        std::fflush(stderr);
+        return false;
+    }
+};
+// Never freed: a write that outlasted the end's wait may still finish while
+// the process ends.
+Keeping& keeping() {
+    static Keeping* k = new Keeping;
+    return *k;
+}
+
+// Made at the first keep; its end, at the program's, waits for the writes.
+struct WaitAtTheEnd {
+    ~WaitAtTheEnd() { keeping().wait(kKeepEndWaitMs); }
+};
+
+// Writes the picture and tells how it went: in the title (posted, since it
+// may run on a thread of its own) and, when it failed, on standard error.
+void write_kept_picture(const std::string& folder, const std::string& picture_file, std::time_t when,
+                        const std::vector<std::uint8_t>& rows, const std::array<Rgb, 16>& palette, bool posted) {
+    KeepResult result;
+    try {
+        result = keep_picture_in(folder, picture_file, when, rows.data(), palette.data());
+    } catch (const std::bad_alloc&) {
+        result.error = _("there is not enough memory");
+    }
+    Backend* b = backend();
+    auto tell = [&](const std::string& text) {
+        if (b == nullptr) return;
+        if (posted) b->post_notice(text);
+        else b->show_notice(text);
+    };
+    if (result.ok) {
+        tell(language::format(_("picture kept in %s"), result.path.c_str()));
+        return;
+    }
+    std::fprintf(stderr, _("pembol: could not keep the picture: %s\n"), result.error.c_str());
+    std::fflush(stderr);
+    tell(language::format(_("could not keep the picture: %s"), result.error.c_str()));
+}
+
+}  // namespace
 void set_picture_taker(PictureTaker taker) { g_taker = taker; }
 
 void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
@@ -148,14 +212,44 @@ void keep_picture(const std::uint8_t* frame, const Rgb* palette16) {
             return;
         }
     }
-    const KeepResult result = keep_picture_in(pictures_folder() + "/pembol", last_opened_file(), now, frame, palette16);
-    if (result.ok) {
-        if (b != nullptr) b->show_notice(language::format(_("picture kept in %s"), result.path.c_str()));
+    // The rows as shown now, written off the window's thread: a slow disk
+    // never holds the window up.
+    const std::string folder = pictures_folder() + "/pembol", picture_file = last_opened_file();
+    std::vector<std::uint8_t> rows;
+    std::array<Rgb, 16> palette{};
+    try {
+        rows.assign(frame, frame + std::size_t{kScreenWidth} * kPictureRows);
+    } catch (const std::bad_alloc&) {
+        const char* why = _("there is not enough memory");
+        std::fprintf(stderr, _("pembol: could not keep the picture: %s\n"), why);
+        if (b != nullptr) b->show_notice(language::format(_("could not keep the picture: %s"), why));
         return;
     }
-    std::fprintf(stderr, _("pembol: could not keep the picture: %s\n"), result.error.c_str());
-    std::fflush(stderr);
-    if (b != nullptr) b->show_notice(language::format(_("could not keep the picture: %s"), result.error.c_str()));
+    std::copy(palette16, palette16 + 16, palette.begin());
+    static WaitAtTheEnd wait_at_the_end;
+    Keeping& k = keeping();
+    const std::string name = folder + "/" + kept_file_name(picture_file, now);
+    {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        k.writing.push_back(name);
+    }
+    auto done = [&k, name] {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        k.writing.erase(std::find(k.writing.begin(), k.writing.end(), name));
+        k.done.notify_all();
+    };
+    try {
+        std::thread([=, rows = std::move(rows)] {
+            write_kept_picture(folder, picture_file, now, rows, palette, true);
+            done();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: written here and now.
+        write_kept_picture(folder, picture_file, now, rows, palette, false);
+        done();
+    }
 }
+
+bool wait_for_kept_pictures(int limit_ms) { return keeping().wait(limit_ms); }
 
 }  // namespace keeping

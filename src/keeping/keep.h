@@ -45,7 +45,15 @@ void set_picture_taker(PictureTaker taker);
 // Keeps the picture in <pictures folder>/pembol, named after the picture file
 // the program opened last (unless the app takes it its own way, see
 // set_picture_taker), and tells the user where it went through the
-// backend's notice, or why it failed there and on standard error.
+// backend's notice, or why it failed there and on standard error. The file is
+// written on a thread of its own (the notice is posted when it is done); where
+// none can be started, at once.
 void keep_picture(const std::uint8_t* frame, const platform::Rgb* palette16);
+
+// How long the end of the program waits for pictures still being kept.
+constexpr int kKeepEndWaitMs = 5000;
+// Waits at most `limit_ms` until every picture being kept is written; false,
+// with each one not written named on standard error, when time ran out.
+bool wait_for_kept_pictures(int limit_ms);
 
 }  // namespace keeping

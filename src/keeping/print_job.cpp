@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -40,8 +42,15 @@ using platform::last_opened_file;
 
 namespace {
 
-// How long the print server may take to answer before the job is given up.
+// How long the print server may take to answer one request.
 constexpr int kServerTimeoutMs = 30000;
+// How long a whole job may take, from its start to its end, however the print
+// server answers (a server that trickles its answers a byte at a time never
+// lets one wait run out): past it the job's process ends.
+constexpr unsigned kJobDeadlineSeconds = 60;
+// The same picture printed again within this many seconds of its job's start
+// is a key pressed twice, not a wish for a second sheet.
+constexpr int kRepeatSeconds = 10;
 
 // The PDF of one sheet: the picture rows with their title under them.
 std::vector<std::uint8_t> sheet_pdf(const PrintJob& job, const std::string& title) {
@@ -97,10 +106,25 @@ Handed send_to_printer(const std::vector<std::uint8_t>& pdf, const std::string& 
 // may still run while the process ends.
 struct Running {
     std::atomic<bool> busy{false};
+    // The last job that went well (or is still going): its rows' hash, its
+    // picture and where its PDF would go, and when it started, to tell a key
+    // pressed twice.
+    std::mutex lock;
+    std::uint64_t rows_hash = 0;
+    std::string picture, folder;
+    std::chrono::steady_clock::time_point started{};
+    bool recent = false;
 };
 Running& running() {
     static Running* r = new Running;
     return *r;
+}
+
+// FNV-1a 64 of the rows: the same picture as shown, or another.
+std::uint64_t hash_of(const std::vector<std::uint8_t>& rows) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::uint8_t b : rows) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
 }
 
 // The notice of a print that failed for this reason.
@@ -137,10 +161,17 @@ PrintOutcome from_message(const std::string& m) {
 // runs what the parent's threads never touch (cairo, CUPS), and leaves the
 // parent's window, files and signal handling alone.
 [[noreturn]] void be_the_job(const PrintJob& job, int report) {
+    // A process group of its own: a terminal's Ctrl+C or hang-up reaches the
+    // window only, which ends as on SIGTERM while the job is finished here.
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    signal(SIGTTIN, SIG_IGN);
     // The window's process holds the quit signals back and hands them to its
     // window system; here they end the job like any process, and a parent
     // gone away is no reason to die of SIGPIPE.
     signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGALRM, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGPIPE, SIG_IGN);
     sigset_t none;
@@ -153,6 +184,9 @@ PrintOutcome from_message(const std::string& m) {
         report = 3;
     }
     close_range(4, ~0U, 0);
+    // The whole job's deadline: SIGALRM ends the process wherever it waits,
+    // with the window there or gone.
+    alarm(kJobDeadlineSeconds);
     std::string message;
     try {
         message = to_message(run_print_job(job));
@@ -186,10 +220,18 @@ void wait_for_job(pid_t child, int report, Backend* b) {
     }
     PrintOutcome outcome = from_message(message);
     if (WIFSIGNALED(status) && message.empty()) {
-        outcome.error = language::format(_("the print job was ended (%s)"), strsignal(WTERMSIG(status)));
+        if (WTERMSIG(status) == SIGALRM)
+            outcome.error = _("the printer did not take the picture in time; try again when it is ready");
+        else
+            outcome.error = language::format(_("the print job was ended (%s)"), strsignal(WTERMSIG(status)));
         outcome.notice = could_not_print(outcome.error);
     }
     tell(b, outcome);
+    if (!outcome.ok) {
+        // A job that failed is no reason to refuse another try.
+        const std::lock_guard<std::mutex> hold(running().lock);
+        running().recent = false;
+    }
     running().busy = false;
 }
 
@@ -255,14 +297,39 @@ PrintOutcome run_print_job(const PrintJob& job) {
 
 bool start_print_job(PrintJob job) {
     Backend* b = backend();
+    const std::uint64_t rows_hash = hash_of(job.rows);
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        Running& r = running();
+        if (r.recent && r.rows_hash == rows_hash && r.picture == job.picture_file && r.folder == job.folder &&
+            now - r.started < std::chrono::seconds(kRepeatSeconds)) {
+            if (b != nullptr) b->show_notice(_("already printed"));
+            return false;
+        }
+    }
     if (running().busy.exchange(true)) {
         if (b != nullptr) b->show_notice(_("still printing the last picture"));
         return false;
     }
+    {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        Running& r = running();
+        r.recent = true;
+        r.rows_hash = rows_hash;
+        r.picture = job.picture_file;
+        r.folder = job.folder;
+        r.started = now;
+    }
+    auto failed_to_start = [] {
+        const std::lock_guard<std::mutex> hold(running().lock);
+        running().recent = false;
+        running().busy = false;
+    };
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        running().busy = false;
         const int error_number = errno;
+        failed_to_start();
         tell(b, {false, could_not_print(std::strerror(error_number)),
                  language::format(_("cannot start the print job: %s"), std::strerror(error_number))});
         return false;
@@ -273,11 +340,13 @@ bool start_print_job(PrintJob job) {
     if (child < 0) {
         const int error_number = errno;
         ::close(report[0]);
-        running().busy = false;
+        failed_to_start();
         tell(b, {false, could_not_print(std::strerror(error_number)),
                  language::format(_("cannot start the print job: %s"), std::strerror(error_number))});
         return false;
     }
+    // Set here too, so that the group is the child's own before either goes on.
+    setpgid(child, child);
     if (b != nullptr) b->show_notice(_("printing the picture..."));
     try {
         std::thread(wait_for_job, child, report[0], b).detach();
@@ -292,7 +361,12 @@ bool start_print_job(PrintJob job) {
 bool print_job_running() { return running().busy; }
 
 void print_shown_picture(const std::uint8_t* frame) {
-    start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+    try {
+        start_print_job(print_job_for(frame, last_opened_file(), std::time(nullptr)));
+    } catch (const std::bad_alloc&) {
+        const std::string why = _("there is not enough memory");
+        tell(backend(), {false, could_not_print(why), why});
+    }
 }
 
 }  // namespace keeping

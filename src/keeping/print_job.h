@@ -10,7 +10,11 @@
 // comes back to the window's title through the backend's posted notice
 // ("printed on <printer>", "saved as <path>", or why it could not), and a
 // failure is written to standard error too. One job is handed over at a
-// time: Ctrl+P meanwhile says so and does nothing.
+// time: Ctrl+P meanwhile says so and does nothing, and the same picture
+// printed again within seconds of its job's start is "already printed" (a
+// child mashing the key gets one sheet). The child is in a process group of
+// its own, so a terminal's Ctrl+C or hang-up reaches only the window, and it
+// ends at the job's deadline however slowly the print server answers.
 #pragma once
 
 #include <ctime>

@@ -2,6 +2,7 @@
 // where the file system has them, a hidden temporary name otherwise.
 #include "pending/pending_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace pending {
 
@@ -28,19 +31,26 @@ constexpr int kSlots = 4;
 char g_hidden[kSlots][PATH_MAX];
 std::atomic<bool> g_in_use[kSlots];
 
-// The signals that remove the hidden names, and what each did before.
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// The signals that remove the hidden names (all that end a process by
+// default and can be caught), and what each did before.
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE,   SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,    SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGIO,   SIGPWR};
 struct sigaction g_before[std::size(kStopSignals)];
 
-void remove_hidden_and_go_on(int signal_number) {
+void remove_hidden_and_go_on(int signal_number, siginfo_t* info, void* context) {
     for (int k = 0; k < kSlots; ++k)
         if (g_in_use[k].load()) ::unlink(g_hidden[k]);
     for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
         if (kStopSignals[k] != signal_number) continue;
-        // A handler of the caller's own (a window's quit, say) is called as
-        // before; otherwise the signal does what it did by default.
+        // A handler the process had (a window's quit, a crash reporter's) is
+        // called as before; otherwise the signal does what it did by default.
         const struct sigaction& before = g_before[k];
-        if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        if ((before.sa_flags & SA_SIGINFO) != 0) {
+            before.sa_sigaction(signal_number, info, context);
+            return;
+        }
+        if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
             before.sa_handler(signal_number);
             return;
         }
@@ -53,13 +63,12 @@ void install_handlers() {
     static const bool installed = [] {
         for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
             sigaction(kStopSignals[k], nullptr, &g_before[k]);
-            // A signal the caller chose to ignore stays ignored, and one it
-            // handles with SA_SIGINFO is left to it.
-            if (g_before[k].sa_handler == SIG_IGN || (g_before[k].sa_flags & SA_SIGINFO) != 0) continue;
+            // A signal the caller chose to ignore stays ignored.
+            if ((g_before[k].sa_flags & SA_SIGINFO) == 0 && g_before[k].sa_handler == SIG_IGN) continue;
             struct sigaction ours {};
-            ours.sa_handler = remove_hidden_and_go_on;
+            ours.sa_sigaction = remove_hidden_and_go_on;
             sigemptyset(&ours.sa_mask);
-            ours.sa_flags = g_before[k].sa_flags & SA_RESTART;
+            ours.sa_flags = SA_SIGINFO | (g_before[k].sa_flags & (SA_RESTART | SA_ONSTACK));
             sigaction(kStopSignals[k], &ours, nullptr);
         }
         return true;
@@ -125,6 +134,34 @@ int link_unnamed_to_hidden(int fd, const std::string& folder, const std::string&
 
 }  // namespace
 
+bool is_hidden_name(const std::string& name) {
+    const std::size_t suffix = sizeof kHiddenSuffix - 1;
+    if (name.size() < suffix + 2 || name[0] != '.') return false;
+    const std::size_t at = name.size() - suffix;
+    if (name.compare(at, suffix - 6, kHiddenSuffix, suffix - 6) != 0) return false;
+    for (std::size_t k = name.size() - 6; k < name.size(); ++k) {
+        const char c = name[k];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+void remove_stale_hidden(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t old = std::time(nullptr) - kStaleHiddenSeconds;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!is_hidden_name(name)) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < old) stale.push_back(name);
+    }
+    for (const std::string& name : stale) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    ::closedir(dir);
+}
+
 std::string hidden_pattern(const std::string& name) {
     const std::size_t room = kMaxName - 1 - (sizeof kHiddenSuffix - 1);
     return std::string(".").append(name, 0, room) + kHiddenSuffix;
@@ -137,6 +174,7 @@ int PendingFile::open(const std::string& folder, const std::string& name, mode_t
     folder_ = folder;
     name_ = name;
     placed_ = false;
+    remove_stale_hidden(folder);
     if (unnamed) {
         fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {

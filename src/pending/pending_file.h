@@ -1,10 +1,13 @@
 // A file that is written unseen and appears under its name only once it is
 // complete: an unnamed file in the target's folder (O_TMPFILE) where the file
 // system has them, else a hidden temporary name beside the target, removed on
-// every failure and on SIGINT, SIGTERM, SIGHUP or SIGPIPE (a handler the
-// process had for one of them is called afterwards as before; without one
-// the signal ends the process as by default). Nothing is left by a SIGKILL
-// of an unnamed file. It is then put in place either over a file (replace)
+// every failure and on every signal that ends a process and can be caught
+// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGABRT, SIGSEGV, SIGALRM,
+// SIGUSR1, SIGXCPU ...; a handler the process had for one of them, a
+// sanitizer's or crash reporter's too, is called afterwards as before;
+// without one the signal ends the process as by default). Nothing is left by a SIGKILL of an unnamed file; the hidden names
+// a SIGKILL leaves (ours by their pattern, and an hour old) are removed by the
+// next file started in the same folder. It is then put in place either over a file (replace)
 // or under a name that must still be free (place_new), so the same writer
 // serves an output that is replaced (the picture tool's) and one that must
 // never overwrite anything (a kept picture).
@@ -58,5 +61,17 @@ private:
 // NAME cut so that the whole stays within the longest name a folder may hold
 // (255 bytes), however long the final name is.
 std::string hidden_pattern(const std::string& name);
+
+// Whether a name in a folder is one of our hidden temporary names.
+bool is_hidden_name(const std::string& name);
+
+// A hidden temporary name is litter once it is this old: no write goes on
+// for so long without writing.
+constexpr int kStaleHiddenSeconds = 3600;
+
+// Removes our hidden temporary files in `folder` (regular files of this user
+// named by hidden_pattern) not written to for kStaleHiddenSeconds: what a
+// killed run left behind.
+void remove_stale_hidden(const std::string& folder);
 
 }  // namespace pending

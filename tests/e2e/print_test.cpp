@@ -11,8 +11,13 @@
 // test's cups-pdf.conf lies over /etc/cups/cups-pdf.conf, so that the PDFs go
 // into the test's folder and nothing outside it changes.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cmath>
 #include <filesystem>
@@ -156,6 +161,91 @@ PrintServer* print_server(std::string& problem) {
     }
     problem = failure;
     return server.get();
+}
+
+// ------------------------------------------------------------ a print server that trickles
+
+// Listens on a socket as a print server would, and answers every request one
+// byte at a time, a second apart, never to the end: each wait of a client
+// for the next byte ends in time, the answer never does.
+class TricklingServer {
+public:
+    explicit TricklingServer(const std::string& path) : path_(path) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ok_ = listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(listener_, 8) == 0;
+        if (ok_) thread_ = std::thread([this] { serve(); });
+    }
+    ~TricklingServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int c : clients_) ::close(c);
+        if (listener_ >= 0) ::close(listener_);
+    }
+    bool ok() const { return ok_; }
+    int connections() const { return connections_; }
+    // Connections whose client has hung up (or gone).
+    int closed() const { return closed_; }
+
+private:
+    void serve() {
+        static const char answer[] = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 9999\r\n\r\n";
+        std::vector<std::size_t> sent;
+        std::vector<bool> open;
+        auto last = Clock::now();
+        while (!stop_) {
+            pollfd ready{listener_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) {
+                const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) {
+                    clients_.push_back(c);
+                    sent.push_back(0);
+                    open.push_back(true);
+                    ++connections_;
+                }
+            }
+            if (Clock::now() - last < 1s) continue;
+            last = Clock::now();
+            for (std::size_t k = 0; k < clients_.size(); ++k) {
+                if (!open[k]) continue;
+                char scratch[4096];
+                while (::recv(clients_[k], scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+                }
+                const char byte = answer[sent[k] % (sizeof answer - 1)];
+                if (::send(clients_[k], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1 && errno != EAGAIN) {
+                    open[k] = false;
+                    ++closed_;
+                    continue;
+                }
+                // Past the head, the body is only ever begun.
+                if (sent[k] + 1 < sizeof answer - 1) ++sent[k];
+            }
+        }
+    }
+
+    std::string path_;
+    int listener_ = -1;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0}, closed_{0};
+    std::vector<int> clients_;
+    std::thread thread_;
+};
+
+// The processes (but `except`) whose environment holds `text`.
+std::vector<pid_t> processes_with_environment(const std::string& text, pid_t except) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (pid == except || pid == getpid()) continue;
+        if (read_file(entry.path().string() + "/environ").find(text) != std::string::npos) found.push_back(pid);
+    }
+    return found;
 }
 
 // ------------------------------------------------------------ what a sheet shows
@@ -426,6 +516,94 @@ TEST_F(PrintTest, WithoutAPrinterCtrlPSavesPdfsBesideTheKeptPicturesNeverOverwri
                   "");
     }
     EXPECT_EQ(pembol_->errors(), "");
+}
+
+// A child mashing the key: ten Ctrl+P within a second make one sheet, the
+// others say so; another colouring makes a sheet of its own at once.
+TEST_F(PrintTest, TenCtrlPInASecondMakeOneSheetOfAPicture) {
+    start(folder_.file("no-print-server.sock"));
+    ASSERT_TRUE(fill(kA, 10));
+    const std::string kept = home_.file("Pictures/pembol");
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(key("ctrl+p"));
+        std::this_thread::sleep_for(80ms);
+    }
+    // The first sheet (its notice may be gone already under the later presses').
+    for (auto end = Clock::now() + 30s; files_in(kept).empty() && Clock::now() < end;)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(files_in(kept).size(), 1u);
+    ASSERT_TRUE(key("ctrl+p"));
+    EXPECT_TRUE(title_has("already printed")) << pembol_->info().title;
+    // The next sheet, of another colouring, is the later effect to wait for.
+    ASSERT_TRUE(fill(kB, 3));
+    ASSERT_TRUE(key("ctrl+p"));
+    const auto end = Clock::now() + 30s;
+    while (files_in(kept).size() < 2 && Clock::now() < end) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(title_has("no printer: saved as", 30s)) << pembol_->info().title;
+    EXPECT_EQ(files_in(kept).size(), 2u);
+    EXPECT_EQ(pembol_->errors(), "");
+}
+
+// A print server that answers a byte a second: the job ends by its deadline
+// all the same, and a terminal's Ctrl+C or hang-up on the window (sent to its
+// process group, as a terminal does) ends the window only, not the job,
+// which still ends by the deadline and leaves no process behind.
+class TricklingTest : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TricklingTest, ThePrintServerEndsByTheDeadlineAndTheTerminalReachesOnlyTheWindow) {
+    const std::string socket = folder_.file("trickle.sock");
+    TricklingServer trickle(socket);
+    ASSERT_TRUE(trickle.ok());
+    start(socket);
+    ASSERT_TRUE(fill(kA, 7));
+    ASSERT_TRUE(key("ctrl+p"));
+    ASSERT_TRUE(title_has("printing the picture")) << pembol_->info().title;
+    const pid_t window = pembol_->process().pid();
+    std::vector<pid_t> job;
+    for (auto end = Clock::now() + 10s; job.empty() && Clock::now() < end; std::this_thread::sleep_for(50ms))
+        job = processes_with_environment("CUPS_SERVER=" + socket, window);
+    ASSERT_EQ(job.size(), 1u) << "no print job's process";
+    EXPECT_EQ(getpgid(job[0]), job[0]) << "the job is not in a process group of its own";
+    for (auto end = Clock::now() + 10s; trickle.connections() == 0 && Clock::now() < end;)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_GT(trickle.connections(), 0);
+
+    // The terminal's signal goes to the window's process group.
+    ASSERT_EQ(::kill(-window, GetParam()), 0);
+    EXPECT_EQ(exit_code(10s), 0);
+    EXPECT_EQ(::kill(job[0], 0), 0) << "the job ended with the window";
+    // The deadline (a minute) ends it, and its connection with it.
+    const auto end = Clock::now() + 90s;
+    while (::kill(job[0], 0) == 0 && Clock::now() < end) std::this_thread::sleep_for(200ms);
+    EXPECT_NE(::kill(job[0], 0), 0) << "the job still runs past its deadline";
+    EXPECT_TRUE(processes_with_environment("CUPS_SERVER=" + socket, window).empty());
+    for (auto until = Clock::now() + 5s; trickle.closed() < trickle.connections() && Clock::now() < until;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(trickle.closed(), trickle.connections());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TricklingTest, ::testing::Values(SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "CtrlC" : "HangUp");
+                         });
+
+// The same deadline with the window still open: the title says so, and the
+// next Ctrl+P is taken as a new try.
+TEST_F(PrintTest, ATricklingPrintServerIsGivenUpAtTheDeadlineInTheTitle) {
+    const std::string socket = folder_.file("trickle.sock");
+    TricklingServer trickle(socket);
+    ASSERT_TRUE(trickle.ok());
+    start(socket);
+    ASSERT_TRUE(fill(kB, 2));
+    ASSERT_TRUE(key("ctrl+p"));
+    ASSERT_TRUE(title_has("printing the picture")) << pembol_->info().title;
+    EXPECT_TRUE(title_has("could not print: the printer did not take the picture in time", 90s))
+        << pembol_->info().title;
+    EXPECT_NE(pembol_->errors().find("pembol: could not print: the printer did not take the picture in time"),
+              std::string::npos)
+        << pembol_->errors();
+    ASSERT_TRUE(key("ctrl+p"));
+    EXPECT_TRUE(title_has("printing the picture")) << pembol_->info().title;
 }
 
 }  // namespace

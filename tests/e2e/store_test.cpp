@@ -218,7 +218,189 @@ TEST_F(StoreTest, ForgetRemovesEveryKeptColouringAndSaysSo) {
     EXPECT_TRUE(fs::exists(state_.file("pembol/notes.txt")));
 }
 
+TEST_F(StoreTest, AForgetWithAWindowOpenIsNotUndoneByItsNextFill) {
+    start();
+    colour(page(), {{kA, 4}, {kB, 9}});
+    ASSERT_TRUE(stored(coloured(page(), {{kA, 4}, {kB, 9}}, false)));
+    Child::Options o;
+    o.env["XDG_STATE_HOME"] = state_.path();
+    const CommandResult r = run_command({PEMBOL_BINARY, "--forget"}, o);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_TRUE(records().empty());
+    // The window's next fill, and its end (which writes whatever is waiting).
+    ASSERT_TRUE(click({swatch(12), kC}));
+    ASSERT_TRUE(shows(coloured(page(), kThreeFills, true)));
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    EXPECT_TRUE(records().empty());
+    EXPECT_NE(pembol_->errors().find("the kept colourings were forgotten"), std::string::npos) << pembol_->errors();
+
+    // Nothing from before the forget comes back: the undo takes nothing back,
+    // and the fill after it is on the fresh picture.
+    start();
+    ASSERT_TRUE(shows(colouring_screen(page())));
+    EXPECT_FALSE(title_has("brings back", 1s)) << pembol_->info().title;
+    ASSERT_TRUE(key("ctrl+z"));
+    ASSERT_TRUE(click({swatch(5), kB}));
+    EXPECT_TRUE(shows(coloured(page(), {{kB, 5}}, true)));
+    // A colouring begun after the forget is kept as ever.
+    ASSERT_TRUE(stored(coloured(page(), {{kB, 5}}, false)));
+}
+
+// Two windows on one picture (a double-click too many): each window's
+// colouring is kept, the second window's title says so, and after a new
+// start the take-backs reach the last colouring of both.
+TEST_F(StoreTest, TwoWindowsOnOnePictureKeepBothColourings) {
+    x_.reset();
+    start_server(1300, 500);  // room for both side by side, at their smallest
+    start();
+    pembol_->move_to(0, 0);
+    const Screen fresh = colouring_screen(page());
+    ASSERT_TRUE(shows(fresh));
+    const std::vector<std::pair<std::pair<int, int>, int>> five{{kA, 4}, {kB, 9}, {kC, 12}, {kA, 5}, {kB, 6}};
+    colour(page(), five);
+    std::unique_ptr<Pembol> first = std::move(pembol_);
+
+    start();
+    pembol_->move_to(650, 0);
+    ASSERT_TRUE(shows(fresh));
+    EXPECT_TRUE(title_has("this picture is open in another window too: both colourings are kept"))
+        << pembol_->info().title;
+    colour(page(), {{kB, 3}});
+    std::unique_ptr<Pembol> second = std::move(pembol_);
+
+    // The first window ends first, the second after it.
+    pembol_ = std::move(first);
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    pembol_ = std::move(second);
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    EXPECT_EQ(pembol_->errors().find("not"), std::string::npos) << pembol_->errors();
+
+    start();
+    ASSERT_TRUE(shows(fresh));
+    ASSERT_TRUE(key("ctrl+z"));
+    EXPECT_TRUE(shows(with_rows(fresh, coloured(page(), {{kB, 3}}, false)))) << "the second window's colouring";
+    ASSERT_TRUE(key("ctrl+z"));
+    EXPECT_TRUE(shows(with_rows(fresh, fresh)));
+    ASSERT_TRUE(key("ctrl+z"));
+    EXPECT_TRUE(shows(with_rows(fresh, coloured(page(), five, false)))) << "the first window's colouring";
+}
+
+// Every fsync takes three seconds (a busy disk, a network folder that hardly
+// answers): the window answers at once all the same. Two fills, the chooser,
+// the same picture again (its colouring, not yet on the disk, comes back
+// from memory), a take-back, a kept picture and a fill; the end waits only a
+// few seconds and says what it could not write.
+TEST_F(StoreTest, AWindowOnASlowDiskAnswersAtOnce) {
+    fs::copy_file(std::string(PICTURES_DIR) + "/menu1.mnu", folder_.file("menu1.mnu"));
+    std::string asan = "verify_asan_link_order=0";  // the shim is loaded before a sanitizer's runtime
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+    TempFolder home;
+    start({{"LD_PRELOAD", SLOW_FSYNC_LIBRARY}, {"PEMBOL_FSYNC_DELAY_MS", "3000"}, {"ASAN_OPTIONS", asan},
+           {"HOME", home.path()}, {"XDG_CONFIG_HOME", std::nullopt}});
+    constexpr auto kAtOnce = 1500ms;  // well under one fsync
+    const Screen fresh = colouring_screen(page());
+    ASSERT_TRUE(shows(fresh));
+    for (std::size_t i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(click({swatch(kThreeFills[i - 1].second), kThreeFills[i - 1].first}));
+        ASSERT_TRUE(shows(coloured(page(), {kThreeFills.begin(), kThreeFills.begin() + static_cast<std::ptrdiff_t>(i)}, true),
+                          kAtOnce));
+    }
+    const Screen two = coloured(page(), {kThreeFills[0], kThreeFills[1]}, true);
+    ASSERT_TRUE(click({kChoose}));
+    const auto end = Clock::now() + kAtOnce;
+    Screen s;
+    std::string problem;
+    while (!(pembol_->capture(s, problem) && chooser_shown(s)) && Clock::now() < end) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(chooser_shown(s)) << "the chooser did not open at once";
+    // The only picture is the one chosen when the chooser is left at once.
+    ASSERT_TRUE(click({kChooserReturn}));
+    ASSERT_TRUE(shows(fresh, kAtOnce));
+    ASSERT_TRUE(key("ctrl+z"));
+    ASSERT_TRUE(shows(with_rows(fresh, two), kAtOnce)) << "the newest colouring, from memory";
+    ASSERT_TRUE(key("ctrl+s"));
+    ASSERT_TRUE(click({swatch(12), kC}));
+    Screen three = with_rows(fresh, two);
+    fill(three, kC, 12);
+    picked(three, 12);
+    EXPECT_TRUE(shows(three, kAtOnce));
+    EXPECT_TRUE(title_has("picture kept in", 10s)) << pembol_->info().title;
+
+    const auto quit = Clock::now();
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(12s), 0);
+    EXPECT_LT(Clock::now() - quit, 9s) << "the end waited past its few seconds";
+    // Either all was written in time, or what was not is named.
+    if (!stored(coloured(page(), {kThreeFills[0], kThreeFills[1], {kC, 12}}, false), 0s)) {
+        EXPECT_NE(pembol_->errors().find("the colouring of default.sdf could not be kept: the disk did not finish"),
+                  std::string::npos)
+            << pembol_->errors();
+    }
+}
+
+// With the address space limited to a little above what the window holds,
+// no thread can be started for the writer: the book goes on, the records
+// are written as they come, and that is said once.
+TEST_F(StoreTest, UnderATightAddressSpaceLimitTheBookGoesOnAndKeeps) {
+    start();
+    ASSERT_TRUE(shows(colouring_screen(page())));
+    const pid_t pid = pembol_->process().pid();
+    const std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmSize:");
+    ASSERT_NE(at, std::string::npos);
+    const long kib = std::stol(status.substr(at + 7));
+    const std::string limit = std::to_string((kib + 4096) * 1024);
+    const CommandResult r = run_command({"prlimit", "--pid", std::to_string(pid), "--as=" + limit + ":" + limit}, {});
+    ASSERT_EQ(r.code, 0);
+    colour(page(), {{kA, 4}, {kB, 9}});
+    EXPECT_TRUE(pembol_->process().running());
+    EXPECT_TRUE(stored(coloured(page(), {{kA, 4}, {kB, 9}}, false)));
+    const std::string err = pembol_->errors();
+    EXPECT_NE(err.find("no thread could be started to write colourings"), std::string::npos) << err;
+    EXPECT_EQ(error_lines(), 1) << err;
+    ASSERT_TRUE(click({kCik}));
+    EXPECT_EQ(exit_code(), 0);
+}
+
 // ------------------------------------------------------------ bad state
+
+// A record the window may not read (another user's) may still be sound: it
+// is left as it is, the window says so, and its fills write nothing over it.
+TEST_F(StoreTest, ARecordThatCannotBeReadIsLeftAloneAndSaid) {
+    if (geteuid() != 0) GTEST_SKIP() << "a record another user cannot read needs the tests run as root";
+    ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "running as another user needs setpriv";
+    start();
+    colour(page(), {{kA, 4}});
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    const std::vector<std::string> files = records();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<std::uint8_t> before = support::read_bytes(files[0]);
+    // The folder open to all, the record root's alone.
+    chmod(state_.path().c_str(), 0777);
+    chmod(state_.file("pembol").c_str(), 0777);
+    chmod(files[0].c_str(), 0600);
+    chmod(folder_.path().c_str(), 0755);
+    chmod(folder_.file("default.sdf").c_str(), 0644);
+    const std::string nobody = "65534";
+    start({{"HOME", state_.path()}}, "setpriv", {"--reuid=" + nobody, "--regid=" + nobody, "--clear-groups", PEMBOL_BINARY});
+    ASSERT_TRUE(shows(colouring_screen(page())));
+    EXPECT_TRUE(title_has("the kept colouring cannot be read")) << pembol_->info().title;
+    colour(page(), {{kB, 9}, {kC, 12}});
+    ASSERT_TRUE(click({kCik}));
+    ASSERT_EQ(exit_code(), 0);
+    EXPECT_EQ(support::read_bytes(files[0]), before);
+    EXPECT_EQ(records().size(), 1u);
+    const std::string err = pembol_->errors();
+    EXPECT_NE(err.find("the kept colouring of default.sdf cannot be read (" + files[0] +
+                       ": Permission denied): it is left as it is, and this colouring is not kept"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(error_lines(), 1) << err;
+}
+
 
 TEST_F(StoreTest, ADamagedRecordIsIgnoredWithOneLine) {
     start();

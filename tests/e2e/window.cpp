@@ -220,6 +220,16 @@ std::pair<int, int> Pembol::pointer() const {
     return {wx, wy};
 }
 
+void Pembol::move_to(int x, int y) const {
+    XMoveWindow(x_.display(), window_, x, y);
+    XSync(x_.display(), False);
+}
+
+void Pembol::resize_unsynced(int width, int height) const {
+    XResizeWindow(x_.display(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(x_.display());
+}
+
 void Pembol::resize(int width, int height) const {
     Display* d = x_.display();
     XResizeWindow(d, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -71,6 +71,10 @@ public:
     std::pair<int, int> pointer() const;
     // Resizes the window (there is no window manager to refuse).
     void resize(int width, int height) const;
+    // Moves the window's top left corner to (x, y) on the screen.
+    void move_to(int x, int y) const;
+    // The same without waiting for the X server to take it (one of a storm).
+    void resize_unsynced(int width, int height) const;
 
 private:
     const XServer& x_;

@@ -275,6 +275,36 @@ TEST_F(WindowTest, ResizedWindowKeepsTheScreenCentredAtAWholeScale) {
     }
 }
 
+// Without a window manager nothing holds a window to the screen: a storm of
+// resizes, many of them far larger than the screen, leaves the window no
+// larger than the screen, showing the colouring at its place.
+TEST_F(WindowTest, AStormOfResizesLeavesTheWindowNoLargerThanTheScreen) {
+    start_server(1280, 1024);
+    start_pembol(picture_folder());
+    Screen want = colouring_screen(test_picture());
+    ASSERT_TRUE(shows(want));
+    const std::pair<int, int> sizes[] = {{4000, 1}, {1, 4000}, {700, 500}, {5000, 3000}, {640, 480},
+                                         {4000, 1}, {2000, 900}, {1280, 1024}, {3000, 1}, {4000, 1}};
+    for (int round = 0; round < 20; ++round)
+        for (const auto& [w, h] : sizes) pembol_->resize_unsynced(w, h);
+    pembol_->resize(4000, 1);
+    const auto end = Clock::now() + 10s;
+    WindowInfo w = pembol_->info();
+    while ((w.width > 1280 || w.height > 1024) && Clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        w = pembol_->info();
+    }
+    EXPECT_LE(w.width, 1280) << w.width << "x" << w.height;
+    EXPECT_LE(w.height, 1024) << w.width << "x" << w.height;
+    // Given a size the screen holds, the colouring goes on and shows.
+    pembol_->resize(1000, 700);
+    ASSERT_TRUE(shows(want));
+    ASSERT_TRUE(click({swatch(9), kInA}));
+    picked(want, 9);
+    fill(want, kInA, 9);
+    EXPECT_TRUE(shows(want));
+}
+
 TEST_F(WindowTest, UncoveredWindowIsDrawnAgain) {
     start_server();
     start_pembol(picture_folder());

@@ -117,6 +117,42 @@ TEST(Check, WarnsOfFramesSilhouettesAndRegionsTooSmallToColour) {
     EXPECT_EQ("", clean.err);
 }
 
+// What a shell hands over (a process substitution, a pipe's FIFO) is read
+// once, for every command that draws a page; the program's own console text
+// never reaches the tool's standard output.
+TEST(Check, PagesFromPipesAndFifosAreReadOnce) {
+    TempDir dir;
+    write_sdf(dir / "page.sdf", fixtures::page_with_regions(12));
+    struct Case {
+        const char* command;  // @ is the folder, PAGE the page handed over
+        const char* out;      // what standard output must hold ("" for nothing)
+    };
+    const Case cases[] = {
+        {"check PAGE", ": ok (colouring page, 12 regions"},
+        {"check --show @/show.png PAGE", ": ok (colouring page, 12 regions"},
+        {"info PAGE", "file"},
+        {"decode --force PAGE @/out.png", ""},
+        {"sheet --force @/sheet.png PAGE", ""},
+        {"book --force @/book.pdf PAGE", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* way : {"<(cat @/page.sdf)", "@/fifo"}) {
+            std::string command = c.command;
+            command.replace(command.find("PAGE"), 4, way);
+            SCOPED_TRACE(command);
+            std::string script = std::string(PEMBOL_SDF_BINARY) + " " + fixtures::at(command, dir);
+            if (std::string(way) == "@/fifo")
+                script = fixtures::at("rm -f @/fifo && mkfifo @/fifo && { cat @/page.sdf > @/fifo & } && ", dir) + script;
+            const ToolRun r = fixtures::run_program({"bash", "-c", script});
+            EXPECT_EQ(0, r.code) << r.err;
+            EXPECT_EQ("", r.err);
+            EXPECT_EQ(r.out.find("DOSYA"), std::string::npos) << r.out;
+            if (std::string(c.out).empty()) EXPECT_EQ("", r.out);
+            else EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST(Check, FilesThatAreNoPictureSayWhy) {
     std::vector<std::uint8_t> readme;
     const std::string text = "# My colouring pages\n\nThese are the pages I drew for my daughter. ";

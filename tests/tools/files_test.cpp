@@ -1,12 +1,16 @@
 // Output files appear whole or not at all.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "fixtures.h"
 #include "images/files.h"
@@ -128,12 +132,17 @@ TEST_P(Pending, TakesTheLongestNamesAFolderHolds) {
 }
 
 TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // Every signal that ends a process and can be caught, those that dump a
+    // core among them.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGUSR1, SIGALRM, SIGXCPU}) {
+        SCOPED_TRACE(strsignal(signal_number));
         TempDir dir;
         fixtures::write_bytes(dir / "old.sdf", kOld);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             pending::PendingFile file;
             if (file.open(dir.path(), "old.sdf", 0644, GetParam()) != 0) _exit(3);
             if (::write(file.fd(), kNew.data(), kNew.size()) != 4) _exit(4);
@@ -142,7 +151,12 @@ TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
         }
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        // Ended by the signal, or (under a sanitizer, whose handler for a
+        // crash comes after ours) by the handler's own report and exit.
+        const bool ended = (WIFSIGNALED(status) && WTERMSIG(status) == signal_number) ||
+                           (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3 &&
+                            WEXITSTATUS(status) != 4);
+        EXPECT_TRUE(ended) << status;
         EXPECT_EQ(std::vector<std::string>{"old.sdf"}, dir.entries());
         EXPECT_EQ(kOld, fixtures::read_bytes(dir / "old.sdf"));
     }
@@ -155,6 +169,37 @@ TEST_P(Pending, AStopByASignalOrAnErrorLeavesNoFile) {
         EXPECT_EQ(EISDIR, file.replace());
     }
     EXPECT_EQ(std::vector<std::string>{"taken"}, dir.entries());
+}
+
+// What a SIGKILL left under a hidden name (ours by the pattern, an hour
+// untouched) goes at the next file started in that folder; a hidden name
+// still being written, and any file that is not ours, stay.
+TEST_P(Pending, AStaleHiddenFileOfOursGoesAtTheNextWriteIntoItsFolder) {
+    TempDir dir;
+    const std::string stale = ".kept.png.tmp-Ab12cd", fresh = ".kept.png.tmp-Zz99zz";
+    const std::vector<std::string> not_ours = {".kept.png.tmp-Ab12c", ".kept.png.tmp-Ab12c!", "kept.png.tmp-Ab12cd",
+                                               ".notes.tmp", ".kept.png.tmp-Qq11qq.d"};
+    for (const std::string& name : not_ours) fixtures::write_bytes(dir / name, kOld);
+    fixtures::write_bytes(dir / stale, kOld);
+    fixtures::write_bytes(dir / fresh, kOld);
+    ASSERT_EQ(0, mkdir((dir / ".folder.tmp-Ab12cd").c_str(), 0700));
+    const std::time_t two_hours_ago = std::time(nullptr) - 7200;
+    for (const std::string& name : {stale, std::string(".folder.tmp-Ab12cd")}) {
+        const timeval times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
+        ASSERT_EQ(0, utimes((dir / name).c_str(), times));
+    }
+    for (const std::string& name : not_ours) {
+        const timeval times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
+        ASSERT_EQ(0, utimes((dir / name).c_str(), times));
+    }
+    pending::PendingFile file;
+    ASSERT_EQ(0, file.open(dir.path(), "next.png", 0644, GetParam()));
+    ASSERT_EQ(4, ::write(file.fd(), kNew.data(), kNew.size()));
+    ASSERT_EQ(0, file.place_new("next.png"));
+    std::vector<std::string> want = not_ours;
+    want.insert(want.end(), {fresh, ".folder.tmp-Ab12cd", "next.png"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, dir.entries());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Pending, ::testing::Values(true, false),

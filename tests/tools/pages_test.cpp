@@ -112,7 +112,7 @@ TEST(BundledPages, EachHasALevelAndTheRegionsOfIt) {
             ADD_FAILURE() << page << ": the title \"" << title << "\" does not start with a level";
             continue;
         }
-        const psdf::PageReport report = psdf::analyse_page(psdf::decode_with_program(page, 1));
+        const psdf::PageReport report = psdf::analyse_page(psdf::decode_with_program(page, fixtures::read_bytes(page), 1));
         ASSERT_TRUE(report.colouring_page) << page;
         const int regions = static_cast<int>(report.regions.size());
         EXPECT_GE(regions, level->fewest) << page << " (" << title << ")";
@@ -134,7 +134,7 @@ TEST(BundledPages, HalfTheOlderPagesHaveSeventyFiveRegionsAtLeast) {
     for (const std::string& page : bundled_pages())
         if (const Level* level = level_of(title_of(page)); level == &kLevels[1])
             regions.push_back(
-                static_cast<int>(psdf::analyse_page(psdf::decode_with_program(page, 1)).regions.size()));
+                static_cast<int>(psdf::analyse_page(psdf::decode_with_program(page, fixtures::read_bytes(page), 1)).regions.size()));
     ASSERT_FALSE(regions.empty());
     std::sort(regions.begin(), regions.end());
     // The middle page, or the two middle pages' mean when there is an even number.
@@ -252,7 +252,7 @@ TEST(BundledPages, EveryRegionIsBigAndWideEnoughToColour) {
     const std::vector<std::string> pages = bundled_pages();
     ASSERT_FALSE(pages.empty()) << "no pages in " << PEMBOL_PICTURES_DIR;
     for (const std::string& page : pages) {
-        const psdf::PageReport report = psdf::analyse_page(psdf::decode_with_program(page, 1));
+        const psdf::PageReport report = psdf::analyse_page(psdf::decode_with_program(page, fixtures::read_bytes(page), 1));
         for (const std::string& sliver : slivers(report)) ADD_FAILURE() << page << ": a region of " << sliver;
     }
 }

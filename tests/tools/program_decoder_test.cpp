@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos/dosfile.h"
 #include "fixtures.h"
@@ -34,7 +35,7 @@ TEST(ProgramDecoder, ShowsTheEncodersPixels) {
     TempDir dir;
     const auto px = busy_page();
     fixtures::write_bytes(dir / "busy.sdf", sdfformat::encode_picture(px, "busy"));
-    EXPECT_EQ(px, psdf::decode_with_program(dir / "busy.sdf", 1));
+    EXPECT_EQ(px, psdf::decode_with_program(dir / "busy.sdf", fixtures::read_bytes(dir / "busy.sdf"), 1));
     EXPECT_EQ(0, platform::dos_open_stream_count());
     EXPECT_EQ(nullptr, pembol::ac);
 }
@@ -43,7 +44,7 @@ TEST(ProgramDecoder, DoubledEachPixelIsATwoByTwoBlock) {
     TempDir dir;
     const auto px = busy_page();
     fixtures::write_bytes(dir / "busy.sdf", sdfformat::encode_picture(px, ""));
-    const auto big = psdf::decode_with_program(dir / "busy.sdf", 2);
+    const auto big = psdf::decode_with_program(dir / "busy.sdf", fixtures::read_bytes(dir / "busy.sdf"), 2);
     ASSERT_EQ(640u * 400u, big.size());
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x)
@@ -57,9 +58,9 @@ TEST(ProgramDecoder, EachPictureIsDecodedAfresh) {
     std::vector<std::uint8_t> plain(sdfformat::kPixels, 4);
     fixtures::write_bytes(dir / "a.sdf", sdfformat::encode_picture(busy, ""));
     fixtures::write_bytes(dir / "b.sdf", sdfformat::encode_picture(plain, ""));
-    EXPECT_EQ(640u * 400u, psdf::decode_with_program(dir / "a.sdf", 2).size());
-    EXPECT_EQ(plain, psdf::decode_with_program(dir / "b.sdf", 1));
-    EXPECT_EQ(busy, psdf::decode_with_program(dir / "a.sdf", 1));
+    EXPECT_EQ(640u * 400u, psdf::decode_with_program(dir / "a.sdf", fixtures::read_bytes(dir / "a.sdf"), 2).size());
+    EXPECT_EQ(plain, psdf::decode_with_program(dir / "b.sdf", fixtures::read_bytes(dir / "b.sdf"), 1));
+    EXPECT_EQ(busy, psdf::decode_with_program(dir / "a.sdf", fixtures::read_bytes(dir / "a.sdf"), 1));
 }
 
 TEST(ProgramDecoder, ReadOnlyPictureOpens) {
@@ -67,17 +68,18 @@ TEST(ProgramDecoder, ReadOnlyPictureOpens) {
     const auto px = busy_page();
     fixtures::write_bytes(dir / "ro.sdf", sdfformat::encode_picture(px, ""));
     ASSERT_EQ(0, chmod((dir / "ro.sdf").c_str(), 0444));
-    EXPECT_EQ(px, psdf::decode_with_program(dir / "ro.sdf", 1));
+    EXPECT_EQ(px, psdf::decode_with_program(dir / "ro.sdf", fixtures::read_bytes(dir / "ro.sdf"), 1));
 }
 
-TEST(ProgramDecoder, MissingFileIsAnErrorNotAnEnd) {
+TEST(ProgramDecoder, AFileGoneSinceItWasReadIsDrawnFromItsBytes) {
+    // What a pipe handed over cannot be read a second time: the file is gone
+    // by the time the program draws it, and no stream is left open.
     TempDir dir;
-    try {
-        psdf::decode_with_program(dir / "none.sdf", 1);
-        ADD_FAILURE() << "no error";
-    } catch (const psdf::Error& e) {
-        EXPECT_EQ(dir / "none.sdf: cannot open: No such file or directory", std::string(e.what()));
-    }
+    const auto px = busy_page();
+    fixtures::write_bytes(dir / "gone.sdf", sdfformat::encode_picture(px, ""));
+    const auto bytes = fixtures::read_bytes(dir / "gone.sdf");
+    ASSERT_EQ(0, ::unlink((dir / "gone.sdf").c_str()));
+    EXPECT_EQ(px, psdf::decode_with_program(dir / "gone.sdf", bytes, 1));
     EXPECT_EQ(0, platform::dos_open_stream_count());
 }
 

@@ -4,14 +4,19 @@
 // folder of records (whole files only, bounded, forgotten on request).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 
 #include "colourings/colouring_record.h"
@@ -20,6 +25,7 @@
 #include "colourings/state_folder.h"
 #include "dos/frame.h"
 #include "dos/reset.h"
+#include "backends/headless/headless.h"
 #include "harness.h"
 #include "program/GLOBALS.h"
 
@@ -175,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutShortAndResealed", damaged([](auto& b) { b.erase(b.end() - 30, b.end() - 8); reseal(b); }),
                "cut short"},
         Damage{"BytesAfterItsEnd", damaged([](auto& b) { b.insert(b.end() - 8, 5, 0); reseal(b); }), "after its end"},
-        Damage{"OtherVersion", damaged([](auto& b) { put32(b, 8, 2); reseal(b); }), "another version (2)"},
+        Damage{"OtherVersion", damaged([](auto& b) { put32(b, 8, 3); reseal(b); }), "another version (3)"},
         Damage{"OtherPictureSize", damaged([](auto& b) { put32(b, 12, 320); put32(b, 16, 200); reseal(b); }),
                "another picture size (320 x 200)"},
         Damage{"TooLarge", damaged([](auto& b) { b.resize(colourings::kRecordMaxBytes + 1); }), "too large"},
@@ -359,19 +365,87 @@ TEST_F(StoredRunsTest, AFailureToKeepIsToldOnceAndTheRunGoesOn) {
         << "once in each run";
 }
 
+// A picture file far larger than any picture (its bytes after the picture
+// are never read by the program) is coloured as ever, but not kept: said
+// once, not silently.
+TEST_F(StoredRunsTest, APictureTooLargeToKeepIsSaidOnce) {
+    std::vector<std::uint8_t> bytes = support::read_bytes(path("default.sdf"));
+    bytes.resize(bytes.size() + (17u << 20), 0);
+    support::write_bytes(path("default.sdf"), bytes);
+    const Rows coloured = run_with({kPickRed, kLeft, kRight});
+    EXPECT_TRUE(storage_.records.empty());
+    const auto& notices = screen().notices();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(),
+                         "colourings are not being kept: the picture default.sdf is too large for its colouring to be kept"),
+              1);
+    EXPECT_NE(coloured, run_with({}));
+}
+
+// No descriptor left to read the picture file with: said, not silent.
+TEST_F(StoredRunsTest, NoFileDescriptorLeftIsSaid) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::HeadlessBackend told;
+        platform::set_backend(&told);
+        // The undefined-behaviour sanitizer checks a call's object type with
+        // a pipe of its own the first time it sees it; with no descriptor
+        // left it could not, so the backend is called once before.
+        (void)platform::backend()->full_screen();
+        const int lowest_free = ::dup(0);
+        ::close(lowest_free);
+        const rlimit none_left{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+        setrlimit(RLIMIT_NOFILE, &none_left);
+        colourings::colouring_store().picture_drawn(path("default.sdf"));
+        const auto& notices = told.notices();
+        const bool said = notices.size() == 1 && notices[0].find("too many files are open") != std::string::npos;
+        _exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // ------------------------------------------------------------ the folder
 
 class FolderStorageTest : public ::testing::Test {
 protected:
     std::string folder() const { return dir_.file("state/pembol"); }
+    // The files in the folder but the store's own two (the forget's marker
+    // and the windows' picture locks).
     std::vector<std::string> names() const {
         std::vector<std::string> n;
-        for (const auto& e : fs::directory_iterator(folder())) n.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder())) {
+            const std::string name = e.path().filename().string();
+            if (name != colourings::kForgetMarker && name != colourings::kOpenPictures) n.push_back(name);
+        }
         std::sort(n.begin(), n.end());
         return n;
     }
     support::TempDir dir_;
 };
+
+// A record's head (named `name`, last coloured at `when`) padded to `size`
+// bytes: what the budget goes by, at the size that fills it.
+std::vector<std::uint8_t> padded_record(const std::string& name, std::uint64_t when, std::size_t size) {
+    ColouringRecord r = record_of(1);
+    r.picture.name = name;
+    r.coloured_at = when;
+    std::vector<std::uint8_t> bytes = colourings::write_record(r);
+    bytes.resize(size, 0);
+    return bytes;
+}
+
+std::uint64_t coloured_at_of(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = support::read_bytes(path);
+    const std::optional<colourings::RecordHead> head = colourings::read_record_head(bytes.data(), bytes.size());
+    return head ? head->coloured_at : 0;
+}
+
+void set_file_time(const std::string& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
 
 TEST_F(FolderStorageTest, WritesWholeFilesAndReadsThemBack) {
     colourings::FolderStorage storage(folder());
@@ -402,21 +476,168 @@ TEST_F(FolderStorageTest, ReadsOnlyRegularFilesOfARecordsSize) {
     }
 }
 
-TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheOldestFirst) {
+TEST_F(FolderStorageTest, StaysWithinItsBudgetDroppingTheLeastRecentlyColouredFirst) {
     colourings::FolderStorage storage(folder());
     // What killed writes left: an old one is litter, a new one may be another
-    // pembol's write in progress.
+    // pembol's write in progress, and a file that is not ours stays.
     fs::create_directories(folder());
     support::write_text(folder() + "/.x.colouring.1.tmp", "old");
     support::write_text(folder() + "/.y.colouring.2.tmp", "new");
-    const timespec two_hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (folder() + "/.x.colouring.1.tmp").c_str(), two_hours_ago, 0), 0);
+    support::write_text(folder() + "/.notes.tmp", "not ours");
+    set_file_time(folder() + "/.x.colouring.1.tmp", time(nullptr) - 7200);
+    set_file_time(folder() + "/.notes.tmp", time(nullptr) - 7200);
+    // Three fit. The time in each record decides, not the order of writing.
     const std::size_t big = colourings::kStoreBudget / 4 + 1;
-    for (const char* key : {"a", "b", "c", "d", "e"}) {
-        storage.save(key, std::vector<std::uint8_t>(big, 7));
+    const std::pair<const char*, std::uint64_t> written[] = {{"a", 50}, {"b", 10}, {"c", 40}, {"d", 30}, {"e", 20}};
+    for (const auto& [key, when] : written) {
+        storage.save(key, padded_record(key, when, big));
         storage.flush();
     }
-    EXPECT_EQ(names(), (std::vector<std::string>{".y.colouring.2.tmp", "c.colouring", "d.colouring", "e.colouring"}));
+    // b (10) went when d came; d (30) when e came, which stays as the newest written.
+    EXPECT_EQ(names(), (std::vector<std::string>{".notes.tmp", ".y.colouring.2.tmp", "a.colouring", "c.colouring",
+                                                 "e.colouring"}));
+}
+
+// The clock was set back: the records kept before are dated (in themselves and
+// as files) in what is now the future. A colouring made now is still the
+// newest, and the oldest of those goes first.
+TEST_F(FolderStorageTest, AClockSetBackKeepsTheColouringJustMade) {
+    colourings::FolderStorage storage(folder());
+    fs::create_directories(folder());
+    const std::time_t future = time(nullptr) + 10 * 365 * 86400;
+    const std::size_t big = colourings::kStoreBudget / 4 + 1;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string path = folder() + "/f" + std::to_string(k) + ".colouring";
+        support::write_bytes(path, padded_record("f", static_cast<std::uint64_t>(future + k), big));
+        set_file_time(path, future + k);
+    }
+    ColouringRecord now = record_of(2);
+    now.coloured_at = static_cast<std::uint64_t>(time(nullptr));
+    storage.save("now", colourings::write_record(now));
+    storage.flush();
+    // Dated after everything kept, and still whole.
+    EXPECT_GT(coloured_at_of(folder() + "/now.colouring"), static_cast<std::uint64_t>(future + 3));
+    const colourings::RecordRead back = colourings::read_record(support::read_bytes(folder() + "/now.colouring").data(),
+                                                            fs::file_size(folder() + "/now.colouring"));
+    ASSERT_TRUE(back.record) << back.error;
+    EXPECT_EQ(back.record->rows, now.rows);
+    // Over the budget: the oldest of the future's goes, not the one just made.
+    storage.save("last", padded_record("last", static_cast<std::uint64_t>(time(nullptr)), big));
+    storage.flush();
+    EXPECT_EQ(names(), (std::vector<std::string>{"f2.colouring", "f3.colouring", "last.colouring", "now.colouring"}));
+}
+
+// A record that is there but cannot be read is never written over nor
+// removed by the budget (here a folder in its place; unreadable files as
+// another user below).
+TEST_F(FolderStorageTest, ARecordThatCannotBeReadIsLeftAlone) {
+    colourings::FolderStorage storage(folder());
+    fs::create_directories(folder() + "/k.colouring");
+    std::string error;
+    EXPECT_FALSE(storage.load("k", error));
+    EXPECT_EQ(error, folder() + "/k.colouring is a folder, not a kept colouring");
+}
+
+// Two windows colour one picture: each keeps its own record, the second is
+// told so, and the next window on the picture joins both, the newest
+// colouring first for the take-backs, and then drops the one joined.
+TEST_F(FolderStorageTest, TwoWindowsOnOnePictureKeepBothColourings) {
+    const std::string key = "00000000000000aa";
+    ColouringRecord first = record_of(3), second = record_of(1);
+    first.coloured_at = 100;
+    second.coloured_at = 200;
+    {
+        colourings::FolderStorage one(folder()), two(folder());
+        std::string error;
+        EXPECT_FALSE(one.load(key, error));
+        EXPECT_FALSE(one.shared_with_another_window());
+        EXPECT_FALSE(two.load(key, error));
+        EXPECT_TRUE(two.shared_with_another_window());
+        one.save(key, colourings::write_record(first));
+        two.save(key, colourings::write_record(second));
+        one.flush();
+        two.flush();
+        EXPECT_EQ(names(), (std::vector<std::string>{key + ".colouring", key + "~1.colouring"}));
+    }
+    colourings::FolderStorage next(folder());
+    std::string error;
+    const auto joined = next.load(key, error);
+    ASSERT_TRUE(joined) << error;
+    EXPECT_FALSE(next.shared_with_another_window());
+    const colourings::RecordRead read = colourings::read_record(joined->data(), joined->size());
+    ASSERT_TRUE(read.record) << read.error;
+    // The history the next run gets: first undo the second window's colouring
+    // (painted(1)), its start, then the first window's (painted(3)).
+    History h;
+    Rows shown = painted(0);
+    shown.resize(platform::kScreenWidth * platform::kScreenHeight, 15);
+    h.at_click_wait(shown.data());
+    ASSERT_TRUE(h.bring_back(read.record->rows, read.record->steps));
+    std::vector<Rows> seen;
+    while (h.undo(shown.data())) seen.emplace_back(shown.begin(), shown.begin() + kPictureBytes);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], painted(1));
+    EXPECT_EQ(seen[1], painted(0));
+    EXPECT_EQ(seen[2], painted(3));
+    // Written joined, the second window's record goes.
+    next.save(key, *joined);
+    next.flush();
+    EXPECT_EQ(names(), std::vector<std::string>{key + ".colouring"});
+}
+
+// A forget while a window is open: what that window coloured before it is
+// not written again, and what it colours after a picture is drawn anew is.
+TEST_F(FolderStorageTest, AForgetWhileAWindowIsOpenIsNotUndone) {
+    colourings::FolderStorage storage(folder());
+    std::string error;
+    EXPECT_FALSE(storage.load("k", error));
+    storage.save("k", colourings::write_record(record_of(2)));
+    storage.flush();
+    EXPECT_EQ(colourings::forget_colourings(folder()).removed, 1);
+    storage.save("k", colourings::write_record(record_of(3)));  // the next fill of that colouring
+    storage.flush();
+    EXPECT_EQ(names(), std::vector<std::string>{});
+    EXPECT_FALSE(storage.load("k", error));  // the picture drawn again, fresh
+    storage.save("k", colourings::write_record(record_of(1)));
+    storage.flush();
+    EXPECT_EQ(names(), std::vector<std::string>{"k.colouring"});
+}
+
+// A write that fails on the writer's thread is told when it fails, without
+// waiting for the next record (here a file size limit: the disk "full").
+TEST_F(FolderStorageTest, AFailedWriteIsToldWhenItFails) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        static std::string told;
+        static std::mutex lock;
+        colourings::FolderStorage storage(folder());
+        storage.on_failure([](const std::string& why) {
+            const std::lock_guard<std::mutex> hold(lock);
+            told = why;
+        });
+        const rlimit small{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &small);
+        storage.save("k", colourings::write_record(record_of(20)));
+        storage.flush();
+        const std::lock_guard<std::mutex> hold(lock);
+        _exit(told.find("File too large") != std::string::npos && storage.take_failure().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+// The writer is stopped for good at the end, after the writes waiting.
+TEST_F(FolderStorageTest, TheEndWritesWhatIsWaiting) {
+    {
+        colourings::FolderStorage storage(folder());
+        for (const char* key : {"a", "b", "c"}) storage.save(key, colourings::write_record(record_of(2)));
+        EXPECT_TRUE(storage.finish(colourings::kEndWaitMs));
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.colouring", "b.colouring", "c.colouring"}));
 }
 
 TEST_F(FolderStorageTest, AFolderThatCannotBeMadeIsAFailureAndNothingIsWritten) {
@@ -431,12 +652,20 @@ TEST_F(FolderStorageTest, AFolderThatCannotBeMadeIsAFailureAndNothingIsWritten) 
 
 TEST_F(FolderStorageTest, ForgettingRemovesRecordsAndUnfinishedWritesOnly) {
     fs::create_directories(folder());
-    for (const char* name : {"a.colouring", "b.colouring", ".a.colouring.77.tmp", "notes.txt"})
+    support::write_text(dir_.file("elsewhere"), "not in the folder");
+    for (const char* name : {"a.colouring", "b.colouring", ".a.colouring.77.tmp", "notes.txt", ".notes.tmp"})
         support::write_text(folder() + "/" + name, "x");
+    // A link named as a record goes, what it points to stays.
+    fs::create_symlink(dir_.file("elsewhere"), folder() + "/c.colouring");
     const colourings::Forgotten forgotten = colourings::forget_colourings(folder());
-    EXPECT_EQ(forgotten.removed, 2);
+    EXPECT_EQ(forgotten.removed, 3);
     EXPECT_EQ(forgotten.error, "");
-    EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(names(), (std::vector<std::string>{".notes.tmp", "notes.txt"}));
+    EXPECT_EQ(support::read_file(dir_.file("elsewhere")), "not in the folder");
+    // A folder named as a record is not a record: it stays, and that is said.
+    fs::create_directories(folder() + "/d.colouring");
+    EXPECT_EQ(colourings::forget_colourings(folder()).error,
+              folder() + "/d.colouring is a folder, not a kept colouring: it is left as it is");
     EXPECT_EQ(colourings::forget_colourings(dir_.file("nowhere")).removed, 0);
 }
 

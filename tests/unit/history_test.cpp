@@ -23,6 +23,7 @@
 #include "dos/hooks.h"
 #include "book/start.h"
 #include "colourings/history.h"
+#include "keeping/keep.h"
 #include "dos/reset.h"
 #include "png/png_writer.h"
 
@@ -228,6 +229,8 @@ protected:
         }
         if (steps.empty() || steps.back().kind != Step::Close) screen().click(600, 440);
         EXPECT_EQ(run_program(), 0);
+        // The pictures kept are written off the program's thread.
+        EXPECT_TRUE(keeping::wait_for_kept_pictures(keeping::kKeepEndWaitMs));
         return Frame(platform::frame(), platform::frame() + kFrameBytes);
     }
 };
@@ -346,6 +349,8 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
     const Frame shown = run_steps({click(102, 445), click(kLeft), cmd(Command::Keep, kCtrlS),
                                    cmd(Command::Keep, kCtrlS)});
     const std::string kept = folder() + "/Pictures/pembol";
+    // Written off the window's thread, each told when it is done.
+    EXPECT_TRUE(screen().notices().empty());
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(kept)) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
@@ -355,8 +360,8 @@ TEST_F(CommandTest, KeepWritesThePictureRowsOnceAndNeverOverAnotherFile) {
         EXPECT_EQ(f.substr(f.size() - 4), ".png") << f;
     }
     EXPECT_NE(files[0], files[1]);
-    ASSERT_EQ(screen().notices().size(), 2u);
-    EXPECT_NE(screen().notices()[0].find(kept + "/default-"), std::string::npos) << screen().notices()[0];
+    ASSERT_EQ(screen().posted_notices().size(), 2u);
+    EXPECT_NE(screen().posted_notices()[0].find(kept + "/default-"), std::string::npos) << screen().posted_notices()[0];
     // Both files hold the picture rows as shown (the quit click draws nothing);
     // the PNG writer's tests read such files back with libpng.
     const std::vector<std::uint8_t> want =
@@ -417,6 +422,7 @@ TEST_F(CommandTest, TheKeptFileAndTheDownloadAreTheSameBytes) {
                                std::filesystem::copy_options::overwrite_existing);
     screen().command(Command::Keep, kCtrlS).click(600, 440);
     EXPECT_EQ(run_program(), 0);
+    ASSERT_TRUE(keeping::wait_for_kept_pictures(keeping::kKeepEndWaitMs));  // written off the program's thread
     const std::string kept = folder() + "/Pictures/pembol";
     ASSERT_TRUE(std::filesystem::is_directory(kept));
     const auto file = *std::filesystem::directory_iterator(kept);

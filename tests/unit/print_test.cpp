@@ -89,11 +89,21 @@ TEST_F(PrintTest, CtrlPWithoutAPrinterSavesTheSheetOfThePictureRowsAsAPdf) {
 TEST_F(PrintTest, OneJobIsHandedOverAtATime) {
     std::vector<std::uint8_t> frame(640 * 480, 15);
     ASSERT_TRUE(keeping::start_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0)));
-    // Asked again at once, while the first is still being made: refused, and said so.
-    EXPECT_FALSE(keeping::start_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0)));
+    // Another colouring asked for at once, while the first is still being
+    // made: refused, and said so.
+    std::vector<std::uint8_t> other = frame;
+    other[1000] = 4;
+    EXPECT_FALSE(keeping::start_print_job(keeping::print_job_for(other.data(), "default.sdf", 0)));
     EXPECT_EQ(screen().notices(), (std::vector<std::string>{"printing the picture...", "still printing the last picture"}));
     EXPECT_EQ(job_ended().size(), 1u);
+    // The same picture again, just after its sheet: printed already.
+    EXPECT_FALSE(keeping::start_print_job(keeping::print_job_for(frame.data(), "default.sdf", 0)));
+    EXPECT_EQ(screen().notices().back(), "already printed");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder() + "/Pictures/pembol"), fs::directory_iterator()), 1);
+    // Another colouring once the job has ended: a sheet of its own.
+    EXPECT_TRUE(keeping::start_print_job(keeping::print_job_for(other.data(), "default.sdf", 0)));
+    job_ended();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder() + "/Pictures/pembol"), fs::directory_iterator()), 2);
 }
 
 TEST_F(PrintTest, CtrlPDoesNothingOnTheChooser) {

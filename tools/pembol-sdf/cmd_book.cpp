@@ -30,6 +30,7 @@ printing::Paper paper_named(const std::string& name) {
 // A page of the book, its header read before any sheet is made.
 struct BookPage {
     std::string file;
+    std::vector<std::uint8_t> bytes;  // read once: a page may come from a pipe
     std::string description;  // as the header holds it, level and all
     std::string title;        // what its sheet shows
 };
@@ -71,8 +72,8 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
     std::vector<BookPage> pages;
     for (const auto& input : inputs) {
         Layout layout;
-        read_picture(input, layout);
-        pages.push_back({input, description_of(layout.header), sdfformat::page_title(layout.header, input)});
+        std::vector<std::uint8_t> bytes = read_picture(input, layout);
+        pages.push_back({input, std::move(bytes), description_of(layout.header), sdfformat::page_title(layout.header, input)});
     }
     if (!p.level.empty()) {
         std::erase_if(pages, [&](const BookPage& page) { return sdfformat::page_level(page.description) != p.level; });
@@ -104,7 +105,7 @@ int run_book(const Command& command, const std::vector<std::string>& args, std::
         // An empty title (a variable with nothing in it) makes no cover.
         if (titled) book.add_cover(p.title);
         for (const auto& page : pages) {
-            const auto pixels = decode_with_program(page.file, 1);
+            const auto pixels = decode_with_program(page.file, page.bytes, 1);
             book.add_page({pixels.data(), kWidth, kHeight, page.title});
             pass_on();
         }

@@ -44,8 +44,8 @@ int run_check(const Command& command, const std::vector<std::string>& args, std:
     for (const auto& path : p.files) {
         try {
             Layout l;
-            read_picture(path, l);
-            const PageReport r = analyse_page(decode_with_program(path, 1));
+            const auto bytes = read_picture(path, l);
+            const PageReport r = analyse_page(decode_with_program(path, bytes, 1));
             if (!p.show.empty()) {
                 // Written whatever the verdict: a failing page is the one to look at.
                 OutputFile output(p.show);

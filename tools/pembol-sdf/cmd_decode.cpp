@@ -18,9 +18,9 @@ int run_decode(const Command& command, const std::vector<std::string>& args, std
     refuse_same_file(p.files[1], {p.files[0]});
     OutputFile output(p.files[1], p.force);
     Layout layout;
-    read_picture(p.files[0], layout);
+    const auto bytes = read_picture(p.files[0], layout);
     const int scale = p.x2 ? 2 : 1;
-    const auto pixels = decode_with_program(p.files[0], scale);
+    const auto pixels = decode_with_program(p.files[0], bytes, scale);
     write_png(output, kWidth * scale, kHeight * scale, pixels);
     output.commit();
     return 0;

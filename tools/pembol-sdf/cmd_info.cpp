@@ -142,7 +142,7 @@ int run_info(const Command& command, const std::vector<std::string>& args, std::
         err << "pembol-sdf: " << shown_name(path) << ": " << fault << "\n";
         return kExitFault;
     }
-    print_regions(analyse_page(decode_with_program(path, 1)), out);
+    print_regions(analyse_page(decode_with_program(path, bytes, 1)), out);
     return 0;
 }
 

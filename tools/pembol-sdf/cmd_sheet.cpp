@@ -44,9 +44,9 @@ int run_sheet(const Command& command, const std::vector<std::string>& args, std:
         layout,
         [&](int k, ContactSheetPicture& into) {
             Layout l;
-            read_picture(inputs[k], l);
+            const auto bytes = read_picture(inputs[k], l);
             into.file = inputs[k];
-            into.pixels = decode_with_program(inputs[k], 1);
+            into.pixels = decode_with_program(inputs[k], bytes, 1);
         },
         [&](const std::uint8_t* row) { png.row(row); });
     png.finish();

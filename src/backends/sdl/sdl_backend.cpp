@@ -321,12 +321,19 @@ void SdlBackend::output_size(int& w, int& h) const {
 }
 
 // Asks the X server for the window's size; SDL's own idea of it where the
-// window is not on X.
+// window is not on X. A window the X server has larger than the largest
+// screen (a quick series of resizes without a window manager can leave SDL
+// believing another size) is given the largest screen's size back there.
 void SdlBackend::learn_window_size() {
     real_width_ = real_height_ = 0;
     if (window_ == nullptr) return;
     int w = 0, h = 0;
     if (x_window_size(window_, w, h) && w > 0 && h > 0) {
+        if (w > most_width_ || h > most_height_) {
+            w = std::min(w, most_width_);
+            h = std::min(h, most_height_);
+            x_set_window_size(window_, w, h);
+        }
         real_width_ = w;
         real_height_ = h;
     }

@@ -37,4 +37,20 @@ bool x_window_size(SDL_Window* window, int& width, int& height) {
 #endif
 }
 
+bool x_set_window_size(SDL_Window* window, int width, int height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window, &wm) != SDL_TRUE || wm.subsystem != SDL_SYSWM_X11) return false;
+    XResizeWindow(wm.info.x11.display, wm.info.x11.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(wm.info.x11.display);
+    return true;
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
 }  // namespace platform

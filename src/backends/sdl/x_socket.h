@@ -14,4 +14,8 @@ int x_connection_socket(SDL_Window* window);
 // is there to grant it. False when the window is not on X.
 bool x_window_size(SDL_Window* window, int& width, int& height);
 
+// Asks the X server itself for the window's new size (SDL skips a size it
+// believes the window has already). False when the window is not on X.
+bool x_set_window_size(SDL_Window* window, int width, int height);
+
 }  // namespace platform
