@@ -553,9 +553,11 @@ TEST_F(FolderStorageTest, TwoWindowsOnOnePictureKeepBothColourings) {
         EXPECT_FALSE(one.shared_with_another_window());
         EXPECT_FALSE(two.load(key, error));
         EXPECT_TRUE(two.shared_with_another_window());
+        // The first window's fill is written before the second window's: each
+        // writer stamps its record no earlier than the folder's newest.
         one.save(key, colourings::write_record(first));
-        two.save(key, colourings::write_record(second));
         one.flush();
+        two.save(key, colourings::write_record(second));
         two.flush();
         EXPECT_EQ(names(), (std::vector<std::string>{key + ".colouring", key + "~1.colouring"}));
     }
