@@ -98,7 +98,7 @@ std::string help_text() {
         name.resize(kNameColumn, ' ');
         text += name + language::translate(std::string(c.help).c_str());
     }
-    for (const char* paragraph : kCommon) text += "\n" + std::string(_(paragraph));
+    for (const char* paragraph : kCommon) text.append("\n").append(_(paragraph));
     return text;
 }
 
