@@ -93,7 +93,8 @@ export async function launch() {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    // Chromium will not start as root without --no-sandbox; a user keeps the sandbox.
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-dev-shm-usage'],
     timeout: 30000,
   });
   const newContext = browser.newContext.bind(browser);
