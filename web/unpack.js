@@ -7,7 +7,15 @@
 // answer is quoted with its words or by its number alone.
 'use strict';
 
-import { t, format } from './words.js';
+// The words of a failure come from the page's catalogue (words.js), which
+// hands its lookup in here when it loads, since it fetches its catalogues
+// through this module; until then, and without it, they are English.
+let t = function (message) { return message; };
+let format = function (pattern, ...values) {
+  let k = 0;
+  return pattern.replace(/%[sd%]/g, function (m) { return m === '%%' ? '%' : String(values[k++]); });
+};
+export function useWords(lookup, fill) { t = lookup; format = fill; }
 
 // Fetches `url` whole, reporting each block's length to progress(n).
 export async function fetchFile(url, progress, { what = url, statusText = true } = {}) {

@@ -8,7 +8,7 @@
 // data-t-label (aria-label) holding the English message. The program's own
 // notices from C++ are looked up here too (Module.pembolWords).
 
-import { fetchUnpacked } from './unpack.js';
+import { fetchUnpacked, useWords } from './unpack.js';
 
 const kStoredLanguage = 'pembol-language';
 
@@ -250,3 +250,6 @@ export async function setLanguage(code) {
   }
   await use(code);
 }
+
+// The loader's words of a failure are this catalogue's too.
+useWords(t, format);
