@@ -7,12 +7,7 @@
 
 namespace fixtures {
 
-namespace {
-
-using Matrix = std::array<double, 9>;
-
-// The projective map that takes the photo's points to the paper's unit
-// square: the corners' equations solved by Gaussian elimination.
+// The corners' equations solved by Gaussian elimination.
 Matrix photo_to_paper(const double corners[4][2]) {
     const double square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     double m[8][9] = {};
@@ -39,6 +34,9 @@ Matrix photo_to_paper(const double corners[4][2]) {
     h[8] = 1;
     return h;
 }
+
+namespace {
+
 
 double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
     const double dx = bx - ax, dy = by - ay;

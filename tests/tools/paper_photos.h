@@ -4,11 +4,18 @@
 // under light that dims towards one side, with grain.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pagemaker/rgba_image.h"
 
 namespace fixtures {
+
+// The projective map that takes a photo's points to the paper's unit square
+// (h[0..8], row by row), from the paper's four corners in the photo, clockwise
+// from the top left. The phone photos draw through it too.
+using Matrix = std::array<double, 9>;
+Matrix photo_to_paper(const double corners[4][2]);
 
 struct Colour {
     double r, g, b;

@@ -1,6 +1,7 @@
 // Drawing the phone photos of phone_photos.h, and measuring a page against
 // its clean drawing's.
 #include "phone_photos.h"
+#include "paper_photos.h"
 
 #include <algorithm>
 #include <array>
@@ -58,36 +59,6 @@ double drawing_distance(double x, double y, bool disc) {
 
 double half_width(Pen pen) { return pen == Pen::kFeltTip ? 5.5 : 2.8; }
 
-using Matrix = std::array<double, 9>;
-
-// The projective map that takes the photo's points to the paper's unit
-// square: the corners' equations solved by Gaussian elimination.
-Matrix photo_to_paper(const double corners[4][2]) {
-    const double square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    double m[8][9] = {};
-    for (int k = 0; k < 4; ++k) {
-        const double x = corners[k][0], y = corners[k][1], u = square[k][0], v = square[k][1];
-        const double row_u[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
-        const double row_v[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};
-        std::copy(row_u, row_u + 9, m[2 * k]);
-        std::copy(row_v, row_v + 9, m[2 * k + 1]);
-    }
-    for (int c = 0; c < 8; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 8; ++r)
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        std::swap(m[c], m[pivot]);
-        for (int r = 0; r < 8; ++r) {
-            if (r == c) continue;
-            const double f = m[r][c] / m[c][c];
-            for (int k = c; k < 9; ++k) m[r][k] -= f * m[c][k];
-        }
-    }
-    Matrix h{};
-    for (int k = 0; k < 8; ++k) h[k] = m[k][8] / m[k][k];
-    h[8] = 1;
-    return h;
-}
 
 // Where paper point (u, v) (0 to 1) lies in the photo: the map's inverse,
 // found by a few steps of Newton's method from the corners' blend.
