@@ -12,17 +12,22 @@ import { transaction } from './db.js';
 const BUDGET = 32 << 20;
 const STORES = ['colourings', 'colouringSizes'];
 
+// Reads every record of the colourings store into `found` as { key, bytes }.
+function readRecords(colourings, found) {
+  colourings.openCursor().onsuccess = function (e) {
+    const cursor = e.target.result;
+    if (!cursor) return;
+    const bytes = cursor.value.bytes;
+    found.push({ key: cursor.value.key, bytes: bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes) });
+    cursor.continue();
+  };
+}
+
 // Every record: [{ key, bytes }].
 export function all() {
   const found = [];
   return transaction(STORES, 'readonly', function ({ colourings }) {
-    colourings.openCursor().onsuccess = function (e) {
-      const cursor = e.target.result;
-      if (!cursor) return;
-      const bytes = cursor.value.bytes;
-      found.push({ key: cursor.value.key, bytes: bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes) });
-      cursor.continue();
-    };
+    readRecords(colourings, found);
     return found;
   });
 }
@@ -34,13 +39,7 @@ export function listed() {
   const kept = new Map();
   return transaction(STORES, 'readonly', function ({ colourings, colouringSizes }) {
     colouringSizes.getAll().onsuccess = function (e) { for (const s of e.target.result) kept.set(s.key, s.kept); };
-    colourings.openCursor().onsuccess = function (e) {
-      const cursor = e.target.result;
-      if (!cursor) return;
-      const bytes = cursor.value.bytes;
-      found.push({ key: cursor.value.key, bytes: bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes) });
-      cursor.continue();
-    };
+    readRecords(colourings, found);
     return found;
   }).then(function (records) {
     for (const r of records) r.kept = kept.has(r.key) ? kept.get(r.key) : null;
