@@ -39,22 +39,62 @@ cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
-# Every file of web/ but the service worker, which is made below; a module a
-# feature adds to web/ is part of the site without further ado.
-site_files=()
+rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
+# The page's scripts. The three modules a first visit runs first stay files
+# of their own: loader.js (the loading shown from the first paint, and the
+# fetching of the rest) and the two it needs for that, unpack.js and words.js.
+# Every other module of the page, those loaded when first used too, goes into
+# one file from page.js, page-VERSION.js (its version in its name, as the
+# program's files), stored gzip-compressed; loader.js fetches, inflates and
+# runs it. The page-maker's worker is one file too (makepage-worker.js, which
+# a worker loads by that name). The bundles import the three first-run modules
+# by name, so that the page and they share one instance of each.
+first_run=(loader.js unpack.js words.js)
+external=()
+for m in "${first_run[@]}"; do external+=("--external:./$m"); done
+bundle() {  # bundle ENTRY OUT: web/ENTRY with all it imports, made small (esbuild)
+  (cd "$here" && esbuild "web/$1" --bundle --format=esm --minify "${external[@]}" --log-level=warning \
+    --metafile="$build/$1.meta.json" --outfile="$2")
+}
+# (The page's modules of an earlier build, as files of their own, go.)
+rm -f "$out"/*.js
+bundle page.js "$build/page.js"
+bundle makepage-worker.js "$out/makepage-worker.js"
+# Every module of web/ is in the site: a first-run module, the service worker
+# (made below), or a part of one of the two bundles (a module that neither
+# page.js nor the worker reaches, directly or through a literal import(),
+# would be lost).
+node -e '
+  const fs = require("fs");
+  const [built, ...modules] = process.argv.slice(1);
+  const bundled = new Set();
+  for (const m of ["page.js", "makepage-worker.js"]) {
+    for (const input of Object.keys(JSON.parse(fs.readFileSync(built + "/" + m + ".meta.json", "utf8")).inputs)) bundled.add(input);
+  }
+  const lost = modules.filter((m) => !bundled.has("web/" + m));
+  if (lost.length) { console.error("web.sh: no part of the site imports " + lost.join(", ")); process.exit(1); }
+' "$build" $(cd "$here/web" && ls -1 -- *.js | grep -v -x -e sw.js $(printf -- '-e %s ' "${first_run[@]}"))
+page=page-$(sha256sum <"$build/page.js" | cut -c1-12)
+gzip -9 -n -c "$build/page.js" >"$out/$page.js"
+site_files=("${first_run[@]}" makepage-worker.js "$page.js")
+# The page's other files (its document, style sheets, icons and manifest),
+# style sheets and first-run modules made small (esbuild: no comments, short
+# local names); any file a feature adds to web/ is part of the site as it is.
 for f in "$here"/web/*; do
   name=${f##*/}
-  [ "$name" = sw.js ] || site_files+=("$name")
+  case "$name" in
+    *.js) ;;
+    *) site_files+=("$name") ;;
+  esac
 done
-rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
-# The page's scripts and style sheets go made small (esbuild: no comments,
-# short local names; each stays a file and module of its own under its name).
 for f in "${site_files[@]}"; do
   case "$f" in
+    page-*.js | makepage-worker.js) ;;
     *.js | *.css) esbuild "$here/web/$f" --minify --log-level=warning --outfile="$out/$f" ;;
     *) cp "$here/web/$f" "$out/$f" ;;
   esac
 done
+sed -i -e "s|@PAGE@|$page|" -e "s|@PAGE_BYTES@|$(stat -c %s "$out/$page.js")|" "$out/index.html"
 
 # The page's words: a catalogue for each language of po/LINGUAS, made from
 # the same po/NAME.po files as the desktop's, and the list of them.

@@ -10,7 +10,6 @@
 //   choices: [[value, label], ...] makes the control a list to choose from
 //     (use() is called on each change) instead of a button; 'languages'
 //     makes it the list of the page's languages, each in its own words;
-//   unavailable: what to say when the module cannot be loaded;
 //   icon: the picture (page.css, by this name) the button shows in place of
 //     its label where the bar is a narrow column of icons beside the screen
 //     (a phone on its side); its label stays its accessible name. A button
@@ -39,8 +38,7 @@ export const FEATURES = [
     label: N_('My pictures'), title: N_('The pictures you have added, to remove them'),
     group: 'pictures', module: 'mine.js' },
   { id: 'colourings', icon: 'gallery', label: N_('My colourings'), group: 'pictures', module: 'gallery.js',
-    title: N_('Everything you have coloured: open a colouring again, keep it, print it or remove it'),
-    unavailable: N_('"My colourings" could not be opened: there is no connection to the site. Try again once there is.') },
+    title: N_('Everything you have coloured: open a colouring again, keep it, print it or remove it') },
   { id: 'input', group: 'more', module: 'access.js', needsProgram: false,
     title: N_('How to click: with the mouse or a finger; with the keyboard (the arrows move the pointer, ' +
       'Space clicks, Enter is the right button); or with one switch (any key or a tap stops the sweeping line, ' +
@@ -60,8 +58,7 @@ export const FEATURES = [
     title: N_('Lock the page for a class: only the picture stays, in full screen, until a grown-up holds ' +
       'Unlock down for 3 seconds') },
   { id: 'make', label: N_('Make a page'), group: 'more', module: 'makepage.js',
-    title: N_('Make a page to colour from a photo of a drawing, or from an image'),
-    unavailable: N_('"Make a page" could not be loaded: there is no connection to the site') },
+    title: N_('Make a page to colour from a photo of a drawing, or from an image') },
   { id: 'full', icon: 'full',
     label: N_('Full screen'), title: N_('Full screen (F11)'), group: 'screen', module: 'program.js',
     needsProgram: false },

@@ -19,9 +19,7 @@ export function use(id) {
 }
 
 on('kept', function (file) {
-  later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function () {
-    say(t('The picture could not be kept: there is no connection to the site'), { bad: true });
-  });
+  later('keep.js').then(function (keep) { keep.save(file.name, file.bytes); }, function (err) { console.error(err); });
 });
 
 // A fresh picture has its kept colouring waiting: said for the device, with

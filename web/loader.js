@@ -7,14 +7,17 @@
 // chooser) before they are all in.
 //
 // index.html runs this module first, on its own, so that the files are
-// asked for and the progress moves while the page's other modules still
-// come; page.js hands it the program's settings (loadProgram).
+// asked for and the progress moves from the first paint. The page's other
+// modules come as one file (page-HASH.js, see scripts/web.sh), fetched with
+// the program's files and run from here; page.js, its first module, hands
+// back the program's settings (loadProgram).
 //
 // The files carry one version in their names (pembol-HASH.js, .wasm, .data
-// and .pictures, from scripts/web.sh, named in index.html), so the code and
-// the WebAssembly of two versions are never paired. scripts/web.sh stores
-// them gzip-compressed; the page inflates them with the browser's
-// DecompressionStream (unpack.js, shared with the page-maker's worker).
+// and .pictures, and page-HASH.js, from scripts/web.sh, named in
+// index.html), so the code and the WebAssembly of two versions are never
+// paired. scripts/web.sh stores them gzip-compressed; the page inflates them
+// with the browser's DecompressionStream (unpack.js, shared with the
+// page-maker's worker).
 'use strict';
 
 import { fetchUnpacked } from './unpack.js';
@@ -29,7 +32,8 @@ const retry = document.getElementById('loading-retry');
 
 const meta = document.querySelector('meta[name="pembol-program"]');
 const base = meta.content;
-const total = Number(meta.dataset.bytes) || 1;
+const pageMeta = document.querySelector('meta[name="pembol-page"]');
+const total = (Number(meta.dataset.bytes) || 0) + (Number(pageMeta.dataset.bytes) || 0) || 1;
 // The pictures that come after the first frame, in their file's order: [name, bytes].
 const later = (meta.dataset.pictures || '').split(' ').filter(Boolean).map(function (entry) {
   const colon = entry.lastIndexOf(':');
@@ -43,16 +47,32 @@ function show(words, bad) {
 
 // ---- the first screen's files --------------------------------------------------
 
-const NAMES = { js: base + '.js', wasm: base + '.wasm', data: base + '.data' };
-const coming = {};    // js, wasm, data -> the promise of its bytes
-const arrived = {};   // js, wasm, data -> the bytes received so far
+const NAMES = { page: pageMeta.content + '.js', js: base + '.js', wasm: base + '.wasm', data: base + '.data' };
+const coming = {};    // page, js, wasm, data -> the promise of its bytes
+const arrived = {};   // page, js, wasm, data -> the bytes received so far
+
+// A failure stays on the screen, whatever else still comes, until the user
+// tries again.
+let failed = false;
 
 function showProgress() {
   let received = 0;
   for (const k in arrived) received += arrived[k];
   const share = Math.min(1, received / total);
   bar.value = share;
-  show(format(t('Loading the colouring book\u2026 %d %%'), Math.round(share * 100)));
+  if (!failed) show(format(t('Loading the colouring book\u2026 %d %%'), Math.round(share * 100)));
+}
+
+function fail(err, again) {
+  failed = true;
+  show(format(t('The colouring book could not be loaded: %s.'), err.message), true);
+  retry.hidden = false;
+  retry.onclick = function () {
+    retry.blur();
+    retry.hidden = true;
+    failed = false;
+    again();
+  };
 }
 
 // Asks for each file not yet in hand (a failed one again).
@@ -67,11 +87,38 @@ function fetchProgram() {
 }
 fetchProgram();
 
+// The page's modules, once their file is in: a module made from bytes (a
+// Blob's URL) has no folder of its own, so its imports of the first-run
+// modules (./loader.js, ./words.js, ./unpack.js, files of their own) are
+// made the site's addresses first. The page then shares the one instance of
+// each with this module: one loader, one language.
+async function runPage() {
+  const bytes = await coming.page;
+  const text = new TextDecoder().decode(bytes).replace(/(\bfrom\s*|\bimport\s*)(["'])(\.\/[\w.-]+\.js)\2/g,
+    function (all, keyword, quote, name) { return keyword + JSON.stringify(new URL(name, import.meta.url).href); });
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+  try {
+    await import(url);
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+function startPage() {
+  runPage().catch(function (err) {
+    fail(err, function () {
+      fetchProgram();
+      startPage();
+    });
+  });
+}
+startPage();
+
 async function load(settings) {
   fetchProgram();
-  const results = await Promise.allSettled(Object.keys(NAMES).map(function (k) { return coming[k]; }));
-  const failed = results.find(function (r) { return r.status === 'rejected'; });
-  if (failed) throw failed.reason;
+  const results = await Promise.allSettled(['js', 'wasm', 'data'].map(function (k) { return coming[k]; }));
+  const failure = results.find(function (r) { return r.status === 'rejected'; });
+  if (failure) throw failure.reason;
   const [js, wasm, data] = results.map(function (r) { return r.value; });
 
   show(t('Starting the colouring book\u2026'));
@@ -103,12 +150,7 @@ export function loadProgram(settings) {
   panel.hidden = false;
   retry.hidden = true;
   load(settings).catch(function (err) {
-    show(format(t('The colouring book could not be loaded: %s.'), err.message), true);
-    retry.hidden = false;
-    retry.onclick = function () {
-      retry.blur();
-      loadProgram(settings);
-    };
+    fail(err, function () { loadProgram(settings); });
   });
 }
 

@@ -5,7 +5,7 @@
 // letters spelled out, anything else "-"; "-2", "-3" ... when taken).
 'use strict';
 
-import { call, protocol } from './program.js';
+import { call, protocol, state } from './program.js';
 
 // Whether the chooser lists a file of this name as a picture.
 export function isPictureName(name) { return /\.sdf$/i.test(name); }
@@ -42,3 +42,6 @@ export function wordStem(stem) {
   }
   return fittedStem(whole > 0 ? words.slice(0, whole).join('-') : stem);
 }
+
+// The rule as the page has it, for a test to try (the page's state, program.js).
+state.names = { fitName: fitName, isPictureName: isPictureName, wordStem: wordStem };

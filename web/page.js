@@ -13,7 +13,7 @@
 // A module the first screen does not need is loaded when first used.
 'use strict';
 
-import { say, provide } from './ui.js';
+import { say, provide, later } from './ui.js';
 import * as program from './program.js';
 import './input.js';
 import * as fit from './fit.js';
@@ -39,6 +39,9 @@ provide('lock.js', lock);
 startWords();
 
 program.state.say = function (text, bad) { say(text, { bad: !!bad }); };
+// A feature's module by its name, loaded if it is not yet (for a test that
+// looks at every module of the page).
+program.state.later = later;
 
 // ---- the program --------------------------------------------------------------------
 

@@ -240,11 +240,22 @@ export function userActed() {
 const loading = {};  // file -> the promise of its module
 const loaded = {};   // file -> the module, once there
 
+// The modules that are loaded when first used, each by its own import() of
+// its name as written (the site's one file of the page's modules holds
+// them: scripts/web.sh).
+const LATER = {
+  'mine.js': function () { return import('./mine.js'); },
+  'gallery.js': function () { return import('./gallery.js'); },
+  'keep.js': function () { return import('./keep.js'); },
+  'language.js': function () { return import('./language.js'); },
+  'makepage.js': function () { return import('./makepage.js'); },
+};
+
 // Loads a module of the page (a file name under web/, such as "mine.js")
 // once, when first asked for; resolves to the module.
 export function later(file) {
   if (!loading[file]) {
-    loading[file] = import('./' + file);
+    loading[file] = LATER[file] ? LATER[file]() : Promise.reject(new Error(file + ' is no module of the page'));
     loading[file].then(function (m) { loaded[file] = m; }, function () { delete loading[file]; });
   }
   return loading[file];
@@ -261,8 +272,5 @@ export function provide(file, module) {
 function use(feature, event) {
   const now = loaded[feature.module];
   if (now) { now.use(feature.id, event); return; }
-  later(feature.module).then(function (m) { m.use(feature.id, event); }, function (err) {
-    if (feature.unavailable) say(feature.unavailable, { bad: true });
-    else console.error(err);
-  });
+  later(feature.module).then(function (m) { m.use(feature.id, event); }, function (err) { console.error(err); });
 }

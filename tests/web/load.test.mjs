@@ -10,9 +10,10 @@ let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
 after(async () => { await browser?.close(); await site?.close(); });
 
-// The controls that need the program, and whether each is enabled.
+// The controls that need the program, and whether each is enabled (one not
+// there, before the page's modules have come, is not).
 const programControls = (page) => page.evaluate(() =>
-  ['undo', 'redo', 'keep', 'add', 'mine-open'].map((id) => [id, !document.getElementById(id).disabled]));
+  ['undo', 'redo', 'keep', 'add', 'mine-open'].map((id) => [id, !!document.getElementById(id) && !document.getElementById(id).disabled]));
 const none = [['undo', false], ['redo', false], ['keep', false], ['add', false], ['mine-open', false]];
 
 test('while the pictures are on their way the page shows how far the loading has come', { timeout: 30000 }, async () => {
@@ -42,7 +43,10 @@ test('while the pictures are on their way the page shows how far the loading has
 const failures = [
   { what: 'a file the site does not have', file: 'wasm', how: 'refuse', said: /pembol-\w+\.wasm could not be fetched: the site answered 404/ },
   { what: 'a broken connection', file: 'data', how: 'abort', said: /pembol-\w+\.data could not be fetched: there is no connection to the site/ },
+  // The page's own modules (one file of them) come before anything else of the page runs.
+  { what: 'the page\'s modules not there', file: 'page', how: 'refuse', said: /page-\w+\.js could not be fetched: the site answered 404/ },
 ];
+const failing = (file, p) => (file === 'page' ? /^\/page-\w+\.js$/.test(p) : p.endsWith('.' + file));
 
 for (const f of failures) {
   test(`${f.what}: the page says so, enables nothing, and trying again starts the program`, { timeout: 30000 }, async () => {
@@ -50,18 +54,18 @@ for (const f of failures) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
-    let failing = true;
-    if (f.how === 'refuse') site.served.refuse = (p) => failing && p.endsWith('.' + f.file);
-    else await context.route(`**/pembol-*.${f.file}`, (route) => (failing ? route.abort('connectionreset') : route.continue()));
+    let fails = true;
+    if (f.how === 'refuse') site.served.refuse = (p) => fails && failing(f.file, p);
+    else await context.route(`**/pembol-*.${f.file}`, (route) => (fails ? route.abort('connectionreset') : route.continue()));
     try {
       await page.goto(site.url);
       await page.waitForFunction(() => document.getElementById('loading').classList.contains('bad'));
       assert.match(await page.locator('#loading-text').textContent(), f.said);
       assert.equal(await page.locator('#loading-retry').isVisible(), true);
       assert.deepEqual(await programControls(page), none);
-      assert.equal(await page.evaluate(() => window.pembol.ready || window.pembol.running), false);
+      assert.equal(await page.evaluate(() => !!window.pembol && (window.pembol.ready || window.pembol.running)), false);
 
-      failing = false;
+      fails = false;
       await page.locator('#loading-retry').click();
       await settled(page);
       assert.equal(await page.locator('#loading').isVisible(), false);

@@ -258,9 +258,9 @@ test('the first screen loads nothing of it; what makes no page says why', { time
   const { page, errors } = await openSite(browser, site.url, { context });
   const ofMaker = () => fetched.filter((p) => /makepage|pagemaker/.test(p));
   assert.deepEqual(ofMaker(), [], 'the first screen fetched none of the page-maker');
+  // The sheet comes with the page's modules; the page-maker itself (its
+  // worker and its WebAssembly) when a page is made.
   await openMaker(page);
-  await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => /makepage\.js$/.test(e.name)));
-  assert.ok(ofMaker().some((p) => /\/makepage\.js$/.test(p)), 'the sheet is loaded when asked for');
 
   // Not an image: said at the start, nothing made.
   await page.setInputFiles('#make-file', { name: 'notes.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a photo') });
@@ -284,6 +284,9 @@ test('the first screen loads nothing of it; what makes no page says why', { time
   await page.waitForSelector('#make-result:not([hidden])');
   assert.match(await page.locator('#make-words').textContent(), /^Not a good page yet: .*no drawing found/);
   assert.equal(await page.locator('#make-add').textContent(), 'Add anyway');
+  for (const file of [/\/makepage-worker\.js$/, /\/pagemaker-\w+\.js$/, /\/pagemaker-\w+\.wasm$/]) {
+    assert.ok(ofMaker().some((p) => file.test(p)), `the page-maker was made without ${file}`);
+  }
   assert.equal(await page.locator('#make-failed').isVisible(), false);
   // Try again goes back to the start; Escape closes the sheet.
   await page.click('#make-again');

@@ -14,12 +14,12 @@ before(async () => {
 after(async () => { await context?.close(); await browser?.close(); await site?.close(); });
 
 const MAX_NAME = 12;
-// The page's names.js, as the page has it.
+// The page's names.js, as the page has it (through the page's state).
 async function fitName(name, taken) {
-  return page.evaluate(async ([n, t]) => (await import('./names.js')).fitName(n, t), [name, Array.from(taken)]);
+  return page.evaluate(([n, t]) => window.pembol.names.fitName(n, t), [name, Array.from(taken)]);
 }
 async function isPictureName(name) {
-  return page.evaluate(async (n) => (await import('./names.js')).isPictureName(n), name);
+  return page.evaluate((n) => window.pembol.names.isPictureName(n), name);
 }
 
 test('names are made to fit: transliterated, shortened, in the chooser\'s characters', async () => {
@@ -87,6 +87,6 @@ test('a name too long is cut after a whole word, and kept whole where it fits', 
     ['a b c d e f', 'a-b-c-d'],
   ];
   for (const [stem, wanted] of cases) {
-    assert.equal(await page.evaluate(async (s) => (await import('./names.js')).wordStem(s), stem), wanted, stem);
+    assert.equal(await page.evaluate((s) => window.pembol.names.wordStem(s), stem), wanted, stem);
   }
 });

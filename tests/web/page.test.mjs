@@ -7,7 +7,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serveSite, launch, openSite, assertScreen, settled, siteDir } from './lib.mjs';
+import { serveSite, launch, openSite, assertScreen, settled, siteDir, TEST_HOOK } from './lib.mjs';
+import { FEATURES } from '../../web/features.js';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launch(); });
@@ -160,7 +161,7 @@ test('a message neither moves the screen nor is cut, on tablets and phones', { t
     assert.equal(shown.cut, false, `${label}: the message is cut`);
     assert.ok(inside(shown.box, shown.view), `${label}: the message runs off the page`);
     // The message goes (as it does once the user acts): the screen stays put again.
-    await page.evaluate(async () => (await import('./ui.js')).clear());
+    await page.evaluate(() => window.pembol.say(''));
     const after = await screen();
     assert.deepEqual(during, before, `${label}: the screen moved when the message came`);
     assert.deepEqual(after, before, `${label}: the screen moved when the message went`);
@@ -217,18 +218,23 @@ test('keys reach the program as PC key codes; Ctrl shortcuts stay the browser\'s
 });
 
 test('the page puts nothing on window', { timeout: 30000 }, async () => {
-  // A context without the tests' hook, which would add window.pembol.
+  // A context without the tests' hook, which would add window.pembol: a hook
+  // of this test's own keeps the page's state to itself (in the blank frame
+  // below too, where its name is one of the window's own).
   const context = await browser.newContextWithoutHook({ viewport: { width: 1280, height: 1024 } });
+  await context.addInitScript((name) => {
+    let kept = null;
+    Object.defineProperty(window, name, { value: (state) => { if (state) kept = state; return kept; } });
+  }, TEST_HOOK);
   const page = await context.newPage();
   await page.goto(site.url);
   await page.waitForSelector('#screen');
   await page.waitForFunction(() => document.getElementById('loading').hidden);
   // Every feature's module loaded, those that come when first used too.
-  await page.evaluate(async () => {
-    const { FEATURES } = await import('./features.js');
-    await Promise.all(FEATURES.map((f) => import('./' + f.module)));
-    await import('./keep.js');
-  });
+  await page.evaluate(async ([hook, modules]) => {
+    const state = window[hook]();
+    await Promise.all(modules.map((m) => state.later(m)));
+  }, [TEST_HOOK, [...new Set(FEATURES.map((f) => f.module)), 'keep.js']]);
   const added = await page.evaluate(() => {
     const blank = document.createElement('iframe');
     document.body.appendChild(blank);
@@ -285,10 +291,21 @@ test('the site is at most 460 KiB, and the first screen fetches only what it nee
   const own = await serveSite();
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const { page } = await openSite(browser, own.url, { context });
-  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
-  // My pictures, My colourings and the PNG's compression come when first
-  // used; of the languages' catalogues, none for an English browser.
-  for (const later of ['mine.js', 'gallery.js', 'keep.js', 'language.js']) assert.ok(!fetched.includes(later), `${later} was fetched for the first screen`);
+  const { fetched, program, scripts } = await page.evaluate(() => ({
+    fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name))
+      .filter((u) => u.protocol === 'http:').map((u) => u.pathname.slice(1)),
+    program: document.querySelector('meta[name="pembol-program"]').content,
+    scripts: document.querySelector('meta[name="pembol-page"]').content + '.js',
+  }));
+  // The page's scripts come as the three modules that run first and one file
+  // of the rest (My pictures, My colourings and the PNG's compression in it,
+  // run when first used), beside the program's and the service worker's
+  // (looked at once the first frame is shown); the page-maker comes only
+  // with "Make a page"; of the languages' catalogues, none for an English
+  // browser.
+  assert.deepEqual(fetched.filter((f) => f.endsWith('.js') && !f.startsWith(program + '.') && f !== 'sw.js').sort(),
+    ['loader.js', scripts, 'unpack.js', 'words.js'].sort());
+  assert.deepEqual(fetched.filter((f) => f.startsWith('pagemaker-') || f.startsWith('makepage')), []);
   assert.deepEqual(fetched.filter((f) => /^words-.*\.json$/.test(f)), []);
   await context.close();
   await own.close();

@@ -40,10 +40,13 @@ test('the first visit sends each file once, the first screen\'s before the first
     const before = site.served.sent.filter((s) => s.at <= firstFrame).map((s) => s.path.slice(1));
     const program = await page.evaluate(() => document.querySelector('meta[name="pembol-program"]').content);
     const maker = await page.evaluate(() => document.querySelector('meta[name="pembol-pagemaker"]').content);
-    for (const later of [`${program}.pictures`, `${maker}.wasm`, `${maker}.js`, 'makepage.js', 'makepage-worker.js', 'mine.js', 'keep.js']) {
+    const scripts = await page.evaluate(() => document.querySelector('meta[name="pembol-page"]').content);
+    for (const later of [`${program}.pictures`, `${maker}.wasm`, `${maker}.js`, 'makepage-worker.js']) {
       assert.ok(!before.includes(later), `${later} came before the first frame`);
     }
-    for (const first of [`${program}.js`, `${program}.wasm`, `${program}.data`]) assert.ok(before.includes(first), `${first} came after the first frame`);
+    for (const first of [`${program}.js`, `${program}.wasm`, `${program}.data`, `${scripts}.js`]) {
+      assert.ok(before.includes(first), `${first} came after the first frame`);
+    }
     await context.close();
   } finally {
     await site.close();

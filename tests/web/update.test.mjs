@@ -11,14 +11,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import crypto from 'node:crypto';
+import zlib from 'node:zlib';
 import { serveSite, launch, openSite, settled, siteDir, assertScreen } from './lib.mjs';
 
 let browser, work;
 before(async () => { browser = await launch(); work = fs.mkdtempSync(path.join(os.tmpdir(), 'pembol-update-')); });
 after(async () => { await browser?.close(); fs.rmSync(work, { recursive: true, force: true }); });
 
-// Version 2: every text file marked, the program's files under a new
-// version's name, the service worker's list (with each file's digest, as
+// Version 2: every text file marked, the program's files and the page's
+// file of modules (gzip-compressed, marked inside) under a new version's
+// name, the service worker's list (with each file's digest, as
 // scripts/web.sh writes it) and version to match.
 function makeVersion2(v1, v2) {
   fs.cpSync(v1, v2, { recursive: true });
@@ -26,19 +28,25 @@ function makeVersion2(v1, v2) {
   const old = index.match(/name="pembol-program" content="([^"]+)"/)[1];
   const renamed = 'pembol-2' + old.slice('pembol-'.length + 1);
   for (const ext of ['js', 'wasm', 'data', 'pictures']) fs.renameSync(path.join(v2, `${old}.${ext}`), path.join(v2, `${renamed}.${ext}`));
+  const oldScripts = index.match(/name="pembol-page" content="([^"]+)"/)[1];
+  const scripts = 'page-2' + oldScripts.slice('page-'.length + 1);
+  const modules = zlib.gunzipSync(fs.readFileSync(path.join(v2, `${oldScripts}.js`)));
+  fs.writeFileSync(path.join(v2, `${scripts}.js`), zlib.gzipSync(Buffer.concat([modules, Buffer.from('\n// version 2\n')])));
+  fs.unlinkSync(path.join(v2, `${oldScripts}.js`));
+  const rename = (text) => text.replaceAll(old, renamed).replaceAll(oldScripts, scripts);
   for (const name of fs.readdirSync(v2)) {
     const file = path.join(v2, name);
     let text;
-    if (name.endsWith('.html')) text = fs.readFileSync(file, 'utf8').replaceAll(old, renamed).replace('</body>', '<!-- version 2 -->\n</body>');
-    else if (name === 'sw.js') text = fs.readFileSync(file, 'utf8').replaceAll(old, renamed).replace(/const VERSION = '([^']+)'/, "const VERSION = 'version-2'");
-    else if (name.endsWith('.js') && !name.startsWith('pembol-')) text = fs.readFileSync(file, 'utf8') + '\n// version 2\n';
+    if (name.endsWith('.html')) text = rename(fs.readFileSync(file, 'utf8')).replace('</body>', '<!-- version 2 -->\n</body>');
+    else if (name === 'sw.js') text = rename(fs.readFileSync(file, 'utf8')).replace(/const VERSION = '([^']+)'/, "const VERSION = 'version-2'");
+    else if (name.endsWith('.js') && !name.startsWith('pembol-') && name !== `${scripts}.js`) text = fs.readFileSync(file, 'utf8') + '\n// version 2\n';
     else if (name.endsWith('.css')) text = fs.readFileSync(file, 'utf8') + '\n/* version 2 */\n';
     if (text !== undefined) fs.writeFileSync(file, text);
   }
   const worker = path.join(v2, 'sw.js');
   const digest = (name) => sha(fs.readFileSync(path.join(v2, name === './' ? 'index.html' : name))).slice(0, 16);
   fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/\['([^']+)', '[0-9a-f]+'\]/g, (all, name) => `['${name}', '${digest(name)}']`));
-  return renamed;
+  return { program: renamed, scripts };
 }
 
 function setDates(dir, when) {
@@ -51,7 +59,7 @@ test('version 2 deployed with old file dates: after two reloads every file is ve
   const v1 = path.join(work, 'v1');
   const v2 = path.join(work, 'v2');
   fs.cpSync(siteDir, v1, { recursive: true });
-  const program2 = makeVersion2(v1, v2);
+  const { program: program2, scripts: scripts2 } = makeVersion2(v1, v2);
   setDates(v1, new Date('2024-06-01T12:00:00Z'));
   setDates(v2, new Date('2020-01-01T12:00:00Z'));
   const site = await serveSite(v1, { plain: true });
@@ -88,9 +96,11 @@ test('version 2 deployed with old file dates: after two reloads every file is ve
       marked: document.documentElement.outerHTML.includes('version 2'),
       program: document.querySelector('meta[name="pembol-program"]').content,
       loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/pembol-')),
+      scripts: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/page-')),
     }));
     assert.equal(used.marked, true);
     assert.equal(used.program, program2);
+    assert.deepEqual([...new Set(used.scripts)], [`/${scripts2}.js`]);
     assert.deepEqual([...new Set(used.loaded)].sort(),
       [`/${program2}.data`, `/${program2}.js`, `/${program2}.pictures`, `/${program2}.wasm`]);
     assert.deepEqual(await page.evaluate(() => caches.keys()), ['pembol-version-2']);
