@@ -39,7 +39,6 @@ cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
 wasm_dir=$build/src/apps/web
-rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
 # The page's scripts. The three modules a first visit runs first stay files
 # of their own: loader.js (the loading shown from the first paint, and the
 # fetching of the rest) and the two it needs for that, unpack.js and words.js.
@@ -87,6 +86,7 @@ for f in "$here"/web/*; do
     *) site_files+=("$name") ;;
   esac
 done
+rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
 for f in "${site_files[@]}"; do
   case "$f" in
     page-*.js | makepage-worker.js) ;;

@@ -5,7 +5,8 @@
 //   group: where on the bar ("history", "pictures", "more", "screen"; see ui.js);
 //   module: the page's module that does what the control does, loaded when
 //     the control is first used (those the first screen needs are loaded
-//     from the start): its use(id, event) is called with the control's id;
+//     from the start; the others are named in ui.js's LATER): its
+//     use(id, event) is called with the control's id;
 //   needsProgram: disabled while the program does not run (true unless told);
 //   choices: [[value, label], ...] makes the control a list to choose from
 //     (use() is called on each change) instead of a button; 'languages'

@@ -10,7 +10,11 @@
 // control does, and it hooks in with
 //   import { say, clear, later, control } from './ui.js';
 //   import { command, status, on, state, call } from './program.js';
-// A module the first screen does not need is loaded when first used.
+// A module the first screen does not need is loaded when first used (ui.js
+// later(), which names each such module in an import() of its own).
+//
+// The site runs this module, and all it imports but the loader and the
+// words, from one file that loader.js fetches and starts (scripts/web.sh).
 'use strict';
 
 import { say, provide, later } from './ui.js';
