@@ -94,7 +94,7 @@ fetchProgram();
 // each with this module: one loader, one language.
 async function runPage() {
   const bytes = await coming.page;
-  const text = new TextDecoder().decode(bytes).replace(/(\bfrom\s*|\bimport\s*)(["'])(\.\/[\w.-]+\.js)\2/g,
+  const text = new TextDecoder().decode(bytes).replace(/(\bfrom\s*|\bimport\s*\(?\s*)(["'])(\.\/[\w.-]+\.js)\2/g,
     function (all, keyword, quote, name) { return keyword + JSON.stringify(new URL(name, import.meta.url).href); });
   const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
   try {

@@ -79,3 +79,25 @@ for (const f of failures) {
     }
   });
 }
+
+// The loader and the page's modules share one catalogue of words: once the
+// page speaks German, a failure the loader (and the fetching below it) says
+// is in German too.
+test('the loader says a failure in the page\'s language', { timeout: 30000 }, async () => {
+  const context = await browser.newContext({ serviceWorkers: 'block', locale: 'de-DE' });
+  const page = await context.newPage();
+  let open;
+  const gate = new Promise((r) => { open = r; });
+  await context.route('**/pembol-*.data', async (route) => { await gate; await route.abort('connectionreset'); });
+  try {
+    await page.goto(site.url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.documentElement.lang === 'de');
+    open();
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('bad'));
+    assert.match(await page.locator('#loading-text').textContent(),
+      /^Das Malbuch ließ sich nicht laden: pembol-\w+\.data ließ sich nicht abrufen: es gibt keine Verbindung zur Website\.$/);
+    assert.equal(await page.locator('#loading-retry').textContent(), 'Noch einmal');
+  } finally {
+    await context.close();
+  }
+});
