@@ -20,7 +20,7 @@ build=${PEMBOL_WEB_BUILD:-$here/build-web/wasm}
 if [ "$install" = yes ]; then
   bash "$here/scripts/deps.sh" --web
 else
-  for tool in emcmake:emscripten esbuild:esbuild; do
+  for tool in emcmake:emscripten esbuild:esbuild zopfli:zopfli; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
       echo "web.sh: ${tool##*:} is not installed (bash scripts/deps.sh --web installs it)" >&2
       exit 1
@@ -38,6 +38,9 @@ emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/conf
 cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
+# A file stored compressed: zopfli writes gzip's format (which the page
+# inflates with the browser's DecompressionStream) in fewer bytes than gzip -9.
+store() { zopfli --gzip -c "$1" >"$2"; }
 wasm_dir=$build/src/apps/web
 # Every file of web/ but the service worker, which is made below; a module a
 # feature adds to web/ is part of the site without further ado.
@@ -64,7 +67,7 @@ node "$here/po/po-to-json.mjs" "$out" "${catalogues[@]}"
 # Each language's catalogue is stored gzip-compressed, as the program's files
 # are (the page inflates it); the short list of languages is not.
 for f in "$out"/words-*.json; do
-  gzip -9 -n -c "$f" >"$f.gz"
+  store "$f" "$f.gz"
   mv "$f.gz" "$f"
 done
 for f in "$out"/words*.json; do site_files+=("${f##*/}"); done
@@ -87,13 +90,32 @@ for f in "${later_pictures[@]}"; do pictures_list+="${f##*/}:$(stat -c %s "$f") 
 pictures_list=${pictures_list% }
 program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data "${later_pictures[@]}" |
   sha256sum | cut -c1-12)
+# The program's script is emscripten's, which loader.js runs as the body of
+# a function of Module. esbuild shortens its names when it sees it as such a
+# body (the names are then that function's own, not the page's globals): the
+# body is wrapped for esbuild, Module taken from the function's argument,
+# and unwrapped again.
+prefix='var pembolProgramBody=function(){'
+{ echo "${prefix}var Module=arguments[0];"; cat "$wasm_dir/pembol.js"; echo '};'; } |
+  esbuild --minify --log-level=warning --loader=js >"$build/pembol.min.js"
+body=$(cat "$build/pembol.min.js")
+suffix='};'
+if [ "${body#"$prefix"}" = "$body" ] || [ "${body%"$suffix"}" = "$body" ]; then
+  echo "web.sh: esbuild gave the program's script an unexpected shape" >&2
+  exit 1
+fi
+body=${body#"$prefix"}
+printf '%s' "${body%"$suffix"}" >"$build/pembol.min.js"
 program_files=()
-for ext in js wasm data; do
-  gzip -9 -n -c "$wasm_dir/pembol.$ext" >"$out/$program.$ext"
+store "$build/pembol.min.js" "$out/$program.js"
+program_files+=("$program.js")
+for ext in wasm data; do
+  store "$wasm_dir/pembol.$ext" "$out/$program.$ext"
   program_files+=("$program.$ext")
 done
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
-cat "${later_pictures[@]}" | gzip -9 -n -c >"$out/$program.pictures"
+cat "${later_pictures[@]}" >"$build/pembol.pictures"
+store "$build/pembol.pictures" "$out/$program.pictures"
 program_files+=("$program.pictures")
 sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|@PICTURES@|$pictures_list|" \
   "$out/index.html"
@@ -103,7 +125,7 @@ sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|
 maker_dir=$build/src/apps/pagemaker_web
 pagemaker=pagemaker-$(cat "$maker_dir"/pagemaker.js "$maker_dir"/pagemaker.wasm | sha256sum | cut -c1-12)
 for ext in js wasm; do
-  gzip -9 -n -c "$maker_dir/pagemaker.$ext" >"$out/$pagemaker.$ext"
+  store "$maker_dir/pagemaker.$ext" "$out/$pagemaker.$ext"
   program_files+=("$pagemaker.$ext")
 done
 pagemaker_bytes=$(cd "$out" && cat "$pagemaker.js" "$pagemaker.wasm" | wc -c)
