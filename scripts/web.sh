@@ -72,10 +72,10 @@ for f in "$out"/words-*.json; do
 done
 for f in "$out"/words*.json; do site_files+=("${f##*/}"); done
 
-# The program's three files carry their version in their names, so that the
-# code of one version never meets the WebAssembly or the pictures of another,
-# and are stored gzip-compressed (the page inflates them).
-# The .data holds the first screen's picture only (first-pictures/, see
+# The program's files carry their version in their names, so that the code
+# of one version never meets the WebAssembly or the pictures of another, and
+# are stored gzip-compressed (the page inflates them).
+# The .wasm holds the first screen's picture only (first-pictures/, see
 # src/apps/web/CMakeLists.txt); the site's other pictures follow in one file,
 # pembol-VERSION.pictures, their bytes one after the other in the order
 # index.html lists them with their sizes, and the page puts them into the
@@ -88,7 +88,7 @@ done < <(LC_ALL=C ls -1 "$here"/pictures/*)
 pictures_list=""
 for f in "${later_pictures[@]}"; do pictures_list+="${f##*/}:$(stat -c %s "$f") "; done
 pictures_list=${pictures_list% }
-program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data "${later_pictures[@]}" |
+program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "${later_pictures[@]}" |
   sha256sum | cut -c1-12)
 # The program's script is emscripten's, which loader.js runs as the body of
 # a function of Module. esbuild shortens its names when it sees it as such a
@@ -109,10 +109,8 @@ printf '%s' "${body%"$suffix"}" >"$build/pembol.min.js"
 program_files=()
 store "$build/pembol.min.js" "$out/$program.js"
 program_files+=("$program.js")
-for ext in wasm data; do
-  store "$wasm_dir/pembol.$ext" "$out/$program.$ext"
-  program_files+=("$program.$ext")
-done
+store "$wasm_dir/pembol.wasm" "$out/$program.wasm"
+program_files+=("$program.wasm")
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
 cat "${later_pictures[@]}" >"$build/pembol.pictures"
 store "$build/pembol.pictures" "$out/$program.pictures"

@@ -1,5 +1,5 @@
-// Loading the program's files (its code, its WebAssembly and the first
-// screen's picture), with the loading state on the screen from the first
+// Loading the program's files (its code, and its WebAssembly with the first
+// screen's picture inside), with the loading state on the screen from the first
 // paint: progress as the bytes come, and when a file cannot be fetched, what
 // went wrong in words and a button to try again. The site's other pictures
 // follow once the first frame is on the screen, into the program's folder;
@@ -10,8 +10,8 @@
 // asked for and the progress moves while the page's other modules still
 // come; page.js hands it the program's settings (loadProgram).
 //
-// The files carry one version in their names (pembol-HASH.js, .wasm, .data
-// and .pictures, from scripts/web.sh, named in index.html), so the code and
+// The files carry one version in their names (pembol-HASH.js, .wasm and
+// .pictures, from scripts/web.sh, named in index.html), so the code and
 // the WebAssembly of two versions are never paired. scripts/web.sh stores
 // them gzip-compressed; the page inflates them with the browser's
 // DecompressionStream (unpack.js, shared with the page-maker's worker).
@@ -43,9 +43,9 @@ function show(words, bad) {
 
 // ---- the first screen's files --------------------------------------------------
 
-const NAMES = { js: base + '.js', wasm: base + '.wasm', data: base + '.data' };
-const coming = {};    // js, wasm, data -> the promise of its bytes
-const arrived = {};   // js, wasm, data -> the bytes received so far
+const NAMES = { js: base + '.js', wasm: base + '.wasm' };
+const coming = {};    // js, wasm -> the promise of its bytes
+const arrived = {};   // js, wasm -> the bytes received so far
 
 function showProgress() {
   let received = 0;
@@ -72,12 +72,11 @@ async function load(settings) {
   const results = await Promise.allSettled(Object.keys(NAMES).map(function (k) { return coming[k]; }));
   const failed = results.find(function (r) { return r.status === 'rejected'; });
   if (failed) throw failed.reason;
-  const [js, wasm, data] = results.map(function (r) { return r.value; });
+  const [js, wasm] = results.map(function (r) { return r.value; });
 
   show(t('Starting the colouring book\u2026'));
   bar.value = 1;
   settings.wasmBinary = wasm.buffer;
-  settings.getPreloadedPackage = function () { return data.buffer; };
   settings.pembolPage.folderWhole = folderWhole;
   settings.pembolPage.folderWait = folderWait;
   const started = settings.onRuntimeInitialized;

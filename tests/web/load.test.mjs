@@ -15,13 +15,13 @@ const programControls = (page) => page.evaluate(() =>
   ['undo', 'redo', 'keep', 'add', 'mine-open'].map((id) => [id, !document.getElementById(id).disabled]));
 const none = [['undo', false], ['redo', false], ['keep', false], ['add', false], ['mine-open', false]];
 
-test('while the pictures are on their way the page shows how far the loading has come', { timeout: 30000 }, async () => {
+test('while the program\'s files are on their way the page shows how far the loading has come', { timeout: 30000 }, async () => {
   // No worker: every file comes from the server, through the test's gate.
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
   let open;
   const gate = new Promise((r) => { open = r; });
-  await context.route('**/pembol-*.data', async (route) => { await gate; await route.continue(); });
+  await context.route('**/pembol-*.wasm', async (route) => { await gate; await route.continue(); });
   await page.goto(site.url, { waitUntil: 'domcontentloaded' });
   // Before any program file has come the loading state is on the screen.
   assert.equal(await page.locator('#loading').isVisible(), true);
@@ -41,7 +41,7 @@ test('while the pictures are on their way the page shows how far the loading has
 
 const failures = [
   { what: 'a file the site does not have', file: 'wasm', how: 'refuse', said: /pembol-\w+\.wasm could not be fetched: the site answered 404/ },
-  { what: 'a broken connection', file: 'data', how: 'abort', said: /pembol-\w+\.data could not be fetched: there is no connection to the site/ },
+  { what: 'a broken connection', file: 'js', how: 'abort', said: /pembol-\w+\.js could not be fetched: there is no connection to the site/ },
 ];
 
 for (const f of failures) {

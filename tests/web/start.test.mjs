@@ -43,7 +43,7 @@ test('the first visit sends each file once, the first screen\'s before the first
     for (const later of [`${program}.pictures`, `${maker}.wasm`, `${maker}.js`, 'makepage.js', 'makepage-worker.js', 'mine.js', 'keep.js']) {
       assert.ok(!before.includes(later), `${later} came before the first frame`);
     }
-    for (const first of [`${program}.js`, `${program}.wasm`, `${program}.data`]) assert.ok(before.includes(first), `${first} came after the first frame`);
+    for (const first of [`${program}.js`, `${program}.wasm`]) assert.ok(before.includes(first), `${first} came after the first frame`);
     await context.close();
   } finally {
     await site.close();
