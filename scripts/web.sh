@@ -38,6 +38,10 @@ emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/conf
 cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
+# The site's files made on the way (the program's script made small, the
+# pictures packed) are made in a folder of this run's own.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 # A file stored compressed: zopfli writes gzip's format (which the page
 # inflates with the browser's DecompressionStream) in fewer bytes than gzip -9.
 store() { zopfli --gzip -c "$1" >"$2"; }
@@ -49,6 +53,15 @@ for f in "$here"/web/*; do
   name=${f##*/}
   [ "$name" = sw.js ] || site_files+=("$name")
 done
+# The files of a site built here before go first (the last build's service
+# worker names them all), so that none of them stays behind once the site
+# no longer has it; nothing else in OUT is touched.
+if [ -f "$out/sw.js" ]; then
+  grep '^const FILES = ' "$out/sw.js" | grep -o "\['[^']*'" | cut -c3- | tr -d "'" |
+    while IFS= read -r f; do
+      case "$f" in ./ | */* | .*) ;; *) rm -f "$out/$f" ;; esac
+    done
+fi
 rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
 # The page's scripts and style sheets go made small (esbuild: no comments,
 # short local names; each stays a file and module of its own under its name).
@@ -97,23 +110,23 @@ program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "${later_pict
 # and unwrapped again.
 prefix='var pembolProgramBody=function(){'
 { echo "${prefix}var Module=arguments[0];"; cat "$wasm_dir/pembol.js"; echo '};'; } |
-  esbuild --minify --log-level=warning --loader=js >"$build/pembol.min.js"
-body=$(cat "$build/pembol.min.js")
+  esbuild --minify --log-level=warning --loader=js >"$work/pembol.min.js"
+body=$(cat "$work/pembol.min.js")
 suffix='};'
 if [ "${body#"$prefix"}" = "$body" ] || [ "${body%"$suffix"}" = "$body" ]; then
   echo "web.sh: esbuild gave the program's script an unexpected shape" >&2
   exit 1
 fi
 body=${body#"$prefix"}
-printf '%s' "${body%"$suffix"}" >"$build/pembol.min.js"
+printf '%s' "${body%"$suffix"}" >"$work/pembol.min.js"
 program_files=()
-store "$build/pembol.min.js" "$out/$program.js"
+store "$work/pembol.min.js" "$out/$program.js"
 program_files+=("$program.js")
 store "$wasm_dir/pembol.wasm" "$out/$program.wasm"
 program_files+=("$program.wasm")
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
-cat "${later_pictures[@]}" >"$build/pembol.pictures"
-store "$build/pembol.pictures" "$out/$program.pictures"
+cat "${later_pictures[@]}" >"$work/pembol.pictures"
+store "$work/pembol.pictures" "$out/$program.pictures"
 program_files+=("$program.pictures")
 sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|@PICTURES@|$pictures_list|" \
   "$out/index.html"
