@@ -34,8 +34,10 @@ for group in "$@"; do
   case "$group" in
     --art) packages+=(librsvg2-bin) ;;
     --screenshots) packages+=(imagemagick) ;;
-    # esbuild makes the page's scripts and style sheet small for the site
-    --web) packages+=(emscripten esbuild) ;;
+    # esbuild makes the page's scripts and style sheet small for the site;
+    # zopfli stores its compressed files in fewer bytes than gzip -9 (the
+    # same format, inflated the same way)
+    --web) packages+=(emscripten esbuild zopfli) ;;
     --web-test)
       packages+=(chromium)
       # Any node of 18 or later will do; Debian's is taken when there is none.

@@ -20,7 +20,7 @@ build=${PEMBOL_WEB_BUILD:-$here/build-web/wasm}
 if [ "$install" = yes ]; then
   bash "$here/scripts/deps.sh" --web
 else
-  for tool in emcmake:emscripten esbuild:esbuild; do
+  for tool in emcmake:emscripten esbuild:esbuild zopfli:zopfli; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
       echo "web.sh: ${tool##*:} is not installed (bash scripts/deps.sh --web installs it)" >&2
       exit 1
@@ -38,6 +38,23 @@ emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/conf
 cmake --build "$build" --target pembol-web pembol-pagemaker -j "$jobs"
 
 mkdir -p "$out"
+# The files of a site built here before go first (the last build's service
+# worker names them all), so that none of them stays behind once the site
+# no longer has it; nothing else in OUT is touched.
+if [ -f "$out/sw.js" ]; then
+  grep '^const FILES = ' "$out/sw.js" | grep -o "\['[^']*'" | cut -c3- | tr -d "'" |
+    while IFS= read -r f; do
+      case "$f" in ./ | */* | .*) ;; *) rm -f "$out/$f" ;; esac
+    done
+fi
+rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
+# The site's files made on the way (the program's script made small, the
+# pictures packed) are made in a folder of this run's own.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A file stored compressed: zopfli writes gzip's format (which the page
+# inflates with the browser's DecompressionStream) in fewer bytes than gzip -9.
+store() { zopfli --gzip -c "$1" >"$2"; }
 wasm_dir=$build/src/apps/web
 # The page's scripts. The three modules a first visit runs first stay files
 # of their own: loader.js (the loading shown from the first paint, and the
@@ -53,11 +70,9 @@ external=()
 for m in "${first_run[@]}"; do external+=("--external:./$m"); done
 bundle() {  # bundle ENTRY OUT: web/ENTRY with all it imports, made small (esbuild)
   (cd "$here" && esbuild "web/$1" --bundle --format=esm --minify "${external[@]}" --log-level=warning \
-    --metafile="$build/$1.meta.json" --outfile="$2")
+    --metafile="$work/$1.meta.json" --outfile="$2")
 }
-# (The page's modules of an earlier build, as files of their own, go.)
-rm -f "$out"/*.js
-bundle page.js "$build/page.js"
+bundle page.js "$work/page.js"
 bundle makepage-worker.js "$out/makepage-worker.js"
 # Every module of web/ is in the site: a first-run module, the service worker
 # (made below), or a part of one of the two bundles (a module that neither
@@ -72,9 +87,9 @@ node -e '
   }
   const lost = modules.filter((m) => !bundled.has("web/" + m));
   if (lost.length) { console.error("web.sh: no part of the site imports " + lost.join(", ")); process.exit(1); }
-' "$build" $(cd "$here/web" && ls -1 -- *.js | grep -v -x -e sw.js $(printf -- '-e %s ' "${first_run[@]}"))
-page=page-$(sha256sum <"$build/page.js" | cut -c1-12)
-gzip -9 -n -c "$build/page.js" >"$out/$page.js"
+' "$work" $(cd "$here/web" && ls -1 -- *.js | grep -v -x -e sw.js $(printf -- '-e %s ' "${first_run[@]}"))
+page=page-$(sha256sum <"$work/page.js" | cut -c1-12)
+store "$work/page.js" "$out/$page.js"
 site_files=("${first_run[@]}" makepage-worker.js "$page.js")
 # The page's other files (its document, style sheets, icons and manifest),
 # style sheets and first-run modules made small (esbuild: no comments, short
@@ -86,7 +101,6 @@ for f in "$here"/web/*; do
     *) site_files+=("$name") ;;
   esac
 done
-rm -f "$out"/pembol.* "$out"/pembol-* "$out"/pagemaker-* "$out"/words*.json
 for f in "${site_files[@]}"; do
   case "$f" in
     page-*.js | makepage-worker.js) ;;
@@ -104,15 +118,15 @@ node "$here/po/po-to-json.mjs" "$out" "${catalogues[@]}"
 # Each language's catalogue is stored gzip-compressed, as the program's files
 # are (the page inflates it); the short list of languages is not.
 for f in "$out"/words-*.json; do
-  gzip -9 -n -c "$f" >"$f.gz"
+  store "$f" "$f.gz"
   mv "$f.gz" "$f"
 done
 for f in "$out"/words*.json; do site_files+=("${f##*/}"); done
 
-# The program's three files carry their version in their names, so that the
-# code of one version never meets the WebAssembly or the pictures of another,
-# and are stored gzip-compressed (the page inflates them).
-# The .data holds the first screen's picture only (first-pictures/, see
+# The program's files carry their version in their names, so that the code
+# of one version never meets the WebAssembly or the pictures of another, and
+# are stored gzip-compressed (the page inflates them).
+# The .wasm holds the first screen's picture only (first-pictures/, see
 # src/apps/web/CMakeLists.txt); the site's other pictures follow in one file,
 # pembol-VERSION.pictures, their bytes one after the other in the order
 # index.html lists them with their sizes, and the page puts them into the
@@ -125,15 +139,32 @@ done < <(LC_ALL=C ls -1 "$here"/pictures/*)
 pictures_list=""
 for f in "${later_pictures[@]}"; do pictures_list+="${f##*/}:$(stat -c %s "$f") "; done
 pictures_list=${pictures_list% }
-program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "$wasm_dir"/pembol.data "${later_pictures[@]}" |
+program=pembol-$(cat "$wasm_dir"/pembol.js "$wasm_dir"/pembol.wasm "${later_pictures[@]}" |
   sha256sum | cut -c1-12)
+# The program's script is emscripten's, which loader.js runs as the body of
+# a function of Module. esbuild shortens its names when it sees it as such a
+# body (the names are then that function's own, not the page's globals): the
+# body is wrapped for esbuild, Module taken from the function's argument,
+# and unwrapped again.
+prefix='var pembolProgramBody=function(){'
+{ echo "${prefix}var Module=arguments[0];"; cat "$wasm_dir/pembol.js"; echo '};'; } |
+  esbuild --minify --log-level=warning --loader=js >"$work/pembol.min.js"
+body=$(cat "$work/pembol.min.js")
+suffix='};'
+if [ "${body#"$prefix"}" = "$body" ] || [ "${body%"$suffix"}" = "$body" ]; then
+  echo "web.sh: esbuild gave the program's script an unexpected shape" >&2
+  exit 1
+fi
+body=${body#"$prefix"}
+printf '%s' "${body%"$suffix"}" >"$work/pembol.min.js"
 program_files=()
-for ext in js wasm data; do
-  gzip -9 -n -c "$wasm_dir/pembol.$ext" >"$out/$program.$ext"
-  program_files+=("$program.$ext")
-done
+store "$work/pembol.min.js" "$out/$program.js"
+program_files+=("$program.js")
+store "$wasm_dir/pembol.wasm" "$out/$program.wasm"
+program_files+=("$program.wasm")
 program_bytes=$(cd "$out" && cat "${program_files[@]}" | wc -c)
-cat "${later_pictures[@]}" | gzip -9 -n -c >"$out/$program.pictures"
+cat "${later_pictures[@]}" >"$work/pembol.pictures"
+store "$work/pembol.pictures" "$out/$program.pictures"
 program_files+=("$program.pictures")
 sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|@PICTURES@|$pictures_list|" \
   "$out/index.html"
@@ -143,7 +174,7 @@ sed -i -e "s|@PROGRAM@|$program|g" -e "s|@PROGRAM_BYTES@|$program_bytes|" -e "s|
 maker_dir=$build/src/apps/pagemaker_web
 pagemaker=pagemaker-$(cat "$maker_dir"/pagemaker.js "$maker_dir"/pagemaker.wasm | sha256sum | cut -c1-12)
 for ext in js wasm; do
-  gzip -9 -n -c "$maker_dir/pagemaker.$ext" >"$out/$pagemaker.$ext"
+  store "$maker_dir/pagemaker.$ext" "$out/$pagemaker.$ext"
   program_files+=("$pagemaker.$ext")
 done
 pagemaker_bytes=$(cd "$out" && cat "$pagemaker.js" "$pagemaker.wasm" | wc -c)

@@ -1,5 +1,5 @@
-// Loading the program's files (its code, its WebAssembly and the first
-// screen's picture), with the loading state on the screen from the first
+// Loading the program's files (its code, and its WebAssembly with the first
+// screen's picture inside), with the loading state on the screen from the first
 // paint: progress as the bytes come, and when a file cannot be fetched, what
 // went wrong in words and a button to try again. The site's other pictures
 // follow once the first frame is on the screen, into the program's folder;
@@ -12,11 +12,11 @@
 // the program's files and run from here; page.js, its first module, hands
 // back the program's settings (loadProgram).
 //
-// The files carry one version in their names (pembol-HASH.js, .wasm, .data
-// and .pictures, and page-HASH.js, from scripts/web.sh, named in
-// index.html), so the code and the WebAssembly of two versions are never
-// paired. scripts/web.sh stores them gzip-compressed; the page inflates them
-// with the browser's DecompressionStream (unpack.js, shared with the
+// The files carry one version in their names (pembol-HASH.js, .wasm and
+// .pictures, and page-HASH.js, from scripts/web.sh, named in index.html),
+// so the code and the WebAssembly of two versions are never paired.
+// scripts/web.sh stores them gzip-compressed; the page inflates them with
+// the browser's DecompressionStream (unpack.js, shared with the
 // page-maker's worker).
 'use strict';
 
@@ -47,9 +47,9 @@ function show(words, bad) {
 
 // ---- the first screen's files --------------------------------------------------
 
-const NAMES = { page: pageMeta.content + '.js', js: base + '.js', wasm: base + '.wasm', data: base + '.data' };
-const coming = {};    // page, js, wasm, data -> the promise of its bytes
-const arrived = {};   // page, js, wasm, data -> the bytes received so far
+const NAMES = { page: pageMeta.content + '.js', js: base + '.js', wasm: base + '.wasm' };
+const coming = {};    // page, js, wasm -> the promise of its bytes
+const arrived = {};   // page, js, wasm -> the bytes received so far
 
 // A failure stays on the screen, whatever else still comes, until the user
 // tries again.
@@ -116,15 +116,14 @@ startPage();
 
 async function load(settings) {
   fetchProgram();
-  const results = await Promise.allSettled(['js', 'wasm', 'data'].map(function (k) { return coming[k]; }));
+  const results = await Promise.allSettled(['js', 'wasm'].map(function (k) { return coming[k]; }));
   const failure = results.find(function (r) { return r.status === 'rejected'; });
   if (failure) throw failure.reason;
-  const [js, wasm, data] = results.map(function (r) { return r.value; });
+  const [js, wasm] = results.map(function (r) { return r.value; });
 
   show(t('Starting the colouring book\u2026'));
   bar.value = 1;
   settings.wasmBinary = wasm.buffer;
-  settings.getPreloadedPackage = function () { return data.buffer; };
   settings.pembolPage.folderWhole = folderWhole;
   settings.pembolPage.folderWait = folderWait;
   const started = settings.onRuntimeInitialized;

@@ -1,6 +1,6 @@
 // Printing from the page: the "Print" button and the browser's own Ctrl+P
 // print the same sheet, the picture rows alone on a landscape page with the
-// picture's title under them (print.css lays the sheet out; the picture is
+// picture's title under them (page.css lays the sheet out; the picture is
 // the canvas itself, so the sheet always shows the picture as it is now).
 'use strict';
 

@@ -16,13 +16,13 @@ const programControls = (page) => page.evaluate(() =>
   ['undo', 'redo', 'keep', 'add', 'mine-open'].map((id) => [id, !!document.getElementById(id) && !document.getElementById(id).disabled]));
 const none = [['undo', false], ['redo', false], ['keep', false], ['add', false], ['mine-open', false]];
 
-test('while the pictures are on their way the page shows how far the loading has come', { timeout: 30000 }, async () => {
+test('while the program\'s files are on their way the page shows how far the loading has come', { timeout: 30000 }, async () => {
   // No worker: every file comes from the server, through the test's gate.
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
   let open;
   const gate = new Promise((r) => { open = r; });
-  await context.route('**/pembol-*.data', async (route) => { await gate; await route.continue(); });
+  await context.route('**/pembol-*.wasm', async (route) => { await gate; await route.continue(); });
   await page.goto(site.url, { waitUntil: 'domcontentloaded' });
   // Before any program file has come the loading state is on the screen.
   assert.equal(await page.locator('#loading').isVisible(), true);
@@ -42,7 +42,7 @@ test('while the pictures are on their way the page shows how far the loading has
 
 const failures = [
   { what: 'a file the site does not have', file: 'wasm', how: 'refuse', said: /pembol-\w+\.wasm could not be fetched: the site answered 404/ },
-  { what: 'a broken connection', file: 'data', how: 'abort', said: /pembol-\w+\.data could not be fetched: there is no connection to the site/ },
+  { what: 'a broken connection', file: 'js', how: 'abort', said: /pembol-\w+\.js could not be fetched: there is no connection to the site/ },
   // The page's own modules (one file of them) come before anything else of the page runs.
   { what: 'the page\'s modules not there', file: 'page', how: 'refuse', said: /page-\w+\.js could not be fetched: the site answered 404/ },
 ];
@@ -88,14 +88,14 @@ test('the loader says a failure in the page\'s language', { timeout: 30000 }, as
   const page = await context.newPage();
   let open;
   const gate = new Promise((r) => { open = r; });
-  await context.route('**/pembol-*.data', async (route) => { await gate; await route.abort('connectionreset'); });
+  await context.route('**/pembol-*.wasm', async (route) => { await gate; await route.abort('connectionreset'); });
   try {
     await page.goto(site.url, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => document.documentElement.lang === 'de');
     open();
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('bad'));
     assert.match(await page.locator('#loading-text').textContent(),
-      /^Das Malbuch ließ sich nicht laden: pembol-\w+\.data ließ sich nicht abrufen: es gibt keine Verbindung zur Website\.$/);
+      /^Das Malbuch ließ sich nicht laden: pembol-\w+\.wasm ließ sich nicht abrufen: es gibt keine Verbindung zur Website\.$/);
     assert.equal(await page.locator('#loading-retry').textContent(), 'Noch einmal');
   } finally {
     await context.close();

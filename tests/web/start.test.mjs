@@ -44,7 +44,7 @@ test('the first visit sends each file once, the first screen\'s before the first
     for (const later of [`${program}.pictures`, `${maker}.wasm`, `${maker}.js`, 'makepage-worker.js']) {
       assert.ok(!before.includes(later), `${later} came before the first frame`);
     }
-    for (const first of [`${program}.js`, `${program}.wasm`, `${program}.data`, `${scripts}.js`]) {
+    for (const first of [`${program}.js`, `${program}.wasm`, `${scripts}.js`]) {
       assert.ok(before.includes(first), `${first} came after the first frame`);
     }
     await context.close();

@@ -27,7 +27,7 @@ function makeVersion2(v1, v2) {
   const index = fs.readFileSync(path.join(v2, 'index.html'), 'utf8');
   const old = index.match(/name="pembol-program" content="([^"]+)"/)[1];
   const renamed = 'pembol-2' + old.slice('pembol-'.length + 1);
-  for (const ext of ['js', 'wasm', 'data', 'pictures']) fs.renameSync(path.join(v2, `${old}.${ext}`), path.join(v2, `${renamed}.${ext}`));
+  for (const ext of ['js', 'wasm', 'pictures']) fs.renameSync(path.join(v2, `${old}.${ext}`), path.join(v2, `${renamed}.${ext}`));
   const oldScripts = index.match(/name="pembol-page" content="([^"]+)"/)[1];
   const scripts = 'page-2' + oldScripts.slice('page-'.length + 1);
   const modules = zlib.gunzipSync(fs.readFileSync(path.join(v2, `${oldScripts}.js`)));
@@ -102,7 +102,7 @@ test('version 2 deployed with old file dates: after two reloads every file is ve
     assert.equal(used.program, program2);
     assert.deepEqual([...new Set(used.scripts)], [`/${scripts2}.js`]);
     assert.deepEqual([...new Set(used.loaded)].sort(),
-      [`/${program2}.data`, `/${program2}.js`, `/${program2}.pictures`, `/${program2}.wasm`]);
+      [`/${program2}.js`, `/${program2}.pictures`, `/${program2}.wasm`]);
     assert.deepEqual(await page.evaluate(() => caches.keys()), ['pembol-version-2']);
     await assertScreen(page, 'start', 'updated-start');
     assert.deepEqual(errors, []);
