@@ -111,6 +111,21 @@ unsigned long count_of(int n) { return static_cast<unsigned long>(n < 0 ? 0 : n)
 // " and 3 more", after a list cut short.
 std::string and_more(int n) { return format(_(" and %d more"), n); }
 
+// Where the regions that `listed` picks are, `total` of them: the first
+// kLeaksListed, then how many more.
+template <class Pick>
+std::string places(const std::vector<Region>& regions, int total, Pick listed) {
+    std::string at;
+    int named = 0;
+    for (const Region& g : regions) {
+        if (!listed(g)) continue;
+        if (named == kLeaksListed) return at + and_more(total - named);
+        at += (named ? ", " : "") + where(g);
+        ++named;
+    }
+    return at;
+}
+
 // The faults and warnings of a colouring page, from its regions and leaks.
 void judge(PageReport& r) {
     const int count = static_cast<int>(r.regions.size());
@@ -171,34 +186,17 @@ void judge(PageReport& r) {
         r.warnings.push_back(format(_("%d regions: more than %d are too many, too small shapes for a child to colour"),
                                     count, kMostRegions));
     if (r.thin_regions > 0) {
-        std::string at;
-        int named = 0;
-        for (const Region& g : r.regions) {
-            if (!g.thin || g.size < kSmallestRegion) continue;
-            if (named == kLeaksListed) {
-                at += and_more(r.thin_regions - named);
-                break;
-            }
-            at += (named ? ", " : "") + where(g);
-            ++named;
-        }
+        const std::string at = places(r.regions, r.thin_regions,
+                                      [](const Region& g) { return g.thin && g.size >= kSmallestRegion; });
         r.warnings.push_back(format(translate_plural("%d region too thin to colour (%d pixels wide or less) at %s",
                                                      "%d regions too thin to colour (%d pixels wide or less) at %s",
                                                      count_of(r.thin_regions)),
                                     r.thin_regions, kThinBlock - 1, at.c_str()));
     }
     if (r.little_regions > 0) {
-        std::string at;
-        int named = 0;
-        for (const Region& g : r.regions) {
-            if (g.thin || g.size < kSmallestRegion || g.size >= kColourableRegion) continue;
-            if (named == kLeaksListed) {
-                at += and_more(r.little_regions - named);
-                break;
-            }
-            at += (named ? ", " : "") + where(g);
-            ++named;
-        }
+        const std::string at = places(r.regions, r.little_regions, [](const Region& g) {
+            return !g.thin && g.size >= kSmallestRegion && g.size < kColourableRegion;
+        });
         r.warnings.push_back(format(translate_plural("%d region too small to colour (under %d pixels) at %s",
                                                      "%d regions too small to colour (under %d pixels) at %s",
                                                      count_of(r.little_regions)),

@@ -77,6 +77,17 @@ protected:
     ::testing::AssertionResult key(const std::string& name) {
         return pembol_->key(name) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "xdotool key " << name;
     }
+    // A window's one fill of the house, kept as CIK ends it: `record` is the
+    // one record it leaves.
+    void keep_one_colouring(std::string& record) {
+        start();
+        colour(page(), {{kA, 4}});
+        ASSERT_TRUE(click({kCik}));
+        ASSERT_EQ(exit_code(), 0);
+        const std::vector<std::string> files = records();
+        ASSERT_EQ(files.size(), 1u);
+        record = files[0];
+    }
     // The record files in the state folder.
     std::vector<std::string> records() const {
         std::vector<std::string> found;
@@ -203,11 +214,8 @@ TEST_F(StoreTest, AChangedPictureFileGetsNothingBack) {
 }
 
 TEST_F(StoreTest, ForgetRemovesEveryKeptColouringAndSaysSo) {
-    start();
-    colour(page(), {{kA, 4}});
-    ASSERT_TRUE(click({kCik}));
-    ASSERT_EQ(exit_code(), 0);
-    ASSERT_EQ(records().size(), 1u);
+    std::string record;
+    ASSERT_NO_FATAL_FAILURE(keep_one_colouring(record));
     support::write_text(state_.file("pembol/notes.txt"), "not a record");
     Child::Options o;
     o.env["XDG_STATE_HOME"] = state_.path();
@@ -371,17 +379,13 @@ TEST_F(StoreTest, UnderATightAddressSpaceLimitTheBookGoesOnAndKeeps) {
 TEST_F(StoreTest, ARecordThatCannotBeReadIsLeftAloneAndSaid) {
     if (geteuid() != 0) GTEST_SKIP() << "a record another user cannot read needs the tests run as root";
     ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "running as another user needs setpriv";
-    start();
-    colour(page(), {{kA, 4}});
-    ASSERT_TRUE(click({kCik}));
-    ASSERT_EQ(exit_code(), 0);
-    const std::vector<std::string> files = records();
-    ASSERT_EQ(files.size(), 1u);
-    const std::vector<std::uint8_t> before = support::read_bytes(files[0]);
+    std::string record;
+    ASSERT_NO_FATAL_FAILURE(keep_one_colouring(record));
+    const std::vector<std::uint8_t> before = support::read_bytes(record);
     // The folder open to all, the record root's alone.
     chmod(state_.path().c_str(), 0777);
     chmod(state_.file("pembol").c_str(), 0777);
-    chmod(files[0].c_str(), 0600);
+    chmod(record.c_str(), 0600);
     chmod(folder_.path().c_str(), 0755);
     chmod(folder_.file("default.sdf").c_str(), 0644);
     const std::string nobody = "65534";
@@ -391,10 +395,10 @@ TEST_F(StoreTest, ARecordThatCannotBeReadIsLeftAloneAndSaid) {
     colour(page(), {{kB, 9}, {kC, 12}});
     ASSERT_TRUE(click({kCik}));
     ASSERT_EQ(exit_code(), 0);
-    EXPECT_EQ(support::read_bytes(files[0]), before);
+    EXPECT_EQ(support::read_bytes(record), before);
     EXPECT_EQ(records().size(), 1u);
     const std::string err = pembol_->errors();
-    EXPECT_NE(err.find("the kept colouring of default.sdf cannot be read (" + files[0] +
+    EXPECT_NE(err.find("the kept colouring of default.sdf cannot be read (" + record +
                        ": Permission denied): it is left as it is, and this colouring is not kept"),
               std::string::npos)
         << err;
@@ -403,15 +407,11 @@ TEST_F(StoreTest, ARecordThatCannotBeReadIsLeftAloneAndSaid) {
 
 
 TEST_F(StoreTest, ADamagedRecordIsIgnoredWithOneLine) {
-    start();
-    colour(page(), {{kA, 4}});
-    ASSERT_TRUE(click({kCik}));
-    ASSERT_EQ(exit_code(), 0);
-    const std::vector<std::string> files = records();
-    ASSERT_EQ(files.size(), 1u);
-    std::vector<std::uint8_t> bytes = support::read_bytes(files[0]);
+    std::string record;
+    ASSERT_NO_FATAL_FAILURE(keep_one_colouring(record));
+    std::vector<std::uint8_t> bytes = support::read_bytes(record);
     bytes[bytes.size() / 2] ^= 0x40;
-    support::write_bytes(files[0], bytes);
+    support::write_bytes(record, bytes);
 
     start();
     ASSERT_TRUE(shows(colouring_screen(page())));

@@ -78,6 +78,16 @@ Page decoded(const std::string& sdf, const TempDir& dir) {
     return p;
 }
 
+// The tool's book of `paths` into dir/book.pdf, with `options` before it.
+fixtures::ToolRun make_book(const TempDir& dir, const std::vector<std::string>& options,
+                           const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"book"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(dir / "book.pdf");
+    args.insert(args.end(), paths.begin(), paths.end());
+    return tool(args);
+}
+
 struct BookCase {
     std::string what;
     std::vector<std::string> options;
@@ -93,11 +103,7 @@ TEST_P(Book, HasOneSheetAPageEachShowingItAsTheProgramDoes) {
     TempDir dir;
     const auto pages = three_pages();
     const auto paths = write_pages(dir, pages);
-    std::vector<std::string> args = {"book"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.push_back(dir / "book.pdf");
-    args.insert(args.end(), paths.begin(), paths.end());
-    const auto r = tool(args);
+    const auto r = make_book(dir, c.options, paths);
     ASSERT_EQ(0, r.code) << r.err;
     EXPECT_EQ("", r.out + r.err);
 
@@ -162,11 +168,7 @@ TEST_P(LevelBook, HoldsThatLevelsPagesByTitle) {
         {"only.sdf", "3-5 ", fixtures::good_page(), ""},
     };
     const auto paths = write_pages(dir, pages);
-    std::vector<std::string> args = {"book"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.push_back(dir / "book.pdf");
-    args.insert(args.end(), paths.begin(), paths.end());
-    const auto r = tool(args);
+    const auto r = make_book(dir, c.options, paths);
     ASSERT_EQ(0, r.code) << r.err;
     const bool cover = std::find(c.options.begin(), c.options.end(), "--title") != c.options.end();
     const int first = cover ? 2 : 1;

@@ -8,8 +8,7 @@
 #include "icon/icon.h"
 
 // After our own headers: the X11 headers define names such as Expose.
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "backends/sdl/x_window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
@@ -32,19 +31,18 @@ WindowSize fit_screen(int width, int height) {
 
 void set_minimum_size_hint(SDL_Window* window, WindowSize least) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XWindowOf x;
+    if (!x_window_of(window, x)) return;
     XSizeHints* hints = XAllocSizeHints();
     if (hints == nullptr) return;
     long supplied = 0;
-    if (XGetWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied) == 0) hints->flags = 0;
+    if (XGetWMNormalHints(x.display, x.window, hints, &supplied) == 0) hints->flags = 0;
     hints->flags |= PMinSize;
     hints->min_width = least.width;
     hints->min_height = least.height;
-    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+    XSetWMNormalHints(x.display, x.window, hints);
     XFree(hints);
-    XFlush(info.info.x11.display);
+    XFlush(x.display);
 #else
     (void)window;
     (void)least;

@@ -2,17 +2,14 @@
 // manager information.
 #include "backends/sdl/x_socket.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "backends/sdl/x_window.h"
 
 namespace platform {
 
 int x_connection_socket(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
-        return ConnectionNumber(wm.info.x11.display);
+    XWindowOf x;
+    if (x_window_of(window, x)) return ConnectionNumber(x.display);
 #else
     (void)window;
 #endif
@@ -21,11 +18,10 @@ int x_connection_socket(SDL_Window* window) {
 
 bool x_window_size(SDL_Window* window, int& width, int& height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(window, &wm) != SDL_TRUE || wm.subsystem != SDL_SYSWM_X11) return false;
+    XWindowOf x;
+    if (!x_window_of(window, x)) return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &attributes) == 0) return false;
+    if (XGetWindowAttributes(x.display, x.window, &attributes) == 0) return false;
     width = attributes.width;
     height = attributes.height;
     return true;
@@ -39,11 +35,10 @@ bool x_window_size(SDL_Window* window, int& width, int& height) {
 
 bool x_set_window_size(SDL_Window* window, int width, int height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(window, &wm) != SDL_TRUE || wm.subsystem != SDL_SYSWM_X11) return false;
-    XResizeWindow(wm.info.x11.display, wm.info.x11.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(wm.info.x11.display);
+    XWindowOf x;
+    if (!x_window_of(window, x)) return false;
+    XResizeWindow(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(x.display);
     return true;
 #else
     (void)window;
